@@ -69,6 +69,7 @@ void Engine::runFrame(double elapsed) {
     if (world_)
         world_->routines().beginFrame(time_, frame_);
 
+    input_.beginFrame();
     for (EngineModule* m : modules_)
         m->beginFrame(*this);
 

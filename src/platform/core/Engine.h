@@ -8,6 +8,7 @@
 
 #include "platform/core/Services.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 #include <functional>
 #include <map>
@@ -41,6 +42,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Services& services() { return services_; }
     const Services& services() const { return services_; }
 
@@ -80,6 +83,7 @@ private:
     void switchWorld(int index);
 
     Services services_;
+    Input input_;
     std::map<int, WorldBuilder> builders_;
     std::unique_ptr<World> world_;
     std::vector<EngineModule*> modules_;

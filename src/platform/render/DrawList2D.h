@@ -47,6 +47,13 @@ struct DrawItem2D {
     FillMethod fill = FillMethod::None;
     float fillAmount = 1.0f;     // 0..1
     std::string text;            // Text: plain text, already stripped of tags
+    // Text: colour changes from rich-text tags; byte offset into text where
+    // each colour starts (before the first run, `color` applies).
+    struct ColorRun {
+        size_t start;
+        glm::vec4 color;
+    };
+    std::vector<ColorRun> colorRuns;
     float fontSize = 32.0f;      // pixels
     TextAlign align = TextAlign::Center;
     glm::vec4 clip{0.0f};        // xy min, zw max; zero size = no clip

@@ -12,8 +12,8 @@ namespace tv {
 
 namespace {
 
-// Four-point Gauss-Legendre rule on [0, 1]: exact for polynomials up to degree 7, which the speed
-// of a cubic over one short step is very close to.
+// Four-point Gauss-Legendre rule on [0, 1]: exact up to degree 7. The speed of a cubic is smooth
+// over one short step, so the rule measures its length to float precision.
 constexpr float kGaussNodes[4] = {0.0694318442f, 0.3300094782f, 0.6699905218f, 0.9305681558f};
 constexpr float kGaussWeights[4] = {0.1739274226f, 0.3260725774f, 0.3260725774f, 0.1739274226f};
 

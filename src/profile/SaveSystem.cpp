@@ -1,0 +1,248 @@
+#include "profile/SaveSystem.h"
+
+#include <iostream>
+#include <optional>
+#include <utility>
+
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/services/LocalClock.h"
+#include "profile/Profile.h"
+
+namespace tv {
+
+namespace {
+
+PreferenceStore* attachedStore = nullptr;
+const LocalClock* attachedClock = nullptr;
+SaveSystem::PlatformHooks attachedHooks;
+
+std::string indexed(const char* key, int32_t index) {
+    return key + std::to_string(index);
+}
+
+// The store answers a fallback both for an absent key and for a value of another
+// kind; asking with two different fallbacks tells a stored value from neither.
+std::optional<int32_t> storedInt(const std::string& key) {
+    if (attachedStore == nullptr || !attachedStore->hasKey(key)) {
+        return std::nullopt;
+    }
+    const int32_t value = attachedStore->getInt(key, 0);
+    if (value != 0 || attachedStore->getInt(key, 1) == 0) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> storedFloat(const std::string& key) {
+    if (attachedStore == nullptr || !attachedStore->hasKey(key)) {
+        return std::nullopt;
+    }
+    const float value = attachedStore->getFloat(key, 0.0f);
+    if (value != 0.0f || attachedStore->getFloat(key, 1.0f) == 0.0f) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> storedString(const std::string& key) {
+    if (attachedStore == nullptr || !attachedStore->hasKey(key)) {
+        return std::nullopt;
+    }
+    std::string value = attachedStore->getString(key, "");
+    if (!value.empty() || attachedStore->getString(key, "?").empty()) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+void loadInto(const char* key, int32_t& field) {
+    if (const auto value = storedInt(key)) {
+        field = *value;
+    }
+}
+
+void writeInt(const std::string& key, int32_t value) {
+    if (attachedStore != nullptr) {
+        attachedStore->setInt(key, value);
+    }
+}
+
+} // namespace
+
+void SaveSystem::Attach(PreferenceStore* newStore, const LocalClock* newClock, PlatformHooks newHooks) {
+    attachedStore = newStore;
+    attachedClock = newClock;
+    attachedHooks = std::move(newHooks);
+}
+
+void SaveSystem::Initialization() {
+    if (IsInit) {
+        return;
+    }
+    if (attachedHooks.setTargetFrameRate) {
+        attachedHooks.setTargetFrameRate(60);
+    }
+    // Numbers and dates are always written the en-US way here, so there is no
+    // process culture to switch.
+
+    loadInto("Lvl", Profile::Lvl);
+    loadInto("RecordLvl", Profile::RecordLvl);
+    loadInto("Money", Profile::Money);
+    loadInto("PremMoney", Profile::PremMoney);
+    loadInto("Tickets", Profile::Tickets);
+    loadInto("LvlReward", Profile::LvlReward);
+    loadInto("LvlInter", Profile::LvlInter);
+    loadInto("PlayerCarIndex", Profile::PlayerCarIndex);
+    loadInto("PlayerColorIndex", Profile::PlayerColorIndex);
+    loadInto("PlayerLampIndex", Profile::PlayerLampIndex);
+
+    Profile::Hearts = storedInt("Hearts").value_or(5);
+    if (Profile::Lvl < Profile::RecordLvl) {
+        Profile::Lvl = Profile::RecordLvl;
+    }
+
+    loadInto("UnlockPercent", Profile::UnlockPercent);
+    loadInto("Place", Profile::Place);
+    loadInto("UnlockCarIndex", Profile::UnlockCarIndex);
+    loadInto("LvlRandom", Profile::LvlRandom);
+
+    if (attachedHooks.setHapticsOn) {
+        attachedHooks.setHapticsOn(GetHaptic());
+    }
+    IsInit = true;
+}
+
+bool SaveSystem::Save() {
+    if (attachedStore == nullptr) {
+        return false;
+    }
+    attachedStore->setInt("Lvl", Profile::Lvl);
+    attachedStore->setInt("LvlRandom", Profile::LvlRandom);
+    attachedStore->setInt("RecordLvl", Profile::RecordLvl);
+    attachedStore->setInt("Money", Profile::Money);
+    attachedStore->setInt("PremMoney", Profile::PremMoney);
+    attachedStore->setInt("Tickets", Profile::Tickets);
+    attachedStore->setInt("PlayerCarIndex", Profile::PlayerCarIndex);
+    attachedStore->setInt("PlayerColorIndex", Profile::PlayerColorIndex);
+    attachedStore->setInt("PlayerLampIndex", Profile::PlayerLampIndex);
+    attachedStore->setInt("Hearts", Profile::Hearts);
+    attachedStore->setInt("UnlockPercent", Profile::UnlockPercent);
+    attachedStore->setInt("UnlockCarIndex", Profile::UnlockCarIndex);
+    attachedStore->setInt("Place", Profile::Place);
+    attachedStore->setInt("LvlReward", Profile::LvlReward);
+    attachedStore->setInt("LvlInter", Profile::LvlInter);
+    if (!attachedStore->flush()) {
+        std::cerr << "tarvello: the preference attachedStore refused to save the profile\n";
+        return false;
+    }
+    return true;
+}
+
+void SaveSystem::SaveLevelProgress(int32_t Level, int32_t Score) {
+    const std::string key = indexed("LevelProgressScore", Level);
+    const auto stored = storedInt(key);
+    if (stored && *stored >= Score) {
+        return;
+    }
+    writeInt(key, Score);
+}
+
+int32_t SaveSystem::GetPlayerScore(int32_t Index) {
+    return storedInt(indexed("LevelProgressScore", Index)).value_or(0);
+}
+
+void SaveSystem::SavePlayerRecord(int32_t Index, float Time) {
+    if (attachedStore != nullptr) {
+        attachedStore->setFloat(indexed("PlayerLevelRecordValue", Index), Time);
+    }
+}
+
+float SaveSystem::GetPlayerTimeRecord(int32_t Index) {
+    return storedFloat(indexed("PlayerLevelRecordValue", Index)).value_or(1000.0f);
+}
+
+void SaveSystem::SavePlayerRecordColor(int32_t Index, const std::string& Color) {
+    if (attachedStore != nullptr) {
+        attachedStore->setString(indexed("PlayerLevelRecordColor", Index), Color);
+    }
+}
+
+std::string SaveSystem::GetPlayerColor(int32_t Index) {
+    return storedString(indexed("PlayerLevelRecordColor", Index)).value_or("Null");
+}
+
+bool SaveSystem::GetUnlockCar(int32_t Index) {
+    return Index == 0 || storedInt(indexed("UnlockCar", Index)).has_value();
+}
+
+bool SaveSystem::GetUnlockSkin(int32_t Index) {
+    return Index == 0 || storedInt(indexed("UnlockSkin", Index)).has_value();
+}
+
+bool SaveSystem::GetUnlockLamp(int32_t Index) {
+    return Index == 0 || storedInt(indexed("UnlockLamp", Index)).has_value();
+}
+
+void SaveSystem::SetUnlockCar(int32_t Index) {
+    writeInt(indexed("UnlockCar", Index), 1);
+}
+
+void SaveSystem::SetUnlockSkin(int32_t Index) {
+    writeInt(indexed("UnlockSkin", Index), 1);
+}
+
+void SaveSystem::SetUnlockLamp(int32_t Index) {
+    writeInt(indexed("UnlockLamp", Index), 1);
+}
+
+void SaveSystem::SetHeartsTime(int32_t Value) {
+    writeInt("HeartsTime", Value);
+}
+
+int32_t SaveSystem::GetHeartsTime() {
+    return storedInt("HeartsTime").value_or(0);
+}
+
+void SaveSystem::SetLastSessionTime(const std::string& Value) {
+    if (attachedStore != nullptr) {
+        attachedStore->setString("LastSessionTime", Value);
+    }
+}
+
+std::string SaveSystem::GetLastSessionTime() {
+    if (auto stored = storedString("LastSessionTime")) {
+        return *stored;
+    }
+    // With no clock the empty text reads as "now" to every reader anyway.
+    return attachedClock != nullptr ? formatDateTime(attachedClock->now()) : std::string();
+}
+
+void SaveSystem::SetMoveCancelCounter(int32_t Value) {
+    writeInt("MoveCancelCounter", Value);
+}
+
+int32_t SaveSystem::GetMoveCancelCounter() {
+    return storedInt("MoveCancelCounter").value_or(0);
+}
+
+bool SaveSystem::HasMoveCancelCounter() {
+    return storedInt("MoveCancelCounter").has_value();
+}
+
+void SaveSystem::SetHaptic(bool on) {
+    writeInt("Haptic", on ? 1 : 0);
+}
+
+bool SaveSystem::GetHaptic() {
+    return storedInt("Haptic").value_or(1) == 1;
+}
+
+void SaveSystem::SetTotalScores(int32_t Value) {
+    writeInt("TotalScores", Value);
+}
+
+int32_t SaveSystem::GetTotalScores() {
+    return storedInt("TotalScores").value_or(0);
+}
+
+} // namespace tv

@@ -1,0 +1,79 @@
+#pragma once
+// Persistence of the profile and owner of every stored key of the game.
+//
+// The app attaches the platform's preference store and local clock once at
+// start-up; this is the one place game code reaches the store through. Until
+// then reads give their defaults and writes are dropped.
+//
+// A stored value of the wrong kind (a text under "Lvl") counts as absent: the
+// key's documented default applies.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tv {
+
+class PreferenceStore;
+class LocalClock;
+
+class SaveSystem {
+public:
+    SaveSystem() = delete;
+
+    // What the load switches on the platform.
+    struct PlatformHooks {
+        std::function<void(int)> setTargetFrameRate;
+        std::function<void(bool)> setHapticsOn;
+    };
+
+    static void Attach(PreferenceStore* store, const LocalClock* clock, PlatformHooks hooks = {});
+
+    // The profile has been loaded in this run.
+    static inline bool IsInit = false;
+    static bool isInit() { return IsInit; }
+    static void SetInit(bool value) { IsInit = value; }
+
+    // Loads the profile, once per run.
+    static void Initialization();
+    // Writes the profile and flushes the store; false when the disk refused the flush.
+    static bool Save();
+
+    // Keeps the higher of the stored and the given score.
+    static void SaveLevelProgress(int32_t Level, int32_t Score);
+    static int32_t GetPlayerScore(int32_t Index);
+
+    static void SavePlayerRecord(int32_t Index, float Time);
+    // 1000 means no record.
+    static float GetPlayerTimeRecord(int32_t Index);
+    static void SavePlayerRecordColor(int32_t Index, const std::string& Color);
+    static std::string GetPlayerColor(int32_t Index);
+
+    // Item 0 is always unlocked.
+    static bool GetUnlockCar(int32_t Index);
+    static bool GetUnlockSkin(int32_t Index);
+    static bool GetUnlockLamp(int32_t Index);
+    static void SetUnlockCar(int32_t Index);
+    static void SetUnlockSkin(int32_t Index);
+    static void SetUnlockLamp(int32_t Index);
+
+    static void SetHeartsTime(int32_t Value);
+    static int32_t GetHeartsTime();
+    static void SetLastSessionTime(const std::string& Value);
+    // The present moment as text when nothing is stored.
+    static std::string GetLastSessionTime();
+
+    static void SetMoveCancelCounter(int32_t Value);
+    static int32_t GetMoveCancelCounter();
+    // No undo has ever been bought.
+    static bool HasMoveCancelCounter();
+
+    static void SetHaptic(bool on);
+    // On unless something other than 1 is stored.
+    static bool GetHaptic();
+
+    static void SetTotalScores(int32_t Value);
+    static int32_t GetTotalScores();
+};
+
+} // namespace tv

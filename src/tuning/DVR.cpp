@@ -1,0 +1,90 @@
+#include "tuning/DVR.h"
+
+#include "platform/services/RemoteVariables.h"
+
+namespace tv {
+
+const char* const DVR::DefaultLevelsSequence =
+    "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
+    "25,26,27,28,29,30,31,32,33,34,30,31,32,33,34,30,31,32,33,34,30,"
+    "31,32,33,34";
+const char* const DVR::DefaultCarCosts = "0,750,1200,1800,2700,3600,4500,5400,6300";
+const char* const DVR::DefaultColorCosts = "0,300,300,600,600,600,900,900,900,1200,1200,1200";
+
+int32_t DVR::EconomyHeartsRecoveryTimeSeconds(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_HEARTS_RECOVERY_TIME_SECONDS", 600);
+}
+
+int32_t DVR::EconomyLevelRewardDefault(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_LEVEL_REWARD_DEFAULT", 100);
+}
+
+int32_t DVR::EconomyLevelRewardAds(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_LEVEL_REWARD_ADS", 300);
+}
+
+int32_t DVR::EconomyCancelMoveCost(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_CANCEL_MOVE_COST", 50);
+}
+
+int32_t DVR::EconomyGarrageRvReward(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_GARRAGE_RV_REWARD", 100);
+}
+
+int32_t DVR::EconomyFreeCancelMoveCounter(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_FREE_CANCEL_MOVE_COUNTER", 3);
+}
+
+int32_t DVR::EconomyRoadmapRvReward(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_ROADMAP_RV_REWARD", 150);
+}
+
+int32_t DVR::EconomyHeartCost(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_HEART_COST", 500);
+}
+
+bool DVR::InterstitialAds(RemoteVariables& remote) {
+    return remote.getBool("B_INTERSTITIAL_ADS", false);
+}
+
+int32_t DVR::TimerInterstitalSeconds(RemoteVariables& remote) {
+    return remote.getInt("I_TIMER_INTERSTITAL_SECONDS", 60);
+}
+
+int32_t DVR::InterstitalSecondsAfterRv(RemoteVariables& remote) {
+    return remote.getInt("I_INTERSTITAL_SECONDS_AFTER_RV", 90);
+}
+
+int32_t DVR::FirstIsLevelIndex(RemoteVariables& remote) {
+    return remote.getInt("I_FIRST_IS_LEVEL_INDEX", 4);
+}
+
+bool DVR::IsRetryLevel(RemoteVariables& remote) {
+    return remote.getBool("B_IS_RETRY_LEVEL", true);
+}
+
+bool DVR::IsLevelStart(RemoteVariables& remote) {
+    return remote.getBool("B_IS_LEVEL_START", false);
+}
+
+bool DVR::IsLevelComplete(RemoteVariables& remote) {
+    return remote.getBool("B_IS_LEVEL_COMPLETE", true);
+}
+
+int32_t DVR::EconomyUnlockPercent(RemoteVariables& remote) {
+    return remote.getInt("I_ECONOMY_UNLOCK_PERCENT", 25);
+}
+
+std::string DVR::LevelsSequence(RemoteVariables& remote) {
+    return remote.getString("S_LEVELS_SEQUENCE", DefaultLevelsSequence);
+}
+
+std::string DVR::EconomyCarCosts(RemoteVariables& remote) {
+    return remote.getString("S_ECONOMY_CAR_COSTS", DefaultCarCosts);
+}
+
+std::string DVR::EconomyColorCosts(RemoteVariables& remote) {
+    return remote.getString("S_ECONOMY_COLOR_COSTS", DefaultColorCosts);
+}
+
+} // namespace tv

@@ -1,0 +1,266 @@
+#include "tuning/MetaData.h"
+
+#include <array>
+#include <fstream>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace tv {
+
+namespace {
+
+struct IntField {
+    const char* name;
+    int32_t MetaData::*member;
+    // Smallest accepted value; a heart must take some time to grow back.
+    int32_t minimum;
+};
+
+struct BoolField {
+    const char* name;
+    bool MetaData::*member;
+};
+
+struct ListField {
+    const char* name;
+    std::vector<int32_t> MetaData::*member;
+    // The car and colour lists give the number of cars and colours.
+    bool mayBeEmpty;
+};
+
+constexpr std::array intFields{
+    IntField{"HeartsSpawnTime", &MetaData::HeartsSpawnTime, 1},
+    IntField{"LevelReward", &MetaData::LevelReward, 0},
+    IntField{"AdsReward", &MetaData::AdsReward, 0},
+    IntField{"OtmenaHodaCost", &MetaData::OtmenaHodaCost, 0},
+    IntField{"ShopRvReward", &MetaData::ShopRvReward, 0},
+    IntField{"OtmenaHodaFreeCounter", &MetaData::OtmenaHodaFreeCounter, 0},
+    IntField{"RoadMapOfferReward", &MetaData::RoadMapOfferReward, 0},
+    IntField{"HeartsCost", &MetaData::HeartsCost, 0},
+    IntField{"Timer_interstital_seconds", &MetaData::Timer_interstital_seconds, 0},
+    IntField{"Interstital_seconds_after_rv", &MetaData::Interstital_seconds_after_rv, 0},
+    IntField{"First_is_level_index", &MetaData::First_is_level_index, 0},
+    IntField{"UnlockPercentBoost", &MetaData::UnlockPercentBoost, 0},
+};
+
+constexpr std::array boolFields{
+    BoolField{"Interstitial_ads", &MetaData::Interstitial_ads},
+    BoolField{"Is_retry_level", &MetaData::Is_retry_level},
+    BoolField{"Is_level_start", &MetaData::Is_level_start},
+    BoolField{"Is_level_complete", &MetaData::Is_level_complete},
+};
+
+constexpr std::array listFields{
+    ListField{"CarCosts", &MetaData::CarCosts, false},
+    ListField{"SkinCosts", &MetaData::SkinCosts, false},
+    ListField{"LampCosts", &MetaData::LampCosts, true},
+};
+
+bool isKnownField(const std::string& name) {
+    for (const auto& field : intFields) {
+        if (name == field.name) {
+            return true;
+        }
+    }
+    for (const auto& field : boolFields) {
+        if (name == field.name) {
+            return true;
+        }
+    }
+    for (const auto& field : listFields) {
+        if (name == field.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* kindOf(const nlohmann::json& value) {
+    if (value.is_null()) {
+        return "null";
+    }
+    if (value.is_object()) {
+        return "an object";
+    }
+    if (value.is_array()) {
+        return "an array";
+    }
+    if (value.is_string()) {
+        return "a text";
+    }
+    if (value.is_boolean()) {
+        return "a boolean";
+    }
+    if (value.is_number_float()) {
+        return "a fractional number";
+    }
+    return "a number out of the 32-bit range";
+}
+
+bool isInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        return number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
+    }
+    return false;
+}
+
+// Reads one integer at `place`; false with `error` set when it is not usable.
+bool readInt(const nlohmann::json& value, const std::string& place, int32_t minimum, int32_t& out,
+             std::string& error) {
+    if (!isInt32(value)) {
+        error = place + ": expected a 32-bit integer, found " + kindOf(value);
+        return false;
+    }
+    const auto number = value.get<int32_t>();
+    if (number < minimum) {
+        error = place + ": must be at least " + std::to_string(minimum) + ", found " + std::to_string(number);
+        return false;
+    }
+    out = number;
+    return true;
+}
+
+} // namespace
+
+MetaData MetaData::BuiltIn() {
+    MetaData data;
+    data.HeartsSpawnTime = 600;
+    data.LevelReward = 100;
+    data.AdsReward = 300;
+    data.OtmenaHodaCost = 50;
+    data.ShopRvReward = 100;
+    data.OtmenaHodaFreeCounter = 3;
+    data.RoadMapOfferReward = 150;
+    data.HeartsCost = 500;
+    data.CarCosts = {0, 750, 1200, 1800, 2700, 3600, 4500, 5400, 6300};
+    data.SkinCosts = {0, 300, 300, 600, 600, 600, 900, 900, 900, 1200, 1200, 1200};
+    data.LampCosts = {0, 500, 500, 1000};
+    data.Interstitial_ads = false;
+    data.Timer_interstital_seconds = 60;
+    data.Interstital_seconds_after_rv = 90;
+    data.First_is_level_index = 4;
+    data.Is_retry_level = true;
+    data.Is_level_start = false;
+    data.Is_level_complete = true;
+    data.UnlockPercentBoost = 25;
+    return data;
+}
+
+nlohmann::json MetaData::toJson() const {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& field : intFields) {
+        json[field.name] = this->*field.member;
+    }
+    for (const auto& field : boolFields) {
+        json[field.name] = this->*field.member;
+    }
+    for (const auto& field : listFields) {
+        json[field.name] = this->*field.member;
+    }
+    return json;
+}
+
+std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::string& error) {
+    if (!json.is_object()) {
+        error = std::string("/: expected an object, found ") + kindOf(json);
+        return std::nullopt;
+    }
+    for (const auto& [name, value] : json.items()) {
+        if (!isKnownField(name)) {
+            error = "/" + name + ": unknown field";
+            return std::nullopt;
+        }
+    }
+    MetaData data;
+    for (const auto& field : intFields) {
+        const std::string place = std::string("/") + field.name;
+        if (!json.contains(field.name)) {
+            error = place + ": missing";
+            return std::nullopt;
+        }
+        if (!readInt(json[field.name], place, field.minimum, data.*field.member, error)) {
+            return std::nullopt;
+        }
+    }
+    for (const auto& field : boolFields) {
+        const std::string place = std::string("/") + field.name;
+        if (!json.contains(field.name)) {
+            error = place + ": missing";
+            return std::nullopt;
+        }
+        const auto& value = json[field.name];
+        if (!value.is_boolean()) {
+            error = place + ": expected a boolean, found " + kindOf(value);
+            return std::nullopt;
+        }
+        data.*field.member = value.get<bool>();
+    }
+    for (const auto& field : listFields) {
+        const std::string place = std::string("/") + field.name;
+        if (!json.contains(field.name)) {
+            error = place + ": missing";
+            return std::nullopt;
+        }
+        const auto& value = json[field.name];
+        if (!value.is_array()) {
+            error = place + ": expected an array of integers, found " + kindOf(value);
+            return std::nullopt;
+        }
+        if (value.empty() && !field.mayBeEmpty) {
+            error = place + ": must hold at least one price";
+            return std::nullopt;
+        }
+        auto& list = data.*field.member;
+        list.clear();
+        for (size_t i = 0; i < value.size(); ++i) {
+            int32_t number = 0;
+            if (!readInt(value[i], place + "/" + std::to_string(i), 0, number, error)) {
+                return std::nullopt;
+            }
+            list.push_back(number);
+        }
+    }
+    return data;
+}
+
+std::optional<MetaData> MetaData::LoadFile(const std::filesystem::path& file, std::string& error) {
+    const std::string where = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = where + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& parseError) {
+        error = where + ": byte " + std::to_string(parseError.byte) + ": not valid JSON";
+        return std::nullopt;
+    }
+    std::string reason;
+    auto data = FromJson(json, reason);
+    if (!data) {
+        error = where + ": " + reason;
+    }
+    return data;
+}
+
+MetaData MetaData::LoadOrBuiltIn(const std::filesystem::path& file, std::ostream& log) {
+    std::string error;
+    if (auto data = LoadFile(file, error)) {
+        return *data;
+    }
+    log << "tarvello: built-in tuning refused, using the compiled-in values: " << error << '\n';
+    return BuiltIn();
+}
+
+} // namespace tv

@@ -1,0 +1,442 @@
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+#include "platform/services/SystemClock.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace tv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL "
+    "CHECK (kind IN ('int','float','text')), value)";
+constexpr const char* kUpsert = "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// Another instance of the game may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepared() const { return rc_ == SQLITE_OK; }
+    int prepareCode() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int bytes = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+}
+
+// What opening found: a file to use, one to set aside, or a problem that is
+// not the file's fault (permissions, locks, disk errors), reported as is.
+enum class Verdict { Usable, Unusable, Failed };
+
+struct Finding {
+    Verdict verdict;
+    std::string reason;
+};
+
+Finding sqliteFailure(sqlite3* db, int rc, const std::string& what) {
+    const int primary = rc & 0xff;
+    const bool corrupt = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {corrupt ? Verdict::Unusable : Verdict::Failed, what + ": " + message};
+}
+
+Finding checkIntegrity(sqlite3* db) {
+    // The first problem is reason enough to set the file aside.
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (!check.prepared()) {
+        return sqliteFailure(db, check.prepareCode(), "integrity check");
+    }
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) {
+        return sqliteFailure(db, rc, "integrity check");
+    }
+    std::string result = columnText(check.get(), 0);
+    if (result != "ok") {
+        std::replace(result.begin(), result.end(), '\n', ' '); // it goes into one log line
+        return {Verdict::Unusable, "fails the integrity check: " + result};
+    }
+    return {Verdict::Usable, ""};
+}
+
+Finding checkSchema(sqlite3* db) {
+    Statement tables(
+        db, "SELECT count(*), coalesce(sum(name = 'prefs'), 0) FROM sqlite_master WHERE type = 'table'");
+    if (!tables.prepared()) {
+        return sqliteFailure(db, tables.prepareCode(), "reading the schema");
+    }
+    const int rc = sqlite3_step(tables.get());
+    if (rc != SQLITE_ROW) {
+        return sqliteFailure(db, rc, "reading the schema");
+    }
+    const int tableCount = sqlite3_column_int(tables.get(), 0);
+    const int prefsCount = sqlite3_column_int(tables.get(), 1);
+    if (tableCount == 0) {
+        return {Verdict::Usable, ""}; // an empty database: the table is created next
+    }
+    if (prefsCount == 0) {
+        return {Verdict::Unusable, "an SQLite database without a prefs table"};
+    }
+
+    Statement columns(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (!columns.prepared()) {
+        return sqliteFailure(db, columns.prepareCode(), "reading the schema");
+    }
+    const char* expected[] = {"key", "kind", "value"};
+    int count = 0;
+    bool matches = true;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const std::string name = columnText(columns.get(), 0);
+        const bool isKey = sqlite3_column_int(columns.get(), 1) != 0;
+        matches = matches && count < 3 && name == expected[count] && isKey == (count == 0);
+        ++count;
+    }
+    if (step != SQLITE_DONE) {
+        return sqliteFailure(db, step, "reading the schema");
+    }
+    if (!matches || count != 3) {
+        return {Verdict::Unusable, "its prefs table has other columns"};
+    }
+    return {Verdict::Usable, ""};
+}
+
+// Looks at an existing file without changing it, so that a file set aside
+// keeps its bytes (no checkpoint on close, no journal mode change).
+Finding inspect(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) {
+        return sqliteFailure(raw, rc, "cannot open");
+    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    Finding integrity = checkIntegrity(raw);
+    if (integrity.verdict != Verdict::Usable) {
+        return integrity;
+    }
+    return checkSchema(raw);
+}
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Opens the file for use, creating it and its table when missing.
+DbHandle openForUse(const fs::path& file, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) {
+        error = sqliteFailure(raw, rc, "cannot open").reason;
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // WAL keeps the last committed state readable whatever happens to a
+    // writer; FULL makes each commit durable before flush() returns.
+    if (!exec(raw, "PRAGMA journal_mode=WAL") || !exec(raw, "PRAGMA synchronous=FULL") ||
+        !exec(raw, kCreateTable)) {
+        error = std::string("cannot prepare the store: ") + sqlite3_errmsg(raw);
+        return nullptr;
+    }
+    return db;
+}
+
+std::string timestamp(int64_t epochSeconds) {
+    const auto t = static_cast<std::time_t>(epochSeconds);
+    std::tm local{};
+    char text[32] = "00000000-000000";
+    if (localtime_r(&t, &local)) {
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    }
+    return text;
+}
+
+enum class Move { Done, Taken, Failed };
+
+// Renames without ever replacing an existing file.
+Move moveNoReplace(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return Move::Done;
+    }
+    if (errno == EEXIST) {
+        return Move::Taken;
+    }
+    // Filesystems without hard links: check, then rename.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        return Move::Taken;
+    }
+    fs::rename(from, to, ec);
+    return ec ? Move::Failed : Move::Done;
+}
+
+// Moves the file aside, with its WAL and rollback journal (which must not be
+// replayed into the fresh store). Returns the new name, or empty on failure.
+fs::path setAside(const fs::path& file, int64_t now, std::string& error) {
+    const std::string base = file.string() + ".corrupt-" + timestamp(now);
+    constexpr int kMaxSuffix = 1000;
+    for (int n = 1; n <= kMaxSuffix; ++n) {
+        const fs::path candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        const Move moved = moveNoReplace(file, candidate);
+        if (moved == Move::Taken) {
+            continue;
+        }
+        if (moved == Move::Failed) {
+            error = "cannot rename " + file.string() + " to " + candidate.string();
+            return {};
+        }
+        for (const char* companion : {"-wal", "-journal"}) {
+            const fs::path from = file.string() + companion;
+            std::error_code ec;
+            if (!fs::exists(fs::symlink_status(from, ec))) {
+                continue;
+            }
+            // An empty one holds nothing (looking at the file may have made it).
+            if (fs::is_regular_file(from, ec) && fs::file_size(from, ec) == 0 && fs::remove(from, ec)) {
+                continue;
+            }
+            if (moveNoReplace(from, candidate.string() + companion) != Move::Done) {
+                error = "cannot move " + from.string() + " aside";
+                return {};
+            }
+        }
+        std::error_code ec;
+        fs::remove(file.string() + "-shm", ec); // an index of the WAL, rebuilt from it
+        return candidate;
+    }
+    error = "too many set-aside copies of " + file.string();
+    return {};
+}
+
+} // namespace
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& directory) {
+    return open(directory, SystemClock());
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& directory,
+                                                              const LocalClock& clock) {
+    OpenResult result;
+    std::error_code ec;
+    if (!fs::is_directory(directory, ec)) {
+        result.error = "preference store directory " + directory.string() + " is not a directory";
+        return result;
+    }
+    const fs::path file = directory / kFileName;
+
+    // Two rounds at most: the file found, then a fresh one if it was set aside.
+    for (int round = 0; round < 2; ++round) {
+        Finding finding{Verdict::Usable, ""};
+        if (fs::exists(fs::symlink_status(file, ec))) {
+            finding = inspect(file);
+        }
+        std::unique_ptr<SqlitePreferenceStore> store;
+        if (finding.verdict == Verdict::Usable) {
+            std::string error;
+            DbHandle db = openForUse(file, error);
+            if (!db) {
+                result.error = "cannot open preference store " + file.string() + ": " + error;
+                return result;
+            }
+            store.reset(new SqlitePreferenceStore(db.release(), file));
+            bool corrupt = false;
+            if (store->load(finding.reason, corrupt)) {
+                result.store = std::move(store);
+                return result;
+            }
+            finding.verdict = corrupt ? Verdict::Unusable : Verdict::Failed;
+            store.reset();
+        }
+        if (finding.verdict == Verdict::Failed || round == 1) {
+            result.error = "cannot open preference store " + file.string() + ": " + finding.reason;
+            return result;
+        }
+        std::string error;
+        result.setAside = setAside(file, clock.now(), error);
+        if (result.setAside.empty()) {
+            result.error =
+                "preference store " + file.string() + " is unusable (" + finding.reason + ") and " + error;
+            return result;
+        }
+        std::fprintf(stderr,
+                     "tarvello: %s is not a usable preference store (%s); kept it as %s, starting fresh\n",
+                     file.c_str(), finding.reason.c_str(), result.setAside.c_str());
+    }
+    return result;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    sqlite3_close_v2(db_);
+}
+
+bool SqlitePreferenceStore::load(std::string& reason, bool& corrupt) {
+    Statement rows(db_, "SELECT key, kind, value FROM prefs");
+    int rc = rows.prepareCode();
+    if (rows.prepared()) {
+        sqlite3_stmt* s = rows.get();
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_TEXT) {
+                ++skippedRows_;
+                continue;
+            }
+            const std::string key = columnText(s, 0);
+            const std::string kind = columnText(s, 1);
+            const int type = sqlite3_column_type(s, 2);
+            if (kind == "int" && type == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                    table_.set(key, static_cast<int32_t>(v));
+                    continue;
+                }
+            } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+                const double v = sqlite3_column_double(s, 2);
+                if (!std::isfinite(v) || std::fabs(v) <= FLT_MAX) {
+                    table_.set(key, static_cast<float>(v));
+                    continue;
+                }
+            } else if (kind == "float" && type == SQLITE_NULL) {
+                // SQLite stores a NaN as NULL.
+                table_.set(key, std::numeric_limits<float>::quiet_NaN());
+                continue;
+            } else if (kind == "text" && type == SQLITE_TEXT) {
+                table_.set(key, columnText(s, 2));
+                continue;
+            }
+            ++skippedRows_;
+        }
+    }
+    if (rc == SQLITE_DONE) {
+        return true;
+    }
+    const Finding failure = sqliteFailure(db_, rc, "reading the store");
+    reason = failure.reason;
+    corrupt = failure.verdict == Verdict::Unusable;
+    return false;
+}
+
+void SqlitePreferenceStore::markDirty(const std::string& key) {
+    dirty_.insert(key);
+}
+
+void SqlitePreferenceStore::setInt(const std::string& key, int32_t value) {
+    table_.set(key, value);
+    markDirty(key);
+}
+
+void SqlitePreferenceStore::setFloat(const std::string& key, float value) {
+    table_.set(key, value);
+    markDirty(key);
+}
+
+void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) {
+    table_.set(key, value);
+    markDirty(key);
+}
+
+int32_t SqlitePreferenceStore::getInt(const std::string& key, int32_t fallback) const {
+    return table_.getInt(key, fallback);
+}
+
+float SqlitePreferenceStore::getFloat(const std::string& key, float fallback) const {
+    return table_.getFloat(key, fallback);
+}
+
+std::string SqlitePreferenceStore::getString(const std::string& key, const std::string& fallback) const {
+    return table_.getString(key, fallback);
+}
+
+void SqlitePreferenceStore::deleteAll() {
+    table_.clear();
+    dirty_.clear();
+    clearPending_ = true;
+}
+
+bool SqlitePreferenceStore::flush() {
+    if (!clearPending_ && dirty_.empty()) {
+        return true;
+    }
+    const auto fail = [this](const std::string& what) {
+        lastError_ = what + ": " + sqlite3_errmsg(db_);
+        exec(db_, "ROLLBACK");
+        return false;
+    };
+    if (!exec(db_, "BEGIN IMMEDIATE")) {
+        return fail("cannot start the write");
+    }
+    if (clearPending_ && !exec(db_, "DELETE FROM prefs")) {
+        return fail("cannot clear the store");
+    }
+    {
+        Statement upsert(db_, kUpsert);
+        if (!upsert.prepared()) {
+            return fail("cannot prepare the write");
+        }
+        sqlite3_stmt* s = upsert.get();
+        for (const std::string& key : dirty_) {
+            const auto it = table_.values().find(key);
+            if (it == table_.values().end()) {
+                continue;
+            }
+            sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            if (const auto* i = std::get_if<int32_t>(&it->second)) {
+                sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+                sqlite3_bind_int(s, 3, *i);
+            } else if (const auto* f = std::get_if<float>(&it->second)) {
+                sqlite3_bind_text(s, 2, "float", -1, SQLITE_STATIC);
+                sqlite3_bind_double(s, 3, static_cast<double>(*f));
+            } else {
+                const auto& text = std::get<std::string>(it->second);
+                sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
+                sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                return fail("cannot write " + key);
+            }
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+    if (!exec(db_, "COMMIT")) {
+        return fail("cannot commit");
+    }
+    dirty_.clear();
+    clearPending_ = false;
+    lastError_.clear();
+    return true;
+}
+
+} // namespace tv

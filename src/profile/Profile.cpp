@@ -32,8 +32,7 @@ std::string magnitudeLabel(int64_t amount) {
     if (digit == 10) {
         digit = 9;
     }
-    // General format with the seven significant digits of a float: a whole number
-    // shows no point, and the float's rounding error of large millions never shows.
+    // General format of a float (seven significant digits): a whole number shows no point.
     char wholeText[32];
     std::snprintf(wholeText, sizeof wholeText, "%.7g", static_cast<double>(whole));
     return std::string(wholeText) + "." + std::to_string(digit) + it->second;

@@ -15,9 +15,15 @@ public:
     virtual int64_t now() const = 0;
 };
 
-// Local-time text of an instant in the en-US general format.
+// Local-time text of an instant in the en-US general format
+// "M/D/YYYY h:mm:ss AM|PM" (midnight is 12 AM, noon 12 PM). Empty when the
+// instant is beyond what the C library can convert.
 std::string formatDateTime(int64_t epochSeconds);
-// Parses that exact format (local time); nullopt for anything else.
+// Parses that exact format as local time (the zone's daylight saving rules
+// decide). Month, day and hour take one or two digits, the year exactly four,
+// minutes and seconds exactly two; nullopt for anything else: missing or
+// extra fields, values out of range (month 13, Feb 30, hour 0 or 13, minute
+// 60), no AM/PM designator, trailing text.
 std::optional<int64_t> parseDateTime(const std::string& text);
 
 } // namespace tv

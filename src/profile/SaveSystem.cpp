@@ -132,7 +132,7 @@ bool SaveSystem::Save() {
     attachedStore->setInt("LvlReward", Profile::LvlReward);
     attachedStore->setInt("LvlInter", Profile::LvlInter);
     if (!attachedStore->flush()) {
-        std::cerr << "tarvello: the preference attachedStore refused to save the profile\n";
+        std::cerr << "tarvello: the preference store refused to save the profile\n";
         return false;
     }
     return true;

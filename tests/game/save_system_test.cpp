@@ -1,5 +1,6 @@
+#include <functional>
 #include <map>
-#include <sstream>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,10 @@
-#include <cstdio>
+#include "app/Application.h"
+#include "app/Options.h"
 
-int main() {
-    std::puts("tarvello " TARVELLO_VERSION);
-    return 0;
+int main(int argc, char** argv) {
+    tv::ParsedOptions parsed = tv::parseOptions(argc, argv);
+    if (parsed.exitCode)
+        return *parsed.exitCode;
+    tv::Application app(std::move(parsed.options));
+    return app.run();
 }

@@ -8,10 +8,15 @@ namespace tv {
 Engine::Engine() = default;
 
 Engine::~Engine() {
+    shutdown();
+}
+
+void Engine::shutdown() {
     if (world_)
         for (EngineModule* m : modules_)
             m->worldUnloading(*world_);
     world_.reset();
+    modules_.clear();
 }
 
 void Engine::registerWorld(int index, WorldBuilder builder) {

@@ -76,6 +76,10 @@ public:
     void addModule(EngineModule* module) { modules_.push_back(module); }
     void removeModule(EngineModule* module);
 
+    // Discards the world while the modules and services still exist; the
+    // owner calls it before tearing those down.
+    void shutdown();
+
     // Runs one frame that covers `elapsed` seconds.
     void runFrame(double elapsed);
 

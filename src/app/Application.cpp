@@ -1,0 +1,231 @@
+#include "app/Application.h"
+
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/JsonRemoteVariables.h"
+#include "platform/services/ManualClock.h"
+#include "platform/services/Random.h"
+#include "platform/services/SaveDirectory.h"
+#include "platform/services/SdlRumbleBackend.h"
+#include "platform/services/SystemClock.h"
+#include "profile/Profile.h"
+#include "profile/SaveSystem.h"
+#include "tuning/MainConfig.h"
+#include "worlds/Worlds.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace tv {
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// Lets the services' own time pass with game time, between frames.
+class ServiceClockModule : public EngineModule {
+public:
+    ServiceClockModule(ManualClock* clock, JsonRemoteVariables* remote) : clock_(clock), remote_(remote) {}
+    void beginFrame(Engine& engine) override {
+        if (clock_)
+            clock_->advance(engine.deltaTime());
+        if (remote_)
+            remote_->advance(engine.deltaTime());
+    }
+
+private:
+    ManualClock* clock_;
+    JsonRemoteVariables* remote_;
+};
+
+nlohmann::json prefValueJson(const PrefValue& v) {
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return *i;
+    if (const auto* f = std::get_if<float>(&v))
+        return *f;
+    return std::get<std::string>(v);
+}
+
+} // namespace
+
+std::string defaultDataDir(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
+        if (fs::is_directory(installed, ec))
+            return installed.string();
+    }
+    (void)argv0;
+    return TARVELLO_SOURCE_DATA_DIR;
+}
+
+struct Application::Parts {
+    Engine engine;
+    std::unique_ptr<SqlitePreferenceStore> prefs;
+    std::unique_ptr<LocalClock> clock;
+    ManualClock* manualClock = nullptr;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<JsonRemoteVariables> remote;
+    std::unique_ptr<ServiceClockModule> serviceClock;
+    std::unique_ptr<ScriptRunner> script;
+    std::filesystem::path saveDir;
+};
+
+Application::Application(AppOptions options)
+    : options_(std::move(options)), parts_(std::make_unique<Parts>()) {}
+
+Application::~Application() {
+    parts_->engine.shutdown();
+}
+
+int Application::setUp() {
+    Parts& p = *parts_;
+    const SaveDirectory dir = resolveSaveDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir));
+    if (!dir.ok()) {
+        std::fprintf(stderr, "error: %s\n", dir.error.c_str());
+        return 1;
+    }
+    p.saveDir = dir.path;
+
+    if (options_.headless || options_.clock) {
+        const int64_t start = options_.clock ? *options_.clock : SystemClock().now();
+        auto manual = std::make_unique<ManualClock>(start);
+        p.manualClock = manual.get();
+        p.clock = std::move(manual);
+    } else {
+        p.clock = std::make_unique<SystemClock>();
+    }
+
+    auto opened = SqlitePreferenceStore::open(p.saveDir, *p.clock);
+    if (!opened.store) {
+        std::fprintf(stderr, "error: cannot open the save store in %s: %s\n", p.saveDir.c_str(),
+                     opened.error.c_str());
+        return 1;
+    }
+    p.prefs = std::move(opened.store);
+
+    p.random = std::make_unique<Random>(options_.seed);
+    p.haptics = std::make_unique<Haptics>(options_.headless ? nullptr : std::make_unique<SdlRumbleBackend>());
+    p.remote = options_.remoteConfig.empty()
+                   ? std::make_unique<JsonRemoteVariables>()
+                   : std::make_unique<JsonRemoteVariables>(options_.remoteConfig, options_.remoteReadyAfter);
+
+    Services& s = p.engine.services();
+    s.clock = p.clock.get();
+    s.random = p.random.get();
+    s.haptics = p.haptics.get();
+    s.prefs = p.prefs.get();
+    s.remote = p.remote.get();
+
+    SaveSystem::Attach(p.prefs.get(), p.clock.get(),
+                       {[this](int fps) { parts_->engine.setTargetFrameRate(fps); },
+                        [this](bool on) { parts_->haptics->setEnabled(on); }});
+
+    p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
+    p.engine.addModule(p.serviceClock.get());
+
+    if (!options_.script.empty()) {
+        ScriptParseResult script = loadScript(options_.script);
+        if (!script.ok()) {
+            std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(),
+                         script.error.c_str());
+            return 2;
+        }
+        ScriptHooks hooks;
+        hooks.dump = [this](const std::string& file) { writeDump(file); };
+        hooks.advanceClock = [this](double seconds) {
+            if (parts_->manualClock)
+                parts_->manualClock->jump(static_cast<int64_t>(std::llround(seconds)));
+        };
+        p.script = std::make_unique<ScriptRunner>(std::move(script.steps), std::move(hooks));
+        p.engine.addModule(p.script.get());
+    }
+
+    registerDumpSections();
+    registerGameWorlds(p.engine);
+    return 0;
+}
+
+void Application::registerDumpSections() {
+    Parts& p = *parts_;
+    Engine& e = p.engine;
+    dump_.addSection("world", [&e] { return nlohmann::json(e.activeWorldIndex()); });
+    dump_.addSection("game_time", [&e] { return nlohmann::json(std::round(e.time() * 1e6) / 1e6); });
+    dump_.addSection("frame", [&e] { return nlohmann::json(e.frameCount()); });
+    dump_.addSection("clock", [&p] {
+        return nlohmann::json{{"text", formatDateTime(p.clock->now())}, {"epoch", p.clock->now()}};
+    });
+    dump_.addSection("profile", [] { return SaveSystem::IsInit ? Profile::toJson() : nlohmann::json(); });
+    dump_.addSection("config", [] { return MainConfig::Shared().toJson(); });
+    dump_.addSection("store", [&p] {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, value] : p.prefs->entries())
+            out[key] = prefValueJson(value);
+        return out;
+    });
+    dump_.addSection("haptics", [&p] {
+        nlohmann::json out = nlohmann::json::array();
+        for (const std::string& name : p.haptics->pulses())
+            out.push_back(name);
+        return out;
+    });
+    dump_.addSection("routines", [&e] {
+        nlohmann::json out = nlohmann::json::array();
+        if (e.world())
+            for (const std::string& name : e.world()->routines().runningNames())
+                out.push_back(name);
+        return out;
+    });
+    dump_.addSection("objects", [&e] {
+        nlohmann::json out = nlohmann::json::array();
+        if (e.world())
+            for (Object* o : e.world()->activeObjects())
+                out.push_back(o->name());
+        return out;
+    });
+}
+
+void Application::writeDump(const std::string& target) {
+    if (!dump_.write(target))
+        std::fprintf(stderr, "warning: state dump not written\n");
+}
+
+int Application::runHeadless() {
+    Parts& p = *parts_;
+    Engine& engine = p.engine;
+    engine.input().setScreenSize({options_.width, options_.height});
+    engine.loadWorldNow(options_.world);
+    if (p.script) {
+        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested())
+            engine.runFrame(kHeadlessFrame);
+        if (!p.script->error().empty()) {
+            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            return 1;
+        }
+    }
+    const long long frames = std::llround(options_.seconds / kHeadlessFrame);
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i)
+        engine.runFrame(kHeadlessFrame);
+    if (!options_.dumpState.empty())
+        writeDump(options_.dumpState);
+    return 0;
+}
+
+int Application::run() {
+    if (const int code = setUp(); code != 0)
+        return code;
+    if (options_.headless)
+        return runHeadless();
+    std::fprintf(stderr, "error: the window is not available in this build yet; run with --headless\n");
+    return 1;
+}
+
+} // namespace tv

@@ -1,0 +1,38 @@
+#pragma once
+// The program: sets up the save directory, the store and the services,
+// registers the worlds and runs the loop, headless or in a window.
+
+#include "app/Options.h"
+#include "app/StateDump.h"
+
+#include <memory>
+
+namespace tv {
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Runs to the end; returns the process exit code.
+    int run();
+
+private:
+    struct Parts;
+    int setUp();
+    int runHeadless();
+    void registerDumpSections();
+    void writeDump(const std::string& target);
+
+    AppOptions options_;
+    std::unique_ptr<Parts> parts_;
+    StateDump dump_;
+};
+
+// The data folder: the one given, else the installed one beside the
+// program, else the source tree's.
+std::string defaultDataDir(const char* argv0);
+
+} // namespace tv

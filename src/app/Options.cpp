@@ -1,0 +1,62 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+
+namespace tv {
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    static const std::regex pattern("([0-9]{2,5})x([0-9]{2,5})");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern))
+        return false;
+    const int w = std::stoi(m[1]);
+    const int h = std::stoi(m[2]);
+    if (w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+    ParsedOptions parsed;
+    AppOptions& o = parsed.options;
+    CLI::App app{"Tarvello, a car-parking puzzle game", "tarvello"};
+    app.set_version_flag("--version", "tarvello " TARVELLO_VERSION);
+    app.add_option("--world", o.world, "world to start in: 0 main menu, 1 road map, 2 play, 3 garage")
+        ->check(CLI::Range(0, 3));
+    app.add_flag("--headless", o.headless, "no window; virtual time advancing 1/60 s per frame");
+    app.add_option("--save-dir", o.saveDir, "where the progress is kept (default $XDG_DATA_HOME/tarvello)");
+    app.add_option("--data-dir", o.dataDir,
+                   "the game's data folder (default: the installed or source data/)");
+    app.add_option("--seed", o.seed, "seed of the random numbers");
+    app.add_option("--clock", o.clock, "local clock start, in seconds since the epoch");
+    app.add_option("--script", o.script, "JSON script of input steps to run");
+    app.add_option("--dump-state", o.dumpState, "write the state as JSON to FILE, or - for standard output");
+    auto* seconds = app.add_option("--seconds", o.seconds, "game time to run after the script, then exit")
+                        ->check(CLI::Range(0.0, 1e6));
+    std::string size;
+    app.add_option("--size", size, "window or screenshot size, WxH (default 540x960)");
+    app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to FILE");
+    app.add_option("--remote-config", o.remoteConfig, "JSON file of remote tuning values");
+    app.add_option("--remote-ready-after", o.remoteReadyAfter, "game seconds before the remote values arrive")
+        ->check(CLI::Range(0.0, 1e6));
+    app.add_flag("--gallery", o.gallery, "show every widget, icon, primitive, particle and trail");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        parsed.exitCode = app.exit(e);
+        return parsed;
+    }
+    o.secondsGiven = seconds->count() > 0;
+    if (!size.empty() && !parseSize(size, o.width, o.height)) {
+        std::fprintf(stderr, "error: --size wants WxH, for example 540x960 (got \"%s\")\n", size.c_str());
+        parsed.exitCode = 2;
+    }
+    return parsed;
+}
+
+} // namespace tv

@@ -1,0 +1,40 @@
+#pragma once
+// The command line of the tarvello program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tv {
+
+struct AppOptions {
+    int world = 0;
+    bool headless = false;
+    std::string saveDir;
+    std::string dataDir;
+    uint64_t seed = 1;
+    std::optional<int64_t> clock; // local clock start, seconds since the epoch
+    std::string script;
+    std::string dumpState; // file, or "-" for standard output
+    double seconds = 0.0;  // game time to run after the script
+    bool secondsGiven = false;
+    int width = 540;
+    int height = 960;
+    std::string screenshot;
+    std::string remoteConfig;
+    double remoteReadyAfter = 0.0;
+    bool gallery = false;
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    // Set when the program should exit at once (help, version, a bad flag).
+    std::optional<int> exitCode;
+};
+
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// "540x960" -> width and height; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height);
+
+} // namespace tv

@@ -1,0 +1,122 @@
+#include "app/Script.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tv {
+
+namespace {
+
+using json = nlohmann::json;
+
+bool finiteNumber(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
+
+// Fills step from one {"kind": value} object; returns the reason it is refused.
+std::string parseStep(const json& item, ScriptStep& step) {
+    if (!item.is_object())
+        return "a step is an object with one key";
+    if (item.size() != 1)
+        return "a step has exactly one key, this one has " + std::to_string(item.size());
+    const std::string key = item.begin().key();
+    const json& v = item.begin().value();
+    auto point = [&](ScriptStep::Kind kind) -> std::string {
+        if (!v.is_array() || v.size() != 2 || !finiteNumber(v[0]) || !finiteNumber(v[1]))
+            return "\"" + key + "\" wants [x, y] in screen pixels";
+        step.kind = kind;
+        step.point = {v[0].get<float>(), v[1].get<float>()};
+        return {};
+    };
+    auto text = [&](ScriptStep::Kind kind) -> std::string {
+        if (!v.is_string() || v.get<std::string>().empty())
+            return "\"" + key + "\" wants a non-empty text";
+        step.kind = kind;
+        step.text = v.get<std::string>();
+        return {};
+    };
+    if (key == "wait") {
+        if (!finiteNumber(v) || v.get<double>() < 0)
+            return "\"wait\" wants seconds, a number of 0 or more";
+        step.kind = ScriptStep::Kind::Wait;
+        step.number = v.get<double>();
+        return {};
+    }
+    if (key == "frames") {
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 10'000'000)
+            return "\"frames\" wants a whole number of frames, 0 or more";
+        step.kind = ScriptStep::Kind::Frames;
+        step.number = static_cast<double>(v.get<long long>());
+        return {};
+    }
+    if (key == "press")
+        return point(ScriptStep::Kind::Press);
+    if (key == "drag")
+        return point(ScriptStep::Kind::Drag);
+    if (key == "release")
+        return point(ScriptStep::Kind::Release);
+    if (key == "tap")
+        return text(ScriptStep::Kind::Tap);
+    if (key == "dump")
+        return text(ScriptStep::Kind::Dump);
+    if (key == "screenshot")
+        return text(ScriptStep::Kind::Screenshot);
+    if (key == "focus") {
+        if (!v.is_boolean())
+            return "\"focus\" wants true or false";
+        step.kind = ScriptStep::Kind::Focus;
+        step.flag = v.get<bool>();
+        return {};
+    }
+    if (key == "advance_clock") {
+        if (!finiteNumber(v) || std::fabs(v.get<double>()) > 1e10)
+            return "\"advance_clock\" wants seconds";
+        step.kind = ScriptStep::Kind::AdvanceClock;
+        step.number = v.get<double>();
+        return {};
+    }
+    return "unknown step \"" + key + "\"";
+}
+
+} // namespace
+
+ScriptParseResult parseScript(const std::string& jsonText) {
+    ScriptParseResult result;
+    const json doc = json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) {
+        result.error = "not valid JSON";
+        return result;
+    }
+    if (!doc.is_array()) {
+        result.error = "a script is a JSON array of steps";
+        return result;
+    }
+    for (size_t i = 0; i < doc.size(); ++i) {
+        ScriptStep step{};
+        const std::string reason = parseStep(doc[i], step);
+        if (!reason.empty()) {
+            result.steps.clear();
+            result.error = "step " + std::to_string(i) + ": " + reason;
+            return result;
+        }
+        result.steps.push_back(step);
+    }
+    return result;
+}
+
+ScriptParseResult loadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ScriptParseResult r;
+        r.error = "cannot read the script file";
+        return r;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str());
+}
+
+} // namespace tv

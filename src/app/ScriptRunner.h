@@ -1,0 +1,53 @@
+#pragma once
+// Plays a script's steps at the start of frames, before the interface takes
+// the frame's input. Pointer steps take one frame each; a tap takes two
+// (press, then release); waits and frame counts let the game run.
+
+#include "app/Script.h"
+#include "platform/core/Engine.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tv {
+
+struct ScreenRect {
+    glm::vec2 min;
+    glm::vec2 max;
+};
+
+struct ScriptHooks {
+    // The screen rectangle of the visible interface object with that name.
+    std::function<std::optional<ScreenRect>(World&, const std::string&)> findVisible;
+    std::function<void(const std::string&)> dump;
+    std::function<void(const std::string&)> screenshot;
+    std::function<void(double)> advanceClock;
+};
+
+class ScriptRunner : public EngineModule {
+public:
+    ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks);
+
+    void beginFrame(Engine& engine) override;
+    bool finished() const {
+        return next_ >= steps_.size() && !pendingRelease_ && waitFrames_ == 0 && !waiting_;
+    }
+    // Set when a step could not be carried out; the run stops with it.
+    const std::string& error() const { return error_; }
+
+private:
+    // Carries out steps until one needs frames to pass.
+    void advance(Engine& engine);
+
+    std::vector<ScriptStep> steps_;
+    ScriptHooks hooks_;
+    size_t next_ = 0;
+    long long waitFrames_ = 0;
+    bool waiting_ = false;
+    double waitUntil_ = 0.0;
+    std::optional<glm::vec2> pendingRelease_;
+    std::string error_;
+};
+
+} // namespace tv

@@ -1,0 +1,71 @@
+#include "RunTarvello.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace tvtest {
+
+std::filesystem::path makeTempDir(const std::string& prefix) {
+    std::random_device rd;
+    for (;;) {
+        auto dir = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(dir))
+            return dir;
+    }
+}
+
+namespace {
+
+std::string quote(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+} // namespace
+
+RunResult runTarvello(const std::vector<std::string>& args) {
+    std::string command = quote(TARVELLO_BINARY);
+    for (const std::string& a : args)
+        command += " " + quote(a);
+    command += " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+nlohmann::json readJson(const std::filesystem::path& path) {
+    return nlohmann::json::parse(readFile(path), nullptr, false);
+}
+
+} // namespace tvtest

@@ -1,0 +1,74 @@
+#pragma once
+// UiSystem: the interface's part of the engine loop. The app adds it as a
+// module after the modules that feed pointer events (window, script runner).
+//   beginFrame   takes the frame's pointer events and routes each through the
+//                interface as it stands at that moment (see below)
+//   afterUpdate  lays out every canvas for the window size and fills the
+//                draw list, then the frame's immediate labels on top
+// Routing: a press goes to the topmost shown graphic that takes presses
+// (drawn last wins). The nearest button or slider at or above that graphic
+// handles it; if there is none, or it is not interactable, the press is
+// taken and goes no further. A shown Image with blocksAll takes every press.
+// A press that no graphic takes goes to the world's PointerSurfaces. The drag
+// and release of a press follow it to whatever took the press; a button
+// clicks when the release lands on it again.
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerSurface.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiTree.h"
+
+#include <vector>
+
+namespace tv {
+
+class UiSystem : public EngineModule {
+public:
+    // How world-anchored widgets find the screen (the renderer's camera).
+    void setProjection(WorldProjection projection) { projection_ = std::move(projection); }
+    const WorldProjection& projection() const { return projection_; }
+
+    // What the renderer draws this frame.
+    const DrawList2D& drawList() const { return drawList_; }
+
+    // One pointer event through a world's interface at that window size.
+    void routePointer(World& world, glm::vec2 screenSize, const PointerEvent& event);
+    // Lays out the world's interface and refills the draw list.
+    void buildDrawList(World& world, glm::vec2 screenSize);
+
+    void beginFrame(Engine& engine) override;
+    void afterUpdate(Engine& engine) override;
+    void worldUnloading(World& world) override;
+
+private:
+    enum class Target { None, Taken, Button, Slider, Surfaces };
+
+    void press(World& world, glm::vec2 screenSize, const PointerEvent& event);
+    void endGesture();
+    void dragSlider(World& world, glm::vec2 screenSize, glm::vec2 position);
+
+    WorldProjection projection_;
+    DrawList2D drawList_;
+    Target target_ = Target::None;
+    Ref<Button> button_;
+    Ref<Slider> slider_;
+    std::vector<Ref<PointerSurface>> surfaces_;
+    PointerEvent last_{PointerPhase::Up, glm::vec2(0.0f)};
+};
+
+// Nearest button or slider at or above the topmost graphic under the point,
+// and whether anything there takes the press; for tests and tools.
+struct UiHit {
+    bool taken = false;
+    bool blockedAll = false;
+    Object* graphic = nullptr;
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    int handlerNode = -1; // the button's or slider's node
+    bool interactable = false;
+};
+UiHit hitTest(const std::vector<UiNode>& nodes, glm::vec2 point);
+
+} // namespace tv

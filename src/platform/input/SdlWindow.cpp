@@ -1,0 +1,164 @@
+#include "platform/input/SdlWindow.h"
+
+#include <cstdlib>
+
+namespace tv {
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+void SdlEventPump::handle(const SDL_Event& e, Engine& engine) {
+    Input& input = engine.input();
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            return;
+        input.pushPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                          glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * scale_);
+        return;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
+            return;
+        input.pushPointer(PointerPhase::Drag,
+                          glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * scale_);
+        return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            return;
+        const glm::vec2 at = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(drawable_);
+        if (e.type == SDL_FINGERDOWN) {
+            if (fingerDown_)
+                return; // only the first finger steers
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            input.pushPointer(PointerPhase::Down, at);
+        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+            if (e.type == SDL_FINGERUP)
+                fingerDown_ = false;
+            input.pushPointer(e.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Drag, at);
+        }
+        return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        input.setKey(static_cast<int>(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            engine.setFocus(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            engine.setFocus(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            engine.setFocus(false);
+            engine.quit();
+        }
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        engine.setFocus(false);
+        return;
+    case SDL_APP_DIDENTERFOREGROUND:
+        engine.setFocus(true);
+        return;
+    case SDL_QUIT:
+        engine.setFocus(false);
+        engine.quit();
+        return;
+    default:
+        return;
+    }
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error)
+            *error = what + ": " + SDL_GetError();
+        return std::unique_ptr<SdlWindow>();
+    };
+    if (options.size.x <= 0 || options.size.y <= 0) {
+        if (error)
+            *error = "window size must be positive";
+        return nullptr;
+    }
+    if (options.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Each kind of pointer arrives once: no mouse from touch, no touch from mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail("cannot start SDL video");
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->offscreen_ = options.offscreen;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!options.offscreen)
+        flags |= SDL_WINDOW_RESIZABLE;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.size.x, options.size.y, flags);
+    if (!w->window_)
+        return fail("cannot open a window");
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_)
+        return fail("cannot create a GLES 3.0 context");
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (options.vsync && !options.offscreen)
+        SDL_GL_SetSwapInterval(1);
+    w->updateSizes();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 SdlWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::updateSizes() {
+    const glm::ivec2 win = glm::max(windowSize(), glm::ivec2(1));
+    const glm::ivec2 drawable = glm::max(drawableSize(), glm::ivec2(1));
+    pump_.setScale(glm::vec2(drawable) / glm::vec2(win));
+    pump_.setDrawableSize(drawable);
+}
+
+void SdlWindow::beginFrame(Engine& engine) {
+    updateSizes();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            updateSizes();
+        pump_.handle(event, engine);
+    }
+    engine.input().setScreenSize(drawableSize());
+}
+
+} // namespace tv

@@ -1,0 +1,31 @@
+#pragma once
+// A surface look shared by reference: many renderers hold the same
+// std::shared_ptr<Material>, so changing its colour repaints all of them.
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace tv {
+
+struct Material {
+    std::string name;
+    // Multiplies the vertex colours; alpha matters for transparent materials.
+    glm::vec4 color{1.0f};
+    // Blended after the opaque pass, back to front, without depth writes.
+    bool transparent = false;
+    // Skips lighting: the colour is shown as is (fog plane, markers).
+    bool unlit = false;
+    // Draws both sides (flat planes seen from below).
+    bool doubleSided = false;
+
+    static std::shared_ptr<Material> make(const glm::vec4& color, std::string name = {}) {
+        auto m = std::make_shared<Material>();
+        m->color = color;
+        m->name = std::move(name);
+        return m;
+    }
+};
+
+} // namespace tv

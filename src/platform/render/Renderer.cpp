@@ -1,0 +1,576 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/TrailRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <unordered_map>
+
+namespace tv {
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+out vec3 v_normal;
+out vec4 v_color;
+void main() {
+    v_normal = u_normalMatrix * a_normal;
+    v_color = a_color;
+    gl_Position = u_viewProj * (u_model * vec4(a_pos, 1.0));
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_normal;
+in vec4 v_color;
+uniform vec4 u_color;
+uniform float u_unlit;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+out vec4 o_color;
+void main() {
+    vec4 albedo = v_color * u_color;
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    // Sky/ground hemisphere fill plus a sun, and a little wrap so that faces
+    // turned from the sun are shaded, never black.
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    float sun = clamp((dot(n, u_toLight) + 0.15) / 1.15, 0.0, 1.0);
+    vec3 lit = albedo.rgb * (ambient + u_lightColor * sun);
+    o_color = vec4(mix(lit, albedo.rgb, u_unlit), albedo.a);
+}
+)";
+
+// Particles (soft discs), skid ribbons and contact shadows share one shader.
+const char* kEffectVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kEffectFragment = R"(#version 300 es
+precision mediump float;
+uniform int u_mode;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    float a;
+    if (u_mode == 0) {
+        a = 1.0 - smoothstep(0.25, 1.0, length(v_uv));
+    } else if (u_mode == 1) {
+        a = 1.0 - smoothstep(0.6, 1.0, abs(v_uv.x));
+    } else {
+        vec2 q = max(abs(v_uv) - vec2(0.6), 0.0) / 0.4;
+        a = 1.0 - smoothstep(0.0, 1.0, length(q));
+    }
+    a *= v_color.a;
+    if (a <= 0.002) discard;
+    o_color = vec4(v_color.rgb, a);
+}
+)";
+
+struct EffectVertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+};
+
+} // namespace
+
+struct Renderer::Impl {
+    GLuint meshProgram = 0, effectProgram = 0;
+    GLint uViewProj = -1, uModel = -1, uNormalMatrix = -1, uColor = -1, uUnlit = -1, uToLight = -1,
+          uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1;
+    GLint uEffectViewProj = -1, uEffectMode = -1;
+    GLuint effectVao = 0, effectVbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unique_ptr<Overlay2D> overlay;
+    std::shared_ptr<RenderTarget> frame; // own framebuffer (headless)
+    GLuint boundFramebuffer = 0;
+    std::vector<EffectVertex> effectVertices;
+
+    ~Impl() {
+        for (auto& [key, m] : meshes)
+            release(m);
+        glDeleteBuffers(1, &effectVbo);
+        glDeleteVertexArrays(1, &effectVao);
+        glDeleteProgram(meshProgram);
+        glDeleteProgram(effectProgram);
+    }
+
+    static void release(GpuMesh& m) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+        m.vao = m.vbo = m.ebo = 0;
+    }
+
+    // Uploads a mesh on first use and again whenever it changed.
+    GpuMesh& gpu(const std::shared_ptr<Mesh>& mesh) {
+        GpuMesh& g = meshes[mesh.get()];
+        if (g.source.lock() == mesh && g.version == mesh->version())
+            return g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ebo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+            const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(Vertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                     mesh->vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                     GL_STATIC_DRAW);
+        g.source = mesh;
+        g.version = mesh->version();
+        return g;
+    }
+
+    // Frees the buffers of meshes nobody holds any more.
+    void purge() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                release(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void drawEffects(int mode, int& drawCalls) {
+        if (effectVertices.empty())
+            return;
+        glUniform1i(uEffectMode, mode);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices.size() * sizeof(EffectVertex)),
+                     effectVertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices.size()));
+        ++drawCalls;
+        effectVertices.clear();
+    }
+
+    void quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, glm::vec2 uvA,
+              glm::vec2 uvB, glm::vec2 uvC, glm::vec2 uvD, const glm::vec4& ca, const glm::vec4& cb) {
+        // a-b is one edge, d-c the opposite one; a, d take colour ca, b, c take cb.
+        effectVertices.insert(
+            effectVertices.end(),
+            {{a, uvA, ca}, {b, uvB, cb}, {c, uvC, cb}, {a, uvA, ca}, {c, uvC, cb}, {d, uvD, ca}});
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error) {
+    if (!glGetString(GL_VERSION)) {
+        if (error)
+            *error = "no current GL context";
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    Impl& impl = *r->impl_;
+    impl.meshProgram = compileProgram(kMeshVertex, kMeshFragment, error);
+    impl.effectProgram = compileProgram(kEffectVertex, kEffectFragment, error);
+    if (!impl.meshProgram || !impl.effectProgram)
+        return nullptr;
+    auto loc = [&](const char* name) { return glGetUniformLocation(impl.meshProgram, name); };
+    impl.uViewProj = loc("u_viewProj");
+    impl.uModel = loc("u_model");
+    impl.uNormalMatrix = loc("u_normalMatrix");
+    impl.uColor = loc("u_color");
+    impl.uUnlit = loc("u_unlit");
+    impl.uToLight = loc("u_toLight");
+    impl.uLightColor = loc("u_lightColor");
+    impl.uAmbientSky = loc("u_ambientSky");
+    impl.uAmbientGround = loc("u_ambientGround");
+    impl.uEffectViewProj = glGetUniformLocation(impl.effectProgram, "u_viewProj");
+    impl.uEffectMode = glGetUniformLocation(impl.effectProgram, "u_mode");
+
+    glGenVertexArrays(1, &impl.effectVao);
+    glGenBuffers(1, &impl.effectVbo);
+    glBindVertexArray(impl.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl.effectVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(EffectVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
+    glBindVertexArray(0);
+
+    std::string fontError;
+    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError);
+    if (!r->font_)
+        std::fprintf(stderr, "warning: %s; text will not be drawn\n", fontError.c_str());
+    impl.overlay = Overlay2D::create(r->font_.get(), error);
+    if (!impl.overlay)
+        return nullptr;
+
+    if (framebufferSize.x > 0 && framebufferSize.y > 0) {
+        impl.frame = RenderTarget::create(framebufferSize, error);
+        if (!impl.frame)
+            return nullptr;
+        r->ownSize_ = framebufferSize;
+    }
+    return r;
+}
+
+void Renderer::render(Engine& engine) {
+    drawFrame(engine.world(), ownSize_.x > 0 ? ownSize_ : engine.input().screenSize());
+    if (present_)
+        present_();
+}
+
+void Renderer::drawFrame(World* world, glm::ivec2 size) {
+    Impl& impl = *impl_;
+    stats_ = {};
+    impl.purge();
+    if (impl.frame)
+        size = impl.frame->size();
+    frameSize_ = size = glm::max(size, glm::ivec2(1));
+    const GLuint mainFramebuffer = impl.frame ? impl.frame->framebuffer() : 0;
+
+    std::vector<const Camera*> cameras;
+    const RenderScene* scene = world ? world->findSystem<RenderScene>() : nullptr;
+    if (scene)
+        for (const Camera* c : scene->cameras)
+            if (c->isActiveAndEnabled())
+                cameras.push_back(c);
+    // Texture cameras first (their pictures appear in this frame), then by depth.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        if (static_cast<bool>(a->targetTexture) != static_cast<bool>(b->targetTexture))
+            return static_cast<bool>(a->targetTexture);
+        return a->depth < b->depth;
+    });
+
+    bool screenCleared = false;
+    for (const Camera* camera : cameras) {
+        glm::ivec2 target = size;
+        if (camera->targetTexture) {
+            glBindFramebuffer(GL_FRAMEBUFFER, camera->targetTexture->framebuffer());
+            target = camera->targetTexture->size();
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
+            screenCleared = screenCleared || camera->clearMode == ClearMode::Color;
+            if (!screenCleared) {
+                // Nothing has cleared the screen yet: start from the sky colour.
+                glClearColor(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                screenCleared = true;
+            }
+        }
+        glViewport(0, 0, target.x, target.y);
+        drawCamera(*camera, *scene, target);
+        ++stats_.cameras;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
+    glViewport(0, 0, size.x, size.y);
+    if (!screenCleared) {
+        const Camera defaults;
+        glClearColor(defaults.clearColor.r, defaults.clearColor.g, defaults.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (overlay_)
+        impl.overlay->draw(*overlay_, size);
+    impl.boundFramebuffer = mainFramebuffer;
+
+    if (!screenshotPath_.empty()) {
+        screenshotError_.clear();
+        if (!saveFrame(screenshotPath_, &screenshotError_))
+            std::fprintf(stderr, "error: screenshot: %s\n", screenshotError_.c_str());
+        screenshotPath_.clear();
+    }
+}
+
+void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::ivec2 size) {
+    Impl& impl = *impl_;
+    if (camera.clearMode != ClearMode::Nothing) {
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (camera.clearMode == ClearMode::Color) {
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        glDepthMask(GL_TRUE);
+        glClear(bits);
+    }
+    const glm::mat4 view = camera.viewMatrix();
+    const glm::mat4 viewProj =
+        camera.projectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y)) * view;
+    const glm::vec3 cameraPos = camera.node().position();
+
+    const Light defaults;
+    const Light* light = &defaults;
+    glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 0.85f, -0.4f));
+    for (const Light* l : scene.lights)
+        if (l->isActiveAndEnabled()) {
+            light = l;
+            toLight = -l->node().forward();
+            break;
+        }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUseProgram(impl.meshProgram);
+    glUniformMatrix4fv(impl.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(impl.uToLight, 1, glm::value_ptr(toLight));
+    const glm::vec3 sun = light->color * light->intensity;
+    glUniform3fv(impl.uLightColor, 1, glm::value_ptr(sun));
+    glUniform3fv(impl.uAmbientSky, 1, glm::value_ptr(light->ambientSky));
+    glUniform3fv(impl.uAmbientGround, 1, glm::value_ptr(light->ambientGround));
+
+    struct Pending {
+        const MeshRenderer* renderer;
+        int slot;
+        float distance;
+    };
+    std::vector<Pending> transparent;
+    std::vector<const MeshRenderer*> casters;
+    const Material fallback;
+    auto drawSlot = [&](const MeshRenderer& mr, GpuMesh& g, int slot, const Material& m) {
+        const SubMesh& sub = mr.mesh->submeshes[static_cast<size_t>(slot)];
+        if (sub.indexCount == 0)
+            return;
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        glUniform4fv(impl.uColor, 1, glm::value_ptr(m.color));
+        glUniform1f(impl.uUnlit, m.unlit ? 1.0f : 0.0f);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(sub.firstIndex) * sizeof(uint32_t)));
+        if (m.doubleSided)
+            glEnable(GL_CULL_FACE);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(sub.indexCount / 3);
+    };
+    auto bindModel = [&](const MeshRenderer& mr) {
+        const glm::mat4& model = mr.node().localToWorld();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        glUniformMatrix4fv(impl.uModel, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(impl.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        // Camera space keeps the world's handedness (x right, z forward), so
+        // outward faces wind clockwise on screen; a mirrored object flips that.
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    };
+
+    for (const MeshRenderer* mr : scene.meshRenderers) {
+        if (!mr->visible || !mr->mesh || mr->mesh->indices.empty() || !camera.drawsLayer(mr->layer()))
+            continue;
+        if (mr->castsContactShadow)
+            casters.push_back(mr);
+        GpuMesh* g = nullptr;
+        for (int s = 0; s < mr->mesh->slotCount(); ++s) {
+            const Material* m = mr->materialForSlot(s);
+            if (!m)
+                m = &fallback;
+            if (m->transparent) {
+                const glm::vec3 c =
+                    glm::vec3(mr->node().localToWorld() * glm::vec4(mr->mesh->bounds().center(), 1.0f));
+                transparent.push_back({mr, s, glm::distance(c, cameraPos)});
+                continue;
+            }
+            if (!g) {
+                g = &impl.gpu(mr->mesh);
+                bindModel(*mr);
+            }
+            drawSlot(*mr, *g, s, *m);
+        }
+    }
+
+    // Ground effects and transparent things: blended, depth-tested, no depth writes.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(impl.effectProgram);
+    glUniformMatrix4fv(impl.uEffectViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(impl.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl.effectVbo);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+
+    // Skid marks: a flat ribbon across the direction of travel.
+    for (const TrailRenderer* t : scene.trails) {
+        if (!t->isActiveAndEnabled() || !camera.drawsLayer(t->object().layer()))
+            continue;
+        const auto& pts = t->points();
+        for (size_t i = 1; i < pts.size(); ++i) {
+            if (pts[i].startsSegment)
+                continue;
+            const glm::vec3 a = pts[i - 1].position, b = pts[i].position;
+            glm::vec3 dir = b - a;
+            dir.y = 0.0f;
+            if (glm::dot(dir, dir) < 1e-10f)
+                continue;
+            const glm::vec3 side = glm::normalize(glm::vec3(-dir.z, 0.0f, dir.x)) * (t->width * 0.5f);
+            const glm::vec3 lift(0.0f, t->groundOffset, 0.0f);
+            auto fade = [&](float age) {
+                glm::vec4 c = t->color;
+                c.a *= std::clamp(1.0f - age / std::max(t->lifetime, 1e-3f), 0.0f, 1.0f);
+                return c;
+            };
+            impl.quad(a - side + lift, b - side + lift, b + side + lift, a + side + lift, {-1, 0}, {-1, 1},
+                      {1, 1}, {1, 0}, fade(pts[i - 1].age), fade(pts[i].age));
+        }
+    }
+    impl.drawEffects(1, stats_.drawCalls);
+
+    // Contact shadows: a soft dark box under each flagged mesh, on the
+    // ground plane below its lowest point.
+    for (const MeshRenderer* mr : casters) {
+        const Bounds b = mr->mesh->bounds();
+        const glm::mat4& m = mr->node().localToWorld();
+        const glm::vec3 pad(0.45f, 0.0f, 0.45f);
+        glm::vec3 corner[4] = {{b.min.x - pad.x, b.min.y, b.min.z - pad.z},
+                               {b.max.x + pad.x, b.min.y, b.min.z - pad.z},
+                               {b.max.x + pad.x, b.min.y, b.max.z + pad.z},
+                               {b.min.x - pad.x, b.min.y, b.max.z + pad.z}};
+        float ground = 1e30f;
+        for (glm::vec3& c : corner) {
+            c = glm::vec3(m * glm::vec4(c, 1.0f));
+            ground = std::min(ground, c.y);
+        }
+        for (glm::vec3& c : corner)
+            c.y = ground + 0.01f;
+        const glm::vec4 shade(0.05f, 0.06f, 0.1f, 0.5f);
+        impl.quad(corner[0], corner[1], corner[2], corner[3], {-1, -1}, {1, -1}, {1, 1}, {-1, 1}, shade,
+                  shade);
+    }
+    impl.drawEffects(2, stats_.drawCalls);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // Transparent meshes, far to near.
+    if (!transparent.empty()) {
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Pending& a, const Pending& b) { return a.distance > b.distance; });
+        glUseProgram(impl.meshProgram);
+        glEnable(GL_CULL_FACE);
+        for (const Pending& p : transparent) {
+            GpuMesh& g = impl.gpu(p.renderer->mesh);
+            bindModel(*p.renderer);
+            const Material* m = p.renderer->materialForSlot(p.slot);
+            drawSlot(*p.renderer, g, p.slot, *m);
+        }
+        glDisable(GL_CULL_FACE);
+        glUseProgram(impl.effectProgram);
+        glBindVertexArray(impl.effectVao);
+        glBindBuffer(GL_ARRAY_BUFFER, impl.effectVbo);
+    }
+
+    // Particles face the camera.
+    const glm::mat4 camWorld = glm::inverse(view);
+    const glm::vec3 right = glm::vec3(camWorld[0]), up = glm::vec3(camWorld[1]);
+    for (const ParticleSystem* ps : scene.particleSystems) {
+        if (!ps->isActiveAndEnabled() || !camera.drawsLayer(ps->object().layer()))
+            continue;
+        for (const Particle& p : ps->particles()) {
+            const float h = ps->sizeOf(p) * 0.5f;
+            const glm::vec4 c = ps->colorOf(p);
+            const glm::vec3 r = right * h, u = up * h;
+            impl.quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
+                      {-1, -1}, {1, -1}, {1, 1}, {-1, 1}, c, c);
+        }
+    }
+    impl.drawEffects(0, stats_.drawCalls);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+glm::u8vec4 Renderer::readPixel(glm::ivec2 pixel) const {
+    glm::u8vec4 out(0);
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= frameSize_.x || pixel.y >= frameSize_.y)
+        return out;
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->boundFramebuffer);
+    glReadPixels(pixel.x, frameSize_.y - 1 - pixel.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, glm::value_ptr(out));
+    return out;
+}
+
+bool Renderer::saveFrame(const std::string& path, std::string* error) const {
+    const glm::ivec2 s = frameSize_;
+    if (s.x <= 0 || s.y <= 0) {
+        if (error)
+            *error = "no frame has been drawn";
+        return false;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(s.x) * s.y * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->boundFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom up; PNG rows top down. The picture is opaque.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(s.x) * 4;
+    for (int y = 0; y < s.y; ++y)
+        std::copy_n(pixels.begin() + static_cast<long>(row * (s.y - 1 - y)), row,
+                    flipped.begin() + static_cast<long>(row * y));
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    if (!stbi_write_png(path.c_str(), s.x, s.y, 4, flipped.data(), static_cast<int>(row))) {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace tv

@@ -1,0 +1,78 @@
+#pragma once
+// The renderer module: each frame it draws the active world's cameras in
+// order of depth (cameras with a target texture first), with their mesh
+// renderers, contact shadows, trails and particles, then the interface's
+// DrawList2D on top, then saves a pending screenshot and presents.
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/Font.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tv {
+
+class Camera;
+class RenderScene;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+class Renderer : public EngineModule {
+public:
+    // Needs a current GLES 3 context. With a framebuffer size the renderer
+    // draws into its own framebuffer of that size (headless, screenshots);
+    // with {0, 0} it draws into the window, sized by the engine's screen size.
+    // Null, with the reason in error, when the GL objects cannot be made.
+    static std::unique_ptr<Renderer> create(glm::ivec2 framebufferSize = {0, 0},
+                                            std::string* error = nullptr);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The interface's list for each frame (may be null); read during render.
+    void setOverlay(const DrawList2D* overlay) { overlay_ = overlay; }
+    // Called after each frame, e.g. to swap the window's buffers.
+    void setPresent(std::function<void()> present) { present_ = std::move(present); }
+    // Writes a PNG of the next rendered frame.
+    void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    bool screenshotPending() const { return !screenshotPath_.empty(); }
+    // The last screenshot's result: empty when it was written.
+    const std::string& screenshotError() const { return screenshotError_; }
+
+    // Draws one frame of world (may be null) and the overlay at the given size.
+    void drawFrame(World* world, glm::ivec2 size);
+    // A pixel of the last frame, origin top left (RGBA).
+    glm::u8vec4 readPixel(glm::ivec2 pixel) const;
+    // Saves the current frame as a PNG; false with the reason in error.
+    bool saveFrame(const std::string& path, std::string* error = nullptr) const;
+
+    // The interface font (for measuring text).
+    const Font* font() const { return font_.get(); }
+    const RenderStats& stats() const { return stats_; }
+    glm::ivec2 frameSize() const { return frameSize_; }
+
+    void render(Engine& engine) override;
+
+private:
+    struct Impl;
+    Renderer();
+    void drawCamera(const Camera& camera, const RenderScene& scene, glm::ivec2 size);
+
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Font> font_;
+    const DrawList2D* overlay_ = nullptr;
+    std::function<void()> present_;
+    std::string screenshotPath_;
+    std::string screenshotError_;
+    RenderStats stats_;
+    glm::ivec2 ownSize_{0};
+    glm::ivec2 frameSize_{0};
+};
+
+} // namespace tv

@@ -43,8 +43,8 @@ public:
 };
 
 struct EngineFixture : ::testing::Test {
+    std::vector<std::string> log; // outlives the engine, whose teardown still logs
     Engine engine;
-    std::vector<std::string> log;
 
     World& world() { return *engine.world(); }
     void SetUp() override {

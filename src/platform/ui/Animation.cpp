@@ -19,9 +19,13 @@ long long currentFrame(const Component& c) {
 } // namespace
 
 void Animation::addClip(AnimationClip clip) {
-    if (clips_.empty())
+    const bool first = clips_.empty();
+    if (first)
         current_ = clip.name;
     clips_.push_back(std::move(clip));
+    // Laid out on an object that is already showing: play as on activation.
+    if (first && isActiveAndEnabled())
+        onEnable();
 }
 
 const AnimationClip* Animation::clip(const std::string& name) const {

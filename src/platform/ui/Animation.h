@@ -21,7 +21,8 @@ public:
     bool playOnEnable = true;
     std::function<void()> onFinished;
 
-    // The first clip added is the default one.
+    // The first clip added is the default one; on an active object it
+    // starts at once when playOnEnable is set.
     void addClip(AnimationClip clip);
     const AnimationClip* clip(const std::string& name) const;
     const std::string& currentClip() const { return current_; }

@@ -20,8 +20,12 @@ long long currentFrame(const Component& c) {
 
 void Animator::addState(std::string name, AnimationClip clip, std::string cycleOffsetParameter) {
     states_.push_back({std::move(name), std::move(clip), std::move(cycleOffsetParameter)});
-    if (states_.size() == 1)
-        current_ = states_.front().name;
+    if (states_.size() != 1)
+        return;
+    current_ = states_.front().name;
+    // Laid out on an object that is already showing: start as on activation.
+    if (isActiveAndEnabled())
+        enter(states_.front(), 0.0);
 }
 
 void Animator::addTransition(std::string from, std::string to, std::string parameter, bool value) {

@@ -1,7 +1,8 @@
 #pragma once
 // Animator: a small state machine of clips, driven by bool and float
 // parameters. States are named clips; the first state added is the default
-// one, entered each time the object becomes active (so a banner replays its
+// one, entered each time the object becomes active (and at once when added
+// to an active object) (so a banner replays its
 // appearance when re-activated). Transitions lead from one state (or from
 // any state) to another when a bool parameter has a given value, or, with no
 // parameter, when the state's clip has played to its end. A state may take

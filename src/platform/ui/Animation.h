@@ -2,8 +2,8 @@
 // Animation: plays named clips on its object. Time advances by the frame
 // time times speed from the frame after the one in which play began, so a
 // clip shows its first pose on the frame it starts and a clip of 0.5 s
-// started before or during frame k ends in frame k + 30 at 60 frames per
-// second. A clip that does not loop stops at its end (its start when speed
+// started during frame k (or after it, before frame k + 1) ends in frame
+// k + 30 at 60 frames per second. A clip that does not loop stops at its end (its start when speed
 // is negative), keeps its last pose and calls onFinished once.
 
 #include "platform/core/Component.h"

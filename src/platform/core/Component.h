@@ -33,6 +33,8 @@ struct Collision {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     glm::vec3 relativeVelocity{0.0f};
+    // Total impulse of the contact's first step, along the normal (N·s).
+    float impulse = 0.0f;
 };
 
 class Component : public Lifetime {
@@ -78,6 +80,7 @@ public:
     // the object that owns the body.
     virtual void onContactBegin(const Collision& /*collision*/) {}
     virtual void onTriggerEnter(const Collision& /*collision*/) {}
+    virtual void onTriggerExit(const Collision& /*collision*/) {}
 
     // Update phases this component takes part in (avoids empty virtual calls).
     enum Phase : unsigned { kUpdate = 1, kLateUpdate = 2, kPhysicsStep = 4 };

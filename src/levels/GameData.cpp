@@ -1,0 +1,121 @@
+#include "levels/GameData.h"
+
+#include "levels/JsonReader.h"
+#include "levels/LevelPrefab.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tv {
+
+namespace {
+
+using json_read::Value;
+
+constexpr const char* kCarKinds[] = {"sedan", "hatchback", "pickup", "suv",  "sports",
+                                     "van",   "taxi",      "police", "truck"};
+
+struct Read {
+    CatalogueFiles files;
+    std::vector<std::string> levelPaths;
+};
+
+Read readCatalogueJson(const Value& root) {
+    root.expectObject({"levels", "LevelsSequence", "UserNames", "cars"});
+    Read out;
+    for (const Value& v : root.at("levels").items()) {
+        out.levelPaths.push_back(v.text());
+        if (out.levelPaths.back().empty())
+            v.fail("the file name must not be empty");
+    }
+    if (out.levelPaths.size() < GameData::kMinLevels)
+        root.at("levels").fail("expected at least " + std::to_string(GameData::kMinLevels) + " levels, got " +
+                               std::to_string(out.levelPaths.size()));
+    const int levelCount = static_cast<int>(out.levelPaths.size());
+    for (const Value& v : root.at("LevelsSequence").items())
+        out.files.levelsSequence.push_back(v.integer(0, levelCount - 1));
+    for (const Value& v : root.at("UserNames").items()) {
+        out.files.userNames.push_back(v.text());
+        if (out.files.userNames.back().empty())
+            v.fail("a name must not be empty");
+    }
+    if (out.files.userNames.empty())
+        root.at("UserNames").fail("expected at least one name");
+    for (const Value& v : root.at("cars").items()) {
+        v.expectObject({"name", "kind", "defaultColorIndex"});
+        CarInfo car;
+        car.name = v.at("name").text();
+        const Value kind = v.at("kind");
+        car.kind = kind.text();
+        bool known = false;
+        for (const char* k : kCarKinds)
+            known = known || car.kind == k;
+        if (!known)
+            kind.fail("unknown car kind \"" + car.kind + "\"");
+        car.DefaultColorIndex = v.at("defaultColorIndex").integer(0, 99);
+        out.files.cars.push_back(car);
+    }
+    if (out.files.cars.empty())
+        root.at("cars").fail("expected at least one car");
+    return out;
+}
+
+} // namespace
+
+CatalogueRead readCatalogue(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / "catalogue.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {std::nullopt, file.string() + ": cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        return {std::nullopt, file.string() + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
+    }
+    Read read;
+    try {
+        read = readCatalogueJson(Value(json, ""));
+    } catch (const json_read::FormatError& e) {
+        return {std::nullopt, file.string() + ": " + e.pointer + ": " + e.what()};
+    }
+    const int carCount = static_cast<int>(read.files.cars.size());
+    for (const std::string& name : read.levelPaths) {
+        const std::filesystem::path path = dataDir / name;
+        LevelParse level = loadLevelFile(path);
+        if (!level.level)
+            return {std::nullopt, level.error};
+        for (const auto& [pointer, look] : level.level->carLooks())
+            if (look.model >= carCount)
+                return {std::nullopt, path.string() + ": " + pointer + "/model: car model " +
+                                          std::to_string(look.model) + " is not in the car list (" +
+                                          std::to_string(carCount) + " cars)"};
+        read.files.levelFiles.push_back(path);
+        read.files.levels.push_back(std::move(*level.level));
+    }
+    return {std::move(read.files), {}};
+}
+
+std::string GameData::Load(const std::filesystem::path& dataDir) {
+    CatalogueRead read = readCatalogue(dataDir);
+    if (!read.catalogue)
+        return read.error;
+    CatalogueFiles& files = *read.catalogue;
+    std::vector<std::shared_ptr<Prefab>> levels;
+    for (size_t i = 0; i < files.levels.size(); ++i)
+        levels.push_back(buildLevelPrefab(files.levels[i], files.levelFiles[i].stem().string()));
+    Levels = std::move(levels);
+    LevelsSequence = std::move(files.levelsSequence);
+    UserNames = std::move(files.userNames);
+    CarList = std::move(files.cars);
+    return {};
+}
+
+GameData& GameData::Shared() {
+    static GameData data;
+    return data;
+}
+
+} // namespace tv

@@ -1,0 +1,71 @@
+#pragma once
+// The catalogue shared by every world: level templates, the built-in level
+// sequence, leaderboard names and the car list. Loaded all or nothing from
+// data/catalogue.json and the level files it names (docs/levels.md).
+
+#include "levels/LevelFile.h"
+#include "platform/core/ObjectStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class CarVisualController;
+
+// One entry of the car list; the car templates themselves come with the cars.
+struct CarInfo {
+    std::string name;
+    std::string kind;
+    int32_t DefaultColorIndex = 0;
+};
+
+// Everything the catalogue files say, checked, before any template is built.
+struct CatalogueFiles {
+    std::vector<std::filesystem::path> levelFiles;
+    std::vector<LevelDesc> levels;
+    std::vector<int32_t> levelsSequence;
+    std::vector<std::string> userNames;
+    std::vector<CarInfo> cars;
+};
+
+struct CatalogueRead {
+    std::optional<CatalogueFiles> catalogue;
+    std::string error;
+};
+
+// Reads data/catalogue.json under dataDir and every level it lists.
+CatalogueRead readCatalogue(const std::filesystem::path& dataDir);
+
+class GameData {
+public:
+    // Random levels need at least two candidates past the first four.
+    static constexpr size_t kMinLevels = 6;
+
+    std::vector<std::shared_ptr<Prefab>> Levels;
+    std::vector<int32_t> LevelsSequence;
+    std::vector<std::string> UserNames;
+    // Filled with the car templates.
+    std::vector<CarVisualController*> CarVisualControllers;
+    std::vector<std::shared_ptr<Prefab>> Cars;
+    // The car list as the catalogue names it, index for index with Cars.
+    std::vector<CarInfo> CarList;
+
+    const std::vector<std::shared_ptr<Prefab>>& levelsIndex() const { return Levels; }
+    const std::vector<int32_t>& levelsSequence() const { return LevelsSequence; }
+    const std::vector<std::string>& userNames() const { return UserNames; }
+    const std::vector<CarVisualController*>& carVisualControllers() const { return CarVisualControllers; }
+    const std::vector<std::shared_ptr<Prefab>>& cars() const { return Cars; }
+
+    // Loads the catalogue and builds every level template. Returns the first
+    // problem found ("" on success); on failure nothing here is replaced.
+    std::string Load(const std::filesystem::path& dataDir);
+
+    // The record every world shares; it lives for the whole run.
+    static GameData& Shared();
+};
+
+} // namespace tv

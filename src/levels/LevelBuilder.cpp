@@ -1,0 +1,57 @@
+#include "levels/LevelBuilder.h"
+
+#include "platform/core/Engine.h"
+#include "profile/Profile.h"
+
+namespace tv {
+
+void LevelBuilder::Initialization() {
+    if (LevelHolder && LevelHolder->node().childCount() > 0)
+        LvlObject = &LevelHolder->node().child(0)->object();
+}
+
+int LevelBuilder::drawRandom(int levelCount) {
+    Random* random = world() ? engine().services().random : nullptr;
+    return (random ? *random : ownRandom_).range(kFirstRandomLevel, levelCount);
+}
+
+int LevelBuilder::chooseIndex(int levelCount, bool isRestart) {
+    const int lvl = Profile::Lvl;
+    if (lvl < levelCount)
+        return std::max(lvl, 0);
+    const bool storedValid = Profile::LvlRandom >= 0 && Profile::LvlRandom < levelCount;
+    if (isRestart && storedValid)
+        return Profile::LvlRandom;
+    int index = drawRandom(levelCount);
+    // Past the first random level two in a row never repeat (when there is a choice).
+    if (lvl > levelCount && !isRestart && levelCount - kFirstRandomLevel >= 2)
+        while (index == Profile::LvlRandom)
+            index = drawRandom(levelCount);
+    Profile::LvlRandom = index;
+    return index;
+}
+
+void LevelBuilder::BuildLevel(bool isRestart) {
+    if (LvlObject) {
+        LvlObject->setActive(false);
+        if (World* w = LvlObject->world())
+            w->destroy(LvlObject.get());
+        LvlObject = nullptr;
+    }
+    LevelController = nullptr;
+    World* w = world();
+    if (!gameData || !w || !LevelHolder)
+        return;
+    const int levelCount = static_cast<int>(gameData->Levels.size());
+    if (levelCount <= kFirstRandomLevel)
+        return;
+    const int index = chooseIndex(levelCount, isRestart);
+    const auto& level = gameData->Levels[static_cast<size_t>(index)];
+    if (!level)
+        return;
+    LvlObject = w->instantiate(level->root(), &LevelHolder->node());
+    LevelController = LvlObject->getComponent<::tv::LevelController>();
+    builtIndex_ = index;
+}
+
+} // namespace tv

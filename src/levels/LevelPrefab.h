@@ -1,0 +1,25 @@
+#pragma once
+// Turns a checked level description into its template: a root object with the
+// LevelController and, below it, the ground, markings, obstacles, parked cars,
+// player paths, guides and hazards.
+
+#include "levels/LevelFile.h"
+#include "platform/core/ObjectStore.h"
+
+#include <memory>
+#include <string>
+
+namespace tv {
+
+// Where a parked or moving obstacle car stands and how it looks; the car's
+// body is put there from the car templates.
+class CarSlot : public ComponentOf<CarSlot> {
+public:
+    int CarModelIndex = 0;
+    int ColorIndex = 0;
+    unsigned phases() const override { return 0; }
+};
+
+std::unique_ptr<Prefab> buildLevelPrefab(const LevelDesc& level, const std::string& rootName);
+
+} // namespace tv

@@ -1,0 +1,150 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/input/SdlWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace tv;
+
+namespace {
+
+// Renders through SDL's offscreen driver; skipped where no GLES 3 context
+// can be made at all.
+struct OffscreenRender : ::testing::Test {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    Engine engine;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        std::string error;
+        window = SdlWindow::open({{64, 64}, "test", true, false}, &error);
+        if (!window)
+            GTEST_SKIP() << "no GL context: " << error;
+        renderer = Renderer::create({160, 120}, &error);
+        ASSERT_TRUE(renderer) << error;
+        engine.registerWorld(0, [](World&) {});
+        engine.loadWorldNow(0);
+        engine.addModule(renderer.get());
+        Object* cam = engine.world()->createObject("Camera");
+        cam->node().setPosition({0, 0, -5});
+        camera = cam->addComponent<Camera>();
+        camera->clearColor = {0.1f, 0.2f, 0.9f, 1.0f};
+    }
+    Object* box(const glm::vec4& color, glm::vec3 position = {0, 0, 0}) {
+        Object* o = engine.world()->createObject("Box");
+        o->node().setPosition(position);
+        o->addComponent<MeshRenderer>(MeshBuilder().box({2, 2, 2}).buildShared(), Material::make(color));
+        return o;
+    }
+    static bool reddish(glm::u8vec4 p) { return p.r > 120 && p.g < 60 && p.b < 60; }
+    static bool clearColour(glm::u8vec4 p) {
+        return std::abs(p.r - 26) <= 2 && std::abs(p.g - 51) <= 2 && std::abs(p.b - 230) <= 2;
+    }
+};
+
+TEST_F(OffscreenRender, RedBoxInFrontOfTheCamera) {
+    box({1, 0, 0, 1});
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->frameSize(), glm::ivec2(160, 120));
+    EXPECT_TRUE(reddish(renderer->readPixel({80, 60})));
+    EXPECT_TRUE(clearColour(renderer->readPixel({2, 2})));
+    EXPECT_TRUE(clearColour(renderer->readPixel({157, 117})));
+}
+
+TEST_F(OffscreenRender, CullingMaskHiddenFlagAndSharedMaterialRepaint) {
+    Object* b = box({1, 0, 0, 1});
+    auto* mr = b->getComponent<MeshRenderer>();
+    mr->visible = false;
+    engine.runFrame(0.02);
+    EXPECT_TRUE(clearColour(renderer->readPixel({80, 60})));
+    mr->visible = true;
+    b->setLayer(5);
+    camera->cullingMask = ~(1u << 5);
+    engine.runFrame(0.02);
+    EXPECT_TRUE(clearColour(renderer->readPixel({80, 60})));
+    camera->cullingMask = ~0u;
+    mr->sharedMaterial()->color = {0, 1, 0, 1};
+    engine.runFrame(0.02);
+    const glm::u8vec4 p = renderer->readPixel({80, 60});
+    EXPECT_GT(p.g, 120);
+    EXPECT_LT(p.r, 60);
+}
+
+TEST_F(OffscreenRender, SecondCameraBlendsATransparentPlaneOverTheView) {
+    box({1, 0, 0, 1});
+    Object* fogCam = engine.world()->createObject("FogCamera");
+    fogCam->node().setPosition({0, 0, -5});
+    auto* fc = fogCam->addComponent<Camera>();
+    fc->depth = 1;
+    fc->clearMode = ClearMode::DepthOnly;
+    fc->cullingMask = 1u << 8;
+    camera->cullingMask = ~(1u << 8);
+    auto fogMaterial = Material::make({1, 1, 1, 1});
+    fogMaterial->transparent = fogMaterial->unlit = fogMaterial->doubleSided = true;
+    auto plane = MeshBuilder().color(glm::vec4(0, 0, 0, 0.5f)).plane({20, 20}).buildShared();
+    Object* fog = engine.world()->createObject("Fog");
+    fog->setLayer(8);
+    fog->node().setPosition({0, 0, -3});
+    fog->node().setEulerAngles({270, 0, 0});
+    fog->addComponent<MeshRenderer>(plane, fogMaterial);
+    engine.runFrame(0.02);
+    // Half-black over red and over the clear colour.
+    const glm::u8vec4 centre = renderer->readPixel({80, 60}), corner = renderer->readPixel({2, 2});
+    EXPECT_GT(centre.r, 60);
+    EXPECT_LT(centre.r, 140);
+    EXPECT_NEAR(corner.b, 115, 6);
+}
+
+TEST_F(OffscreenRender, RenderTargetTextureShowsInTheOverlayAndScreenshotIsWritten) {
+    box({1, 0, 0, 1});
+    std::string error;
+    auto target = RenderTarget::create({32, 32}, &error);
+    ASSERT_TRUE(target) << error;
+    camera->targetTexture = target;
+    Object* screenCam = engine.world()->createObject("ScreenCamera");
+    auto* sc = screenCam->addComponent<Camera>();
+    sc->clearColor = {0, 0, 0, 1};
+    sc->cullingMask = 0;
+    DrawList2D list;
+    DrawItem2D picture;
+    picture.kind = DrawItem2D::Kind::Texture;
+    picture.texture = target->texture();
+    picture.min = {0, 0};
+    picture.max = {80, 60};
+    list.add(picture);
+    DrawItem2D rect;
+    rect.min = {100, 80};
+    rect.max = {150, 110};
+    rect.color = {1, 1, 0, 1};
+    rect.cornerRadius = 8;
+    list.add(rect);
+    renderer->setOverlay(&list);
+    const auto path = std::filesystem::temp_directory_path() / "tarvello_render_test.png";
+    std::filesystem::remove(path);
+    renderer->requestScreenshot(path.string());
+    engine.runFrame(0.02);
+    EXPECT_TRUE(reddish(renderer->readPixel({40, 30}))) << "the target camera's box";
+    EXPECT_TRUE(clearColour(renderer->readPixel({2, 2}))) << "the target camera's clear colour";
+    EXPECT_EQ(renderer->readPixel({120, 40}), glm::u8vec4(0, 0, 0, 255)) << "the screen camera";
+    const glm::u8vec4 yellow = renderer->readPixel({125, 95});
+    EXPECT_GT(yellow.r, 240);
+    EXPECT_GT(yellow.g, 240);
+    EXPECT_EQ(renderer->readPixel({101, 81}), glm::u8vec4(0, 0, 0, 255)) << "rounded corner stays clear";
+    EXPECT_FALSE(renderer->screenshotPending());
+    EXPECT_TRUE(renderer->screenshotError().empty());
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    std::filesystem::remove(path);
+    renderer->requestScreenshot("/nonexistent-dir/x.png");
+    engine.runFrame(0.02);
+    EXPECT_FALSE(renderer->screenshotError().empty());
+}
+
+} // namespace

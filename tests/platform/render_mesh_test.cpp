@@ -1,0 +1,189 @@
+#include "platform/render/Mesh.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+using namespace tv;
+
+namespace {
+
+void expectVec(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Every triangle's stored normal is unit length, matches its winding, and
+// (for shapes convex about `center`) points away from the centre.
+void expectOutwardUnitNormals(const Mesh& mesh, const glm::vec3& center, bool convex) {
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vertex& a = mesh.vertices[mesh.indices[i]];
+        const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+        EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
+        const glm::vec3 wound = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
+        EXPECT_GT(glm::dot(wound, a.normal), 0.999f) << "triangle " << i / 3;
+        if (convex) {
+            const glm::vec3 centroid = (a.position + b.position + c.position) / 3.0f;
+            EXPECT_GT(glm::dot(a.normal, centroid - center), 0.0f) << "triangle " << i / 3;
+        }
+    }
+}
+
+struct ShapeCase {
+    std::string name;
+    std::function<void(MeshBuilder&)> build;
+    size_t vertices;
+    Bounds bounds;
+    bool convex;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(MeshShapes, CountsBoundsAndOutwardNormals) {
+    const ShapeCase& c = GetParam();
+    MeshBuilder b;
+    c.build(b);
+    const Mesh mesh = b.build();
+    EXPECT_EQ(mesh.vertices.size(), c.vertices);
+    const Bounds bounds = mesh.bounds();
+    expectVec(bounds.min, c.bounds.min);
+    expectVec(bounds.max, c.bounds.max);
+    expectOutwardUnitNormals(mesh, bounds.center(), c.convex);
+}
+
+const float kSin60 = 0.8660254f;
+
+INSTANTIATE_TEST_SUITE_P(Builders, MeshShapes,
+                         ::testing::Values(
+                             // 6 quads of 2 triangles, 3 vertices each.
+                             ShapeCase{"box",
+                                       [](MeshBuilder& b) {
+                                           b.box({2, 4, 6});
+                                       },
+                                       36,
+                                       {{-1, -2, -3}, {1, 2, 3}},
+                                       true},
+                             // + 12 edge quads and 8 corner triangles.
+                             ShapeCase{"bevelledBox",
+                                       [](MeshBuilder& b) {
+                                           b.box({2, 2, 2}, 0.25f);
+                                       },
+                                       36 + 72 + 24,
+                                       {{-1, -1, -1}, {1, 1, 1}},
+                                       true},
+                             // 6 side quads + two hexagon caps of 4 triangles.
+                             ShapeCase{"cylinder",
+                                       [](MeshBuilder& b) { b.cylinder(1.0f, 2.0f, 6); },
+                                       36 + 24,
+                                       {{-1, -1, -kSin60}, {1, 1, kSin60}},
+                                       true},
+                             ShapeCase{"bevelledCylinder",
+                                       [](MeshBuilder& b) { b.cylinder(1.0f, 2.0f, 6, 0.2f); },
+                                       36 * 3 + 24,
+                                       {{-1, -1, -kSin60}, {1, 1, kSin60}},
+                                       true},
+                             // Shared grid vertices: (2+1) x (3+1).
+                             ShapeCase{"plane",
+                                       [](MeshBuilder& b) {
+                                           b.plane({4, 6}, {2, 3});
+                                       },
+                                       12,
+                                       {{-2, 0, -3}, {2, 0, 3}},
+                                       false},
+                             // An L-shaped profile: 6 side quads and 4 cap triangles per side.
+                             ShapeCase{"extrusion",
+                                       [](MeshBuilder& b) {
+                                           b.extrude({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 1.0f);
+                                       },
+                                       36 + 24,
+                                       {{-0.5f, 0, 0}, {0.5f, 2, 2}},
+                                       false},
+                             // A cone: a base disc from the axis out (4 triangles), then the slope
+                             // up to the tip (4 triangles; the points on the axis collapse).
+                             ShapeCase{"latheCone",
+                                       [](MeshBuilder& b) {
+                                           b.lathe({{0, 0}, {1, 0}, {0, 2}}, 4);
+                                       },
+                                       24,
+                                       {{-1, 0, -1}, {1, 2, 1}},
+                                       true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(MeshBuilder, ClockwiseExtrusionOutlineStillFacesOutward) {
+    const std::vector<glm::vec2> ccw = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    const std::vector<glm::vec2> cw(ccw.rbegin(), ccw.rend());
+    const Mesh mesh = MeshBuilder().extrude(cw, 1.0f).build();
+    expectOutwardUnitNormals(mesh, mesh.bounds().center(), true);
+}
+
+TEST(MeshBuilder, SlotsBecomeSubmeshesAndMergeKeepsThem) {
+    MeshBuilder parts;
+    parts.slot(0).box({1, 1, 1});
+    parts.slot(1).color(glm::vec4(1, 0, 0, 1)).box({1, 1, 1});
+    const Mesh two = parts.build();
+    ASSERT_EQ(two.slotCount(), 2);
+    EXPECT_EQ(two.submeshes[0].indexCount, 36u);
+    EXPECT_EQ(two.submeshes[1].firstIndex, 36u);
+    EXPECT_EQ(two.vertices[two.indices[36]].color, glm::vec4(1, 0, 0, 1));
+
+    MeshBuilder merged;
+    merged.slot(1).merge(two, glm::translate(glm::mat4(1.0f), {10, 0, 0}));
+    const Mesh m = merged.build();
+    ASSERT_EQ(m.slotCount(), 3);
+    EXPECT_EQ(m.submeshes[0].indexCount, 0u);
+    EXPECT_EQ(m.submeshes[1].indexCount, 36u);
+    EXPECT_EQ(m.submeshes[2].indexCount, 36u);
+    expectVec(m.bounds().min, {9.5f, -0.5f, -0.5f});
+}
+
+TEST(MeshBuilder, MirroredTransformKeepsNormalsOutward) {
+    const Mesh box = MeshBuilder().box({1, 2, 3}, 0.1f).build();
+    MeshBuilder b;
+    b.merge(box, glm::scale(glm::mat4(1.0f), {-1, 1, 1}));
+    b.transform(glm::translate(glm::scale(glm::mat4(1.0f), {1, -2, 1}), {5, 0, 0})).box({1, 1, 1});
+    const Mesh m = b.build();
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vertex& a = m.vertices[m.indices[i]];
+        const glm::vec3 center = a.position.x > 2.5f ? glm::vec3(5, 0, 0) : glm::vec3(0);
+        const glm::vec3 centroid =
+            (a.position + m.vertices[m.indices[i + 1]].position + m.vertices[m.indices[i + 2]].position) /
+            3.0f;
+        EXPECT_GT(glm::dot(a.normal, centroid - center), 0.0f);
+        EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
+    }
+}
+
+TEST(MeshBuilder, TriangulatesConcaveOutlines) {
+    // A "U": 8 points, 6 triangles, covering its area exactly.
+    const std::vector<glm::vec2> u = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+    const auto tris = triangulatePolygon(u);
+    ASSERT_EQ(tris.size(), 18u);
+    float area = 0.0f;
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        const glm::vec2 a = u[tris[i]], b = u[tris[i + 1]], c = u[tris[i + 2]];
+        const float twice = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        EXPECT_GT(twice, 0.0f);
+        area += twice * 0.5f;
+    }
+    EXPECT_NEAR(area, 7.0f, 1e-4f);
+    EXPECT_TRUE(triangulatePolygon({{0, 0}, {1, 1}}).empty());
+}
+
+TEST(Mesh, SetColorsChangesVersionAndIgnoresExtraEntries) {
+    Mesh m = MeshBuilder().plane({1, 1}).build();
+    const uint64_t v = m.version();
+    m.setColors(std::vector<glm::vec4>(10, glm::vec4(0, 0, 0, 0.5f)));
+    EXPECT_GT(m.version(), v);
+    for (const Vertex& vert : m.vertices)
+        EXPECT_EQ(vert.color.a, 0.5f);
+}
+
+} // namespace

@@ -4,13 +4,20 @@
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/AdsService.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/JsonRemoteVariables.h"
+#include "platform/services/JsonlAnalytics.h"
 #include "platform/services/ManualClock.h"
 #include "platform/services/Random.h"
 #include "platform/services/SaveDirectory.h"
 #include "platform/services/SdlRumbleBackend.h"
 #include "platform/services/SystemClock.h"
+#include "platform/ui/UiQueries.h"
+#include "platform/ui/UiSystem.h"
+#include "game_flow/GameController.h"
+#include "levels/LevelBuilder.h"
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
@@ -74,8 +81,12 @@ struct Application::Parts {
     std::unique_ptr<Random> random;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<JsonRemoteVariables> remote;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<JsonlAnalytics> analytics;
+    std::unique_ptr<NoAdsService> ads;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
+    UiSystem ui;
     std::filesystem::path saveDir;
 };
 
@@ -124,6 +135,13 @@ int Application::setUp() {
     s.haptics = p.haptics.get();
     s.prefs = p.prefs.get();
     s.remote = p.remote.get();
+    p.notifications = std::make_unique<DesktopNotifications>(p.saveDir, *p.clock, !options_.headless);
+    s.notifications = p.notifications.get();
+    p.engine.addModule(p.notifications.get());
+    p.analytics = std::make_unique<JsonlAnalytics>(p.saveDir, [this] { return parts_->engine.time(); });
+    s.analytics = p.analytics.get();
+    p.ads = std::make_unique<NoAdsService>();
+    s.ads = p.ads.get();
 
     SaveSystem::Attach(p.prefs.get(), p.clock.get(),
                        {[this](int fps) { parts_->engine.setTargetFrameRate(fps); },
@@ -141,6 +159,9 @@ int Application::setUp() {
         }
         ScriptHooks hooks;
         hooks.dump = [this](const std::string& file) { writeDump(file); };
+        hooks.findVisible = [this](World& world, const std::string& name) {
+            return visibleWidgetRect(world, name, parts_->ui.projection());
+        };
         hooks.advanceClock = [this](double seconds) {
             if (parts_->manualClock)
                 parts_->manualClock->jump(static_cast<int64_t>(std::llround(seconds)));
@@ -149,8 +170,11 @@ int Application::setUp() {
         p.engine.addModule(p.script.get());
     }
 
+    // After the script runner: the interface routes the input the script fed.
+    p.engine.addModule(&p.ui);
+
     registerDumpSections();
-    registerGameWorlds(p.engine);
+    registerGameWorlds(p.engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
     return 0;
 }
 
@@ -182,6 +206,45 @@ void Application::registerDumpSections() {
         if (e.world())
             for (const std::string& name : e.world()->routines().runningNames())
                 out.push_back(name);
+        return out;
+    });
+    dump_.addSection("notifications", [&p] {
+        nlohmann::json out = nlohmann::json::array();
+        for (const ScheduledNotification& n : p.notifications->scheduled())
+            out.push_back({{"channel", n.channel},
+                           {"title", n.title},
+                           {"text", n.text},
+                           {"fire_time", n.fireTime},
+                           {"fire_time_text", formatDateTime(n.fireTime)}});
+        return out;
+    });
+    dump_.addSection("analytics", [&p] { return nlohmann::json(p.analytics->events()); });
+    dump_.addSection("game", [&e] {
+        // Only the play world has a level in play.
+        World* w = e.world();
+        if (!w || w->buildIndex() != 2)
+            return nlohmann::json();
+        for (Object* o : w->activeObjects()) {
+            const GameController* g = o->getComponent<GameController>();
+            if (!g)
+                continue;
+            const LevelBuilder* builder = g->levelbult();
+            return nlohmann::json{{"MoveCount", g->MoveCount},
+                                  {"Lose", g->Lose},
+                                  {"WinBool", g->WinBool},
+                                  {"WinCheck", g->WinCheck},
+                                  {"Score", g->Score},
+                                  {"TaskComplete", g->TaskComplete},
+                                  {"TaskTime", g->TaskTime},
+                                  {"level_index", builder ? builder->builtLevelIndex() : -1}};
+        }
+        return nlohmann::json();
+    });
+    dump_.addSection("texts", [&e, &p] {
+        nlohmann::json out = nlohmann::json::object();
+        if (e.world())
+            for (const auto& [name, text] : visibleLabelTexts(*e.world(), p.ui.projection()))
+                out[name] = text;
         return out;
     });
     dump_.addSection("objects", [&e] {

@@ -1,0 +1,105 @@
+#pragma once
+// The spine of every world: prepares the world for its mode and, in the play
+// world, builds the level, makes each car's move current in turn, releases
+// the move's traffic and restarts the level on demand. In the garage it
+// shows the previewed car, colour and lamp.
+
+#include "platform/core/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class CameraController;
+class CarVisualController;
+class GameData;
+class LevelBuilder;
+class LevelController;
+class MainConfig;
+class PathController;
+class PlayerController;
+class UiController;
+
+class GameController final : public ComponentOf<GameController> {
+public:
+    enum class Mode : int32_t { Mainmenu = 0, Playmode = 1, RoadMap = 2, GarrageMenu = 3 };
+
+    Ref<UiController> uiController;
+    Ref<LevelBuilder> levelBuilder;
+    Ref<PlayerController> playerController;
+    Ref<PathController> pathController;
+    GameData* gameData = nullptr;
+    MainConfig* mainConfig = nullptr;
+    Ref<CameraController> cameraController;
+    Ref<Object> EnergyEffect;
+    Ref<Object> FuelEffect;
+    Ref<Object> ParkingCarHolder;
+    int32_t MoveCount = 0;
+    Mode mode = Mode::Mainmenu;
+    Ref<Object> FowCamera;
+    Ref<Object> MainMenuStartNode;
+    bool TaskComplete = false;
+    bool TaskTime = false;
+    Ref<Object> TutorialPanel;
+    Ref<Object> MapButton;
+    int32_t TimePlus = 0;
+    int32_t TimeMinus = 0;
+    bool Lose = false;
+    float ReloadTime = 0.5f;
+    bool isRewaind = false;
+    bool isLastChance = false;
+    bool IsTimeIsOver = false;
+    bool WinCheck = false;
+    bool WinBool = false;
+    int32_t Score = 0;
+    bool TaskNoCrashes = false;
+    std::vector<Ref<Object>> GarrageCarsObjects;
+    std::vector<Ref<CarVisualController>> GarrageCarVisualControllers;
+    int32_t PreviewCarIndex = 0;
+    int32_t PreviewSkinIndex = 0;
+    int32_t PreviewLampIndex = 0;
+    bool RewardBool = false;
+    std::string PlacementName;
+
+    LevelBuilder* levelbult() const;
+    Mode curentMode() const { return mode; }
+    bool taskComplete() const { return TaskComplete; }
+    bool taskTime() const { return TaskTime; }
+    int32_t timePlus() const { return TimePlus; }
+    int32_t timeMinus() const { return TimeMinus; }
+    bool loseBool() const { return Lose; }
+    bool winBool() const { return WinBool; }
+    int32_t score() const { return Score; }
+    bool taskNoCrashes() const { return TaskNoCrashes; }
+
+    void Initialization();
+    void CheckObstacleCarPath();
+    void StopObstacleCarPath();
+    void PreviewCar(int32_t Index);
+    void PreviewSkin(int32_t Index);
+    void PreviewLamp(int32_t Index);
+    void SaveLevelProgress();
+    void ReloadLevel();
+    // Also the end of the in-place rebuild fade (ReloadingController).
+    void FullRestartLevel();
+
+    // Ads and analytics.
+    void ShowRewardedVideo(const std::string& newPlacementName);
+    void ShowInterAd(const std::string& Placement);
+    bool InterReadyToShow() const;
+    void AnalyticsLevelFailed(const std::string& Reason);
+    void AnalyticsDesignEvent(const std::string& name, const std::string& value);
+
+    unsigned phases() const override { return 0; }
+
+private:
+    void CreateLevel();
+    void SetLevelSettings();
+    Routine StartObstacleCarMove();
+    void ShowMainMenuCar();
+    LevelController* Level() const;
+};
+
+} // namespace tv

@@ -1,0 +1,31 @@
+#pragma once
+// Ends the two fade-out overlays: the in-place rebuild of the level, or the
+// load of the world chosen in SceneIndex.
+
+#include "platform/core/Component.h"
+
+#include <cstdint>
+
+namespace tv {
+
+class GameController;
+class UiController;
+
+class ReloadingController final : public ComponentOf<ReloadingController> {
+public:
+    Ref<UiController> uiController;
+    Ref<GameController> gameController;
+    int32_t SceneIndex = 0;
+
+    // End of BlackoutOn: rebuild the level in place.
+    void Reloading();
+    void DeactiveObject();
+    void SetSceneIndex(int32_t Value) { SceneIndex = Value; }
+    int32_t GetSceneIndex() const;
+    // End of BlacoutOnSceneManager.
+    void LoadWorld();
+
+    unsigned phases() const override { return 0; }
+};
+
+} // namespace tv

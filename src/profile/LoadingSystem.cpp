@@ -1,0 +1,111 @@
+#include "profile/LoadingSystem.h"
+
+#include "game_flow/GameController.h"
+#include "levels/GameData.h"
+#include "platform/core/Engine.h"
+#include "platform/services/LocalClock.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/RemoteVariables.h"
+#include "profile/HeartSystemModule.h"
+#include "profile/Profile.h"
+#include "profile/SaveSystem.h"
+#include "tuning/MainConfig.h"
+#include "tuning/MetaData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+
+namespace tv {
+
+void LoadingSystem::onCreate() {
+    if (PushInit)
+        return;
+    PushInit = true;
+    if (Notifications* notifications = engine().services().notifications)
+        notifications->registerChannel({"default", "Default", "Notifications", 4});
+}
+
+void LoadingSystem::onStart() {
+    if (isInit)
+        return;
+    if (RemoteVariables* remote = engine().services().remote)
+        readyListener_ = remote->addReadyListener([this] { OnRemoteReady(); });
+    Initialization();
+}
+
+void LoadingSystem::onDestroy() {
+    if (readyListener_ == 0)
+        return;
+    if (RemoteVariables* remote = engine().services().remote)
+        remote->removeReadyListener(readyListener_);
+    readyListener_ = 0;
+}
+
+void LoadingSystem::LoadTuning() {
+    RemoteVariables* remote = engine().services().remote;
+    if (!mainConfig || !metaData || !remote)
+        return;
+    static const std::vector<int32_t> kNoSequence;
+    mainConfig->LoadingDefault(*remote, gameData ? gameData->LevelsSequence : kNoSequence, *metaData,
+                               std::cerr);
+}
+
+void LoadingSystem::Initialization() {
+    const RemoteVariables* remote = engine().services().remote;
+    if (!SaveSystem::IsInit)
+        LoadTuning();
+    else if (mainConfig && !mainConfig->IsRemout && remote && remote->isReady())
+        LoadTuning();
+    SaveSystem::Initialization();
+    if (gameController)
+        gameController->Initialization();
+    isInit = true;
+}
+
+void LoadingSystem::OnRemoteReady() {
+    if (mainConfig && !mainConfig->IsRemout)
+        LoadTuning();
+}
+
+void LoadingSystem::onApplicationFocus(bool focus) {
+    if (!isInit)
+        return;
+    if (!focus) {
+        const LocalClock* clock = engine().services().clock;
+        SaveSystem::SetLastSessionTime(formatDateTime(clock ? clock->now() : 0));
+        SaveSystem::Save();
+        Pause = true;
+        if (Profile::Hearts <= 4) {
+            const int64_t period = mainConfig ? mainConfig->HeartsSpawnTime : 0;
+            const int64_t seconds = SaveSystem::GetHeartsTime() + period * (4 - Profile::Hearts);
+            // A count far below zero (a bad stored value) must not wrap the time round.
+            SendHearthsNotiffication(static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
+        }
+        return;
+    }
+    if (!Pause)
+        return;
+    if (heartSystemModule)
+        heartSystemModule->CheckTime();
+    Pause = false;
+    if (Notifications* notifications = engine().services().notifications)
+        notifications->cancelAll();
+}
+
+void LoadingSystem::SendHearthsNotiffication(int32_t Sec) {
+    Notifications* notifications = engine().services().notifications;
+    const LocalClock* clock = engine().services().clock;
+    if (!notifications || !clock)
+        return;
+    ScheduledNotification reminder;
+    reminder.channel = "default";
+    reminder.title = "Hearts restored!";
+    reminder.text = "Tarvello is waiting for you!";
+    reminder.smallIcon = "small_icon";
+    reminder.largeIcon = "large_icon";
+    reminder.fireTime = clock->now() + Sec;
+    notifications->schedule(reminder);
+}
+
+} // namespace tv

@@ -229,14 +229,11 @@ void Application::registerDumpSections() {
             if (!g)
                 continue;
             const LevelBuilder* builder = g->levelbult();
-            return nlohmann::json{{"MoveCount", g->MoveCount},
-                                  {"Lose", g->Lose},
-                                  {"WinBool", g->WinBool},
-                                  {"WinCheck", g->WinCheck},
-                                  {"Score", g->Score},
-                                  {"TaskComplete", g->TaskComplete},
-                                  {"TaskTime", g->TaskTime},
-                                  {"level_index", builder ? builder->builtLevelIndex() : -1}};
+            return nlohmann::json{
+                {"MoveCount", g->MoveCount}, {"Lose", g->Lose},
+                {"WinBool", g->WinBool},     {"WinCheck", g->WinCheck},
+                {"Score", g->Score},         {"TaskComplete", g->TaskComplete},
+                {"TaskTime", g->TaskTime},   {"level_index", builder ? builder->builtLevelIndex() : -1}};
         }
         return nlohmann::json();
     });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace tv {
 namespace {
@@ -34,11 +35,11 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+// One program per kind of item, so each pixel runs only its own few
+// instructions (a software rasteriser pays for every branch).
+const char* kFragment = R"(
 precision highp float;
 uniform sampler2D u_texture;
-uniform sampler2D u_icons;
-uniform sampler2D u_font;
 uniform float u_fontEdge;
 in vec2 v_uv;
 in vec2 v_local;
@@ -51,22 +52,21 @@ float cover(float v, float edge) {
     return smoothstep(edge - w, edge + w, v);
 }
 void main() {
-    int mode = int(v_shape.x + 0.5);
     vec4 c = v_color;
-    if (mode == 0) {
-        vec2 q = abs(v_local) - v_shape.yz + v_shape.w;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.w;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    } else if (mode == 1) {
-        vec3 s = texture(u_icons, v_uv).rgb;
-        c.rgb *= mix(1.0, 0.74, cover(s.g, 0.5));
-        c.rgb = mix(c.rgb, vec3(1.0), 0.45 * cover(s.b, 0.5));
-        c.a *= cover(s.r, 0.5);
-    } else if (mode == 2) {
-        c *= texture(u_texture, v_uv);
-    } else {
-        c.a *= cover(texture(u_font, v_uv).r, u_fontEdge);
-    }
+#if MODE == 0
+    vec2 q = abs(v_local) - v_shape.yz + v_shape.w;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.w;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#elif MODE == 1
+    vec3 s = texture(u_texture, v_uv).rgb;
+    c.rgb *= mix(1.0, 0.74, cover(s.g, 0.5));
+    c.rgb = mix(c.rgb, vec3(1.0), 0.45 * cover(s.b, 0.5));
+    c.a *= cover(s.r, 0.5);
+#elif MODE == 2
+    c *= texture(u_texture, v_uv);
+#else
+    c.a *= cover(texture(u_texture, v_uv).r, u_fontEdge);
+#endif
     if (v_radial <= 1.0) {
         // Clockwise from twelve o'clock.
         float a = atan(v_local.x, -v_local.y);
@@ -98,15 +98,17 @@ unsigned makeTexture(GLenum format, glm::ivec2 size, const void* pixels) {
 std::unique_ptr<Overlay2D> Overlay2D::create(const Font* font, std::string* error) {
     std::unique_ptr<Overlay2D> o(new Overlay2D());
     o->font_ = font;
-    o->program_ = compileProgram(kVertex, kFragment, error);
-    if (!o->program_)
-        return nullptr;
-    glUseProgram(o->program_);
-    glUniform1i(glGetUniformLocation(o->program_, "u_texture"), 0);
-    glUniform1i(glGetUniformLocation(o->program_, "u_icons"), 1);
-    glUniform1i(glGetUniformLocation(o->program_, "u_font"), 2);
-    glUniform1f(glGetUniformLocation(o->program_, "u_fontEdge"), Font::edgeValue());
-    o->screenLoc_ = glGetUniformLocation(o->program_, "u_screen");
+    for (int mode = 0; mode < kModes; ++mode) {
+        const std::string source = "#version 300 es\n#define MODE " + std::to_string(mode) + "\n" + kFragment;
+        const unsigned p = compileProgram(kVertex, source.c_str(), error);
+        if (!p)
+            return nullptr;
+        o->programs_[mode] = p;
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
+        glUniform1f(glGetUniformLocation(p, "u_fontEdge"), Font::edgeValue());
+        o->screenLocs_[mode] = glGetUniformLocation(p, "u_screen");
+    }
 
     o->iconTexture_ = makeTexture(GL_RGB, o->icons_.size(), o->icons_.pixels().data());
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -140,7 +142,8 @@ Overlay2D::~Overlay2D() {
     glDeleteVertexArrays(1, &vao_);
     const GLuint textures[3] = {iconTexture_, fontTexture_, whiteTexture_};
     glDeleteTextures(3, textures);
-    glDeleteProgram(program_);
+    for (unsigned p : programs_)
+        glDeleteProgram(p);
 }
 
 void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size) {
@@ -152,14 +155,13 @@ void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(screenLoc_, static_cast<float>(size.x), static_cast<float>(size.y));
+    for (int mode = 0; mode < kModes; ++mode) {
+        glUseProgram(programs_[mode]);
+        glUniform2f(screenLocs_[mode], static_cast<float>(size.x), static_cast<float>(size.y));
+    }
+    mode_ = kModes - 1;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, iconTexture_);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     boundTexture_ = whiteTexture_;
@@ -172,10 +174,14 @@ void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size) {
     glBindVertexArray(0);
 }
 
-void Overlay2D::setState(unsigned texture, const glm::vec4& clip) {
-    if (texture == boundTexture_ && clip == clip_)
+void Overlay2D::setState(int mode, unsigned texture, const glm::vec4& clip) {
+    if (mode == mode_ && texture == boundTexture_ && clip == clip_)
         return;
     flush();
+    if (mode != mode_) {
+        glUseProgram(programs_[mode]);
+        mode_ = mode;
+    }
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
@@ -244,7 +250,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     };
     switch (item.kind) {
     case DrawItem2D::Kind::Rect: {
-        setState(whiteTexture_, item.clip);
+        setState(0, whiteTexture_, item.clip);
         const float r = std::clamp(item.cornerRadius, 0.0f, std::min(half.x, half.y));
         addQuad(item, horizontal({min, max, {0, 0}, {1, 1}, item.color}), 0.0f, center, half, r, radial);
         break;
@@ -252,7 +258,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     case DrawItem2D::Kind::Icon: {
         if (item.icon == Icon::None)
             return;
-        setState(whiteTexture_, item.clip);
+        setState(1, iconTexture_, item.clip);
         // Icons keep their square shape, centred in the rect.
         const float side = std::min(max.x - min.x, max.y - min.y);
         const glm::vec2 qmin = center - side * 0.5f, qmax = center + side * 0.5f;
@@ -264,7 +270,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     case DrawItem2D::Kind::Texture: {
         if (item.texture == 0)
             return;
-        setState(item.texture, item.clip);
+        setState(2, item.texture, item.clip);
         // Render targets are stored bottom row first.
         addQuad(item, horizontal({min, max, {0, 1}, {1, 0}, item.color}), 2.0f, center, half, 0.0f, radial);
         break;
@@ -272,7 +278,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     case DrawItem2D::Kind::Text: {
         if (!font_ || item.text.empty())
             return;
-        setState(whiteTexture_, item.clip);
+        setState(3, fontTexture_, item.clip);
         const auto glyphs = font_->layout(item.text, item.fontSize, min, max, item.align);
         for (const PlacedGlyph& g : glyphs) {
             glm::vec4 color = item.color;

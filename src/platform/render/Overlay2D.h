@@ -39,14 +39,18 @@ private:
     void addItem(const DrawItem2D& item);
     void addQuad(const DrawItem2D& item, const Quad& q, float mode, glm::vec2 center, glm::vec2 half,
                  float radius, float radial);
-    void setState(unsigned texture, const glm::vec4& clip);
+    void setState(int mode, unsigned texture, const glm::vec4& clip);
     void flush();
 
     const Font* font_ = nullptr;
     IconAtlas icons_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    // Rounded rect, icon, texture, text.
+    static constexpr int kModes = 4;
+    unsigned programs_[kModes] = {};
+    int screenLocs_[kModes] = {-1, -1, -1, -1};
+    int mode_ = 0;
+    unsigned vao_ = 0, vbo_ = 0;
     unsigned iconTexture_ = 0, fontTexture_ = 0, whiteTexture_ = 0;
-    int screenLoc_ = -1;
     std::vector<Vertex> vertices_;
     unsigned boundTexture_ = 0;
     glm::vec4 clip_{0.0f};

@@ -23,6 +23,9 @@
 namespace tv {
 namespace {
 
+// Faces are flat (each has its own vertices and one normal), so lighting
+// per vertex gives the same picture as per pixel at a fraction of the fill
+// cost, which is what a software rasteriser is short of.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -30,36 +33,37 @@ layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProj;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
-out vec3 v_normal;
-out vec4 v_color;
-void main() {
-    v_normal = u_normalMatrix * a_normal;
-    v_color = a_color;
-    gl_Position = u_viewProj * (u_model * vec4(a_pos, 1.0));
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_normal;
-in vec4 v_color;
 uniform vec4 u_color;
 uniform float u_unlit;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
-out vec4 o_color;
-void main() {
-    vec4 albedo = v_color * u_color;
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    // Sky/ground hemisphere fill plus a sun, and a little wrap so that faces
-    // turned from the sun are shaded, never black.
+out vec4 v_color;
+out vec4 v_backColor;
+vec3 shade(vec3 albedo, vec3 n) {
+    // Sky/ground hemisphere fill plus a sun, with a little wrap so that
+    // faces turned from the sun are shaded, never black.
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     float sun = clamp((dot(n, u_toLight) + 0.15) / 1.15, 0.0, 1.0);
-    vec3 lit = albedo.rgb * (ambient + u_lightColor * sun);
-    o_color = vec4(mix(lit, albedo.rgb, u_unlit), albedo.a);
+    return mix(albedo * (ambient + u_lightColor * sun), albedo, u_unlit);
+}
+void main() {
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    vec4 albedo = a_color * u_color;
+    v_color = vec4(shade(albedo.rgb, n), albedo.a);
+    v_backColor = vec4(shade(albedo.rgb, -n), albedo.a);
+    gl_Position = u_viewProj * (u_model * vec4(a_pos, 1.0));
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+in vec4 v_backColor;
+out vec4 o_color;
+void main() {
+    o_color = gl_FrontFacing ? v_color : v_backColor;
 }
 )";
 

@@ -2,6 +2,8 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "game_flow/GameController.h"
+#include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/AdsService.h"
@@ -16,8 +18,6 @@
 #include "platform/services/SystemClock.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/UiSystem.h"
-#include "game_flow/GameController.h"
-#include "levels/LevelBuilder.h"
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
@@ -99,6 +99,16 @@ Application::~Application() {
 
 int Application::setUp() {
     Parts& p = *parts_;
+    // A bad script is refused before anything runs or touches the save.
+    ScriptParseResult script;
+    if (!options_.script.empty()) {
+        script = loadScript(options_.script);
+        if (!script.ok()) {
+            std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(),
+                         script.error.c_str());
+            return 2;
+        }
+    }
     const SaveDirectory dir = resolveSaveDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir));
     if (!dir.ok()) {
         std::fprintf(stderr, "error: %s\n", dir.error.c_str());
@@ -151,12 +161,6 @@ int Application::setUp() {
     p.engine.addModule(p.serviceClock.get());
 
     if (!options_.script.empty()) {
-        ScriptParseResult script = loadScript(options_.script);
-        if (!script.ok()) {
-            std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(),
-                         script.error.c_str());
-            return 2;
-        }
         ScriptHooks hooks;
         hooks.dump = [this](const std::string& file) { writeDump(file); };
         hooks.findVisible = [this](World& world, const std::string& name) {

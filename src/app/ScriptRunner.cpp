@@ -60,7 +60,7 @@ void ScriptRunner::advance(Engine& engine) {
                 error_ = "tap: no visible interface object named \"" + step.text + "\"";
                 return;
             }
-            const glm::vec2 centre = (rect->min + rect->max) * 0.5f;
+            const glm::vec2 centre = rect->center();
             engine.input().pushPointer(PointerPhase::Down, centre);
             pendingRelease_ = centre;
             return;

@@ -5,17 +5,13 @@
 
 #include "app/Script.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/ScreenRect.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace tv {
-
-struct ScreenRect {
-    glm::vec2 min;
-    glm::vec2 max;
-};
 
 struct ScriptHooks {
     // The screen rectangle of the visible interface object with that name.

@@ -1,11 +1,15 @@
 #include "app/Application.h"
 
+#include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "game_flow/GameController.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gallery.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/Haptics.h"
@@ -23,6 +27,9 @@
 #include "tuning/MainConfig.h"
 #include "worlds/Worlds.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +40,8 @@ namespace tv {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+// The gallery is a world of its own, outside the game's four.
+constexpr int kGalleryWorld = 99;
 
 // Lets the services' own time pass with game time, between frames.
 class ServiceClockModule : public EngineModule {
@@ -87,6 +96,7 @@ struct Application::Parts {
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     UiSystem ui;
+    Presentation presentation;
     std::filesystem::path saveDir;
 };
 
@@ -160,9 +170,28 @@ int Application::setUp() {
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
 
+    if (needsRendering(script)) {
+        if (!options_.headless && !displayAvailable()) {
+            std::fprintf(stderr, "error: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+                                 "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
+                                 "--screenshot shot.png\n");
+            return 1;
+        }
+        std::string error;
+        if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
+            std::fprintf(stderr, "error: cannot open the %s: %s\n",
+                         options_.headless ? "offscreen surface" : "window", error.c_str());
+            if (!options_.headless)
+                return 1;
+        } else {
+            p.engine.addModule(p.presentation.windowModule());
+        }
+    }
+
     if (!options_.script.empty()) {
         ScriptHooks hooks;
         hooks.dump = [this](const std::string& file) { writeDump(file); };
+        hooks.screenshot = [this](const std::string& file) { parts_->presentation.requestScreenshot(file); };
         hooks.findVisible = [this](World& world, const std::string& name) {
             return visibleWidgetRect(world, name, parts_->ui.projection());
         };
@@ -176,6 +205,28 @@ int Application::setUp() {
 
     // After the script runner: the interface routes the input the script fed.
     p.engine.addModule(&p.ui);
+    p.ui.setProjection([this](glm::vec3 point) -> std::optional<glm::vec2> {
+        World* world = parts_->engine.world();
+        Camera* camera = world ? findMainCamera(*world) : nullptr;
+        if (!camera)
+            return std::nullopt;
+        const glm::vec3 screen =
+            camera->worldToScreenPoint(point, glm::vec2(parts_->engine.input().screenSize()));
+        if (screen.z <= 0.0f)
+            return std::nullopt;
+        return glm::vec2(screen);
+    });
+    if (p.presentation.windowModule()) {
+        std::string error;
+        if (p.presentation.openRenderer(p.ui, &error))
+            p.engine.addModule(p.presentation.rendererModule());
+        else
+            std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
+    }
+    if (options_.gallery) {
+        p.engine.registerWorld(kGalleryWorld, [](World& world) { buildGallery(world); });
+        p.presentation.showGallery(p.engine);
+    }
 
     registerDumpSections();
     registerGameWorlds(p.engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
@@ -257,39 +308,104 @@ void Application::registerDumpSections() {
     });
 }
 
+bool Application::needsRendering(const ScriptParseResult& script) const {
+    if (!options_.headless || options_.gallery || !options_.screenshot.empty())
+        return true;
+    return std::any_of(script.steps.begin(), script.steps.end(),
+                       [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Screenshot; });
+}
+
 void Application::writeDump(const std::string& target) {
     if (!dump_.write(target))
         std::fprintf(stderr, "warning: state dump not written\n");
 }
 
+int Application::startWorld() {
+    Engine& engine = parts_->engine;
+    engine.input().setScreenSize({options_.width, options_.height});
+    engine.loadWorldNow(options_.gallery ? kGalleryWorld : options_.world);
+    return 0;
+}
+
+int Application::finish(int code) {
+    if (!options_.dumpState.empty())
+        writeDump(options_.dumpState);
+    return code;
+}
+
 int Application::runHeadless() {
     Parts& p = *parts_;
     Engine& engine = p.engine;
-    engine.input().setScreenSize({options_.width, options_.height});
-    engine.loadWorldNow(options_.world);
+    startWorld();
     if (p.script) {
         while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested())
             engine.runFrame(kHeadlessFrame);
         if (!p.script->error().empty()) {
             std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
-            return 1;
+            return finish(1);
         }
     }
-    const long long frames = std::llround(options_.seconds / kHeadlessFrame);
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i)
+    long long frames = std::llround(options_.seconds / kHeadlessFrame);
+    // The screenshot is of the last frame, so there is at least one.
+    if (!options_.screenshot.empty())
+        frames = std::max(frames, 1LL);
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+        if (i == frames - 1 && !options_.screenshot.empty())
+            p.presentation.requestScreenshot(options_.screenshot);
         engine.runFrame(kHeadlessFrame);
-    if (!options_.dumpState.empty())
-        writeDump(options_.dumpState);
-    return 0;
+    }
+    if (!options_.screenshot.empty()) {
+        const std::string error = p.presentation.screenshotError();
+        if (!error.empty()) {
+            std::fprintf(stderr, "error: screenshot %s not written: %s\n", options_.screenshot.c_str(),
+                         error.c_str());
+            return finish(1);
+        }
+    }
+    return finish(0);
+}
+
+int Application::runWindowed() {
+    Parts& p = *parts_;
+    Engine& engine = p.engine;
+    startWorld();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    double sinceScript = 0.0;
+    bool screenshotTaken = false;
+    while (!engine.quitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / ticks;
+        last = now;
+        engine.runFrame(elapsed);
+        if (p.script && !p.script->error().empty()) {
+            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            return finish(1);
+        }
+        if (!p.script || p.script->finished()) {
+            sinceScript += elapsed;
+            if (options_.secondsGiven && sinceScript >= options_.seconds) {
+                if (!options_.screenshot.empty() && !screenshotTaken) {
+                    p.presentation.requestScreenshot(options_.screenshot);
+                    screenshotTaken = true;
+                    continue;
+                }
+                break;
+            }
+        }
+        // Keep to the target frame rate even where vsync is off.
+        const double frameBudget = 1.0 / std::max(1, engine.targetFrameRate());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+        if (spent < frameBudget)
+            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+    }
+    return finish(0);
 }
 
 int Application::run() {
     if (const int code = setUp(); code != 0)
         return code;
-    if (options_.headless)
-        return runHeadless();
-    std::fprintf(stderr, "error: the window is not available in this build yet; run with --headless\n");
-    return 1;
+    return options_.headless ? runHeadless() : runWindowed();
 }
 
 } // namespace tv

@@ -9,6 +9,8 @@
 
 namespace tv {
 
+struct ScriptParseResult;
+
 class Application {
 public:
     explicit Application(AppOptions options);
@@ -22,7 +24,11 @@ public:
 private:
     struct Parts;
     int setUp();
+    int startWorld();
     int runHeadless();
+    int runWindowed();
+    int finish(int code);
+    bool needsRendering(const ScriptParseResult& script) const;
     void registerDumpSections();
     void writeDump(const std::string& target);
 

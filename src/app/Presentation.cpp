@@ -1,0 +1,92 @@
+#include "app/Presentation.h"
+
+#include "platform/input/SdlWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gallery.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace tv {
+
+// Refills the gallery's interface every frame for the current screen size.
+class Presentation::GalleryOverlay : public EngineModule {
+public:
+    void afterUpdate(Engine& engine) override {
+        list.clear();
+        fillGalleryOverlay(list, glm::vec2(engine.input().screenSize()), engine.world());
+    }
+    DrawList2D list;
+};
+
+Presentation::Presentation() = default;
+
+Presentation::~Presentation() {
+    // GL objects go before the context that owns them.
+    renderer_.reset();
+    window_.reset();
+}
+
+bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error) {
+    WindowOptions options;
+    options.size = size;
+    options.offscreen = headless;
+    options.vsync = !headless;
+    window_ = SdlWindow::open(options, error);
+    size_ = size;
+    headless_ = headless;
+    return window_ != nullptr;
+}
+
+bool Presentation::openRenderer(const UiSystem& ui, std::string* error) {
+    if (!window_)
+        return false;
+    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error);
+    if (!renderer_)
+        return false;
+    renderer_->setOverlay(&ui.drawList());
+    if (!headless_) {
+        SdlWindow* window = window_.get();
+        renderer_->setPresent([window] { window->swap(); });
+    }
+    return true;
+}
+
+void Presentation::showGallery(Engine& engine) {
+    gallery_ = std::make_unique<GalleryOverlay>();
+    engine.addModule(gallery_.get());
+    if (renderer_)
+        renderer_->setOverlay(&gallery_->list);
+}
+
+EngineModule* Presentation::windowModule() const {
+    return window_.get();
+}
+
+EngineModule* Presentation::rendererModule() const {
+    return renderer_.get();
+}
+
+void Presentation::requestScreenshot(const std::string& path) {
+    if (renderer_)
+        renderer_->requestScreenshot(path);
+}
+
+std::string Presentation::screenshotError() const {
+    if (!renderer_)
+        return "no renderer: the screenshot needs a GLES 3 context";
+    return renderer_->screenshotError();
+}
+
+Camera* findMainCamera(World& world) {
+    const RenderScene* scene = world.findSystem<RenderScene>();
+    if (!scene)
+        return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : scene->cameras)
+        if (!c->targetTexture && c->isActiveAndEnabled() && (!best || c->depth < best->depth))
+            best = c;
+    return best;
+}
+
+} // namespace tv

@@ -1,0 +1,56 @@
+#pragma once
+// What the player sees: the window (or an offscreen surface when headless)
+// and the renderer, joined to the engine loop in the right order, plus the
+// camera projection that world-anchored widgets use.
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList2D.h"
+
+#include <memory>
+#include <string>
+
+namespace tv {
+
+class SdlWindow;
+class Renderer;
+class UiSystem;
+class Camera;
+
+class Presentation {
+public:
+    Presentation();
+    ~Presentation();
+    Presentation(const Presentation&) = delete;
+    Presentation& operator=(const Presentation&) = delete;
+
+    // Opens the window and its context. Headless, the surface is offscreen
+    // and the renderer draws into its own frame of that size. The window
+    // module must join the loop before the interface reads input.
+    bool openWindow(glm::ivec2 size, bool headless, std::string* error);
+    // Creates the renderer over the open window, drawing the interface's list.
+    bool openRenderer(const UiSystem& ui, std::string* error);
+    // The gallery's own interface replaces the game's.
+    void showGallery(Engine& engine);
+
+    EngineModule* windowModule() const;
+    EngineModule* rendererModule() const;
+    bool rendering() const { return renderer_ != nullptr; }
+
+    void requestScreenshot(const std::string& path);
+    // Empty when the last requested screenshot was written.
+    std::string screenshotError() const;
+
+private:
+    class GalleryOverlay;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<GalleryOverlay> gallery_;
+    glm::ivec2 size_{0};
+    bool headless_ = false;
+};
+
+// The camera that draws the world to the screen: the active one with the
+// lowest depth that has no target texture. Null when the world has none.
+Camera* findMainCamera(World& world);
+
+} // namespace tv

@@ -1,17 +1,16 @@
 #include "levels/JsonReader.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace tv::json_read {
 
 namespace {
 
-std::string describe(float v) {
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
+std::string describe(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
 } // namespace
@@ -83,8 +82,7 @@ float Value::number(float min, float max) const {
     if (!std::isfinite(v))
         fail("expected a finite number");
     if (v < min || v > max)
-        fail("expected a number in [" + describe(min) + ", " + describe(max) + "], got " +
-             describe(static_cast<float>(v)));
+        fail("expected a number in [" + describe(min) + ", " + describe(max) + "], got " + describe(v));
     return static_cast<float>(v);
 }
 

@@ -1,0 +1,196 @@
+#include "levels/LevelFile.h"
+#include "levels/LevelPrefab.h"
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace tv {
+namespace {
+
+using nlohmann::json;
+
+// A small valid level; each case below breaks one thing in it.
+json minimalLevel() {
+    const json points =
+        json::array({{0, 0, 0}, {0, 0, 3}, {0, 0, 6}, {0, 0, 10}, {0, 0, 14}, {0, 0, 17}, {0, 0, 20}});
+    json path = {{"position", {0, 0, -10}}, {"yaw", 0}, {"points", points}};
+    return {
+        {"name", "Test"},
+        {"lot", {{"size", {20, 30}}}},
+        {"BeatTime", 10},
+        {"TimeForLevel", 30},
+        {"obstacles",
+         json::array(
+             {{{"kind", "pillar"}, {"shape", "cylinder"}, {"position", {0, 0, 0}}, {"size", {1, 3, 1}}}})},
+        {"parkedCars", json::array({{{"position", {3, 0, 10}}, {"yaw", 0}, {"model", 2}, {"color", 1}}})},
+        {"moves", json::array({{{"path", path}, {"parkingType", "Parallel"}, {"settingsType", "Gas"}},
+                               {{"path", path}}})},
+        {"traffic",
+         json::array({{{"path", path}, {"model", 0}, {"speed", 0.1}, {"brakes", 0.01}, {"gain", 50}}})},
+        {"trafficStarts", json::array({0, nullptr})}};
+}
+
+TEST(LevelFileTest, ReadsAValidLevel) {
+    const LevelParse parse = parseLevel(minimalLevel().dump(), "test.json");
+    ASSERT_TRUE(parse.level) << parse.error;
+    const LevelDesc& level = *parse.level;
+    ASSERT_EQ(level.moves.size(), 2u);
+    EXPECT_EQ(level.moves[0].parkingType, LevelController::ParkingType::Parallel);
+    EXPECT_EQ(level.moves[0].settingsType, LevelController::SettingsType::Gas);
+    EXPECT_EQ(level.moves[1].parkingType, LevelController::ParkingType::Usual);
+    // Without a guide the guide is the player path.
+    EXPECT_EQ(level.moves[1].guide.points, level.moves[1].path.points);
+    EXPECT_EQ(level.obstacles[0].shape, ObstacleShape::Cylinder);
+    EXPECT_EQ(level.trafficStarts, (std::vector<int>{0, -1}));
+    EXPECT_TRUE(level.trafficStops.empty());
+}
+
+TEST(LevelFileTest, RefusesBadFieldsWithTheirPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"missing field", [](json& j) { j.erase("BeatTime"); }, "test.json: /: missing field \"BeatTime\""},
+        {"wrong type", [](json& j) { j["TimeForLevel"] = "30"; },
+         "test.json: /TimeForLevel: expected a whole number, got a text"},
+        {"fraction for a whole number", [](json& j) { j["BeatTime"] = 2.5; },
+         "test.json: /BeatTime: expected a whole number, got a fraction"},
+        {"out of range", [](json& j) { j["TimeForLevel"] = 0; },
+         "test.json: /TimeForLevel: expected a whole number in [1, 3600], got 0"},
+        {"six points", [](json& j) { j["moves"][1]["path"]["points"].erase(6); },
+         "test.json: /moves/1/path/points: expected 7 points, got 6"},
+        {"point 0 off the car",
+         [](json& j) {
+             j["moves"][0]["path"]["points"][0] = {1, 0, 0};
+         },
+         "test.json: /moves/0/path/points/0: point 0 is the car and must be the local origin [0, 0, 0]"},
+        {"point with two values",
+         [](json& j) {
+             j["moves"][0]["path"]["points"][3] = {1, 0};
+         },
+         "test.json: /moves/0/path/points/3: expected 3 values, got 2"},
+        {"huge coordinate", [](json& j) { j["obstacles"][0]["position"][0] = 1e300; },
+         "test.json: /obstacles/0/position/0: expected a number in [-1000, 1000], got 1e+300"},
+        {"overflowing coordinate", [](json& j) { j["moves"][0]["path"]["position"][2] = 1e39; },
+         "test.json: /moves/0/path/position/2: expected a number in [-1000, 1000], got 1e+39"},
+        {"NaN written out", [](json& j) { j["obstacles"][0]["size"][1] = std::nan(""); },
+         "test.json: /obstacles/0/size/1: expected a number, got null"},
+        {"unknown parking type", [](json& j) { j["moves"][0]["parkingType"] = "Diagonal"; },
+         "test.json: /moves/0/parkingType: unknown value \"Diagonal\", expected one of \"Usual\", "
+         "\"Parallel\", "
+         "\"Backfront\""},
+        {"unknown obstacle kind", [](json& j) { j["obstacles"][0]["kind"] = "tree"; },
+         "test.json: /obstacles/0/kind: unknown value \"tree\", expected one of \"wall\", \"pillar\", "
+         "\"planter\", "
+         "\"kerb\", \"booth\""},
+        {"misspelt field", [](json& j) { j["BeatTme"] = 3; },
+         "test.json: /BeatTme: unknown field \"BeatTme\""},
+        {"per-move list too short", [](json& j) { j["trafficStarts"] = {0}; },
+         "test.json: /trafficStarts: expected one entry per move (2), got 1"},
+        {"per-move entry past the traffic list",
+         [](json& j) {
+             j["trafficStops"] = {nullptr, 1};
+         },
+         "test.json: /trafficStops/1: expected a whole number in [0, 0], got 1"},
+        {"no moves", [](json& j) { j["moves"] = json::array(); },
+         "test.json: /moves: expected 1 to 8 moves, got 0"},
+        {"guide of five points",
+         [](json& j) {
+             j["moves"][0]["guide"] = j["moves"][0]["path"];
+             j["moves"][0]["guide"]["points"].erase(0);
+             j["moves"][0]["guide"]["points"].erase(0);
+         },
+         "test.json: /moves/0/guide/points: "},
+        {"uneven cylinder",
+         [](json& j) {
+             j["obstacles"][0]["size"] = {1, 3, 2};
+         },
+         "test.json: /obstacles/0/size: a cylinder's x and z are its diameter and must be equal"},
+        {"lane of one car",
+         [](json& j) {
+             j["lanes"] = {
+                 {{"position", {0, 0, 0}}, {"length", 10}, {"speed", 3}, {"cars", {{{"model", 1}}}}}};
+         },
+         "test.json: /lanes/0/cars: a lane needs at least 2 cars, got 1"},
+        {"negative model", [](json& j) { j["parkedCars"][0]["model"] = -1; },
+         "test.json: /parkedCars/0/model: expected a whole number in [0, 99], got -1"},
+        {"root not an object", [](json& j) { j = json::array(); },
+         "test.json: /: expected an object, got an array"},
+    };
+    for (const Case& c : cases) {
+        json level = minimalLevel();
+        c.edit(level);
+        const LevelParse parse = parseLevel(level.dump(), "test.json");
+        EXPECT_FALSE(parse.level) << c.what;
+        EXPECT_EQ(parse.error.substr(0, c.error.size()), c.error) << c.what << ": " << parse.error;
+    }
+}
+
+TEST(LevelFileTest, BadJsonGivesTheByte) {
+    const LevelParse parse = parseLevel("{\"name\": \"x\",, }", "broken.json");
+    EXPECT_FALSE(parse.level);
+    EXPECT_EQ(parse.error, "broken.json: byte 14: not valid JSON");
+    EXPECT_EQ(loadLevelFile("/nonexistent/level.json").error, "/nonexistent/level.json: cannot be read");
+}
+
+struct LevelPrefabTest : ::testing::Test {
+    Engine engine;
+    std::unique_ptr<Prefab> prefab;
+    void SetUp() override {
+        engine.registerWorld(0, [](World&) {});
+        engine.loadWorldNow(0);
+        const LevelParse parse = parseLevel(minimalLevel().dump(), "test.json");
+        ASSERT_TRUE(parse.level) << parse.error;
+        prefab = buildLevelPrefab(*parse.level, "level_test");
+    }
+};
+
+TEST_F(LevelPrefabTest, CopiesCarryTheControllerAndItsPaths) {
+    Object* level = engine.world()->instantiate(prefab->root());
+    auto* controller = level->getComponent<LevelController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->bestTime(), 10);
+    EXPECT_EQ(controller->timeForLevel(), 30);
+    ASSERT_EQ(controller->playerPaths().size(), 2u);
+    ASSERT_EQ(controller->movesToParking().size(), 2u);
+    EXPECT_EQ(controller->parkingTypes()[0], LevelController::ParkingType::Parallel);
+    for (const auto& path : controller->playerPaths()) {
+        ASSERT_TRUE(path);
+        // The references point into the copy, not the template.
+        EXPECT_EQ(path->world(), engine.world());
+        EXPECT_EQ(path->numPoints(), 7);
+        EXPECT_EQ(path->node().child(0)->object().name(), "Elements");
+        EXPECT_NEAR(path->pointAtDistance(0.0f).z, -10.0f, 1e-4f);
+    }
+    EXPECT_EQ(level->findDescendant("Pillar_0")->tag(), "StaticObstacle");
+    EXPECT_EQ(level->findDescendant("ParkedCar_0")->tag(), "StaticCar");
+    EXPECT_EQ(level->findDescendant("ParkedCar_0")->getComponent<CarSlot>()->CarModelIndex, 2);
+}
+
+TEST_F(LevelPrefabTest, TrafficCarsFollowTheirMoves) {
+    Object* level = engine.world()->instantiate(prefab->root());
+    auto* controller = level->getComponent<LevelController>();
+    auto* car = level->getComponentInChildren<ObstacleCarPathMooving>();
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(controller->obstacleCarPathMoovingsMove.size(), 2u);
+    EXPECT_EQ(controller->obstacleCarPathMoovingsMove[0].get(), car);
+
+    controller->CheckObstacleCarPath(1); // no car tied to move 1
+    EXPECT_FALSE(car->IsMove);
+    controller->StopObstacleCarPath(0); // the stop list is empty
+    EXPECT_FALSE(car->BrakeBool);
+    controller->CheckObstacleCarPath(0);
+    EXPECT_TRUE(car->IsMove);
+    EXPECT_TRUE(car->Path->node().child(0)->object().activeSelf());
+    controller->CheckObstacleCarPath(7); // past the moves
+}
+
+} // namespace
+} // namespace tv

@@ -90,6 +90,7 @@ struct Entry {
     bool propsDirty = true;
     bool vehicleDirty = false;
     bool moved = false; // the last step moved the node through a physics move
+    btVector3 velocityBefore{0.0f, 0.0f, 0.0f};
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
     bool simulated() const { return inWorld && object; }

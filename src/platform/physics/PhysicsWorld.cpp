@@ -21,6 +21,9 @@ namespace {
 // lasts until Bullet drops the manifold's last point, so resting contacts
 // that jitter by a hair do not begin again.
 constexpr float kTouchSlop = 0.005f;
+// Bullet now and then drops the manifold of a resting contact for a few
+// steps; a pair ends only when the two are also this far apart.
+constexpr float kSeparation = 0.02f;
 constexpr float kMaxRayDistance = 1.0e6f;
 
 // Broadphase pairs worth testing. A collision object's user index is the id
@@ -154,6 +157,8 @@ struct PhysicsWorld::Impl {
         Object* b;
         std::weak_ptr<char> aLife;
         std::weak_ptr<char> bLife;
+        const btCollisionObject* aObject;
+        const btCollisionObject* bObject;
     };
 
     struct Touch {
@@ -366,6 +371,7 @@ struct PhysicsWorld::Impl {
         }
 
         if (!shape) {
+            dropPairs(e.id);
             e.object.reset();
         } else if (!e.object) {
             if (e.kind == EntryKind::Trigger) {
@@ -651,6 +657,7 @@ struct PhysicsWorld::Impl {
                     e.vehicle->setSteeringValue(glm::radians(finiteOr(w.steerAngle, 0.0f)), k);
                 }
             }
+            e.velocityBefore = rb->getLinearVelocity();
         }
     }
 
@@ -684,37 +691,38 @@ struct PhysicsWorld::Impl {
             }
         }
         for (int i = 0; i < v.getNumWheels(); ++i) {
-            v.updateWheelTransform(i, false);
             const btWheelInfo& info = v.getWheelInfo(i);
             WheelCollider& w = *e.wheels[static_cast<size_t>(i)];
+            // Read the contact first: updating the wheel's transform clears it.
+            w.grounded_ = info.m_raycastInfo.m_isInContact;
+            w.rpm_ = info.m_deltaRotation / dt * 60.0f / (2.0f * std::numbers::pi_v<float>);
+            if (w.grounded_) {
+                const btVector3 n = info.m_raycastInfo.m_contactNormalWS;
+                const btVector3 at = info.m_raycastInfo.m_contactPointWS;
+                btVector3 right = -info.m_raycastInfo.m_wheelAxleWS;
+                right -= n * n.dot(right);
+                const btVector3 vel = chassis.getVelocityInLocalPoint(at - chassis.getCenterOfMassPosition());
+                const btVector3 planar = vel - n * n.dot(vel);
+                w.hit_.point = toGlm(at);
+                w.hit_.normal = toGlm(n);
+                w.hit_.force = e.body->kinematic_
+                                   ? w.spring_ * std::max(0.0f, info.getSuspensionRestLength() -
+                                                                    info.m_raycastInfo.m_suspensionLength)
+                                   : info.m_wheelsSuspensionForce;
+                w.hit_.sidewaysSlip = right.length2() > 0.0f
+                                          ? right.normalized().dot(planar) / std::max(planar.length(), 1.0f)
+                                          : 0.0f;
+                w.groundCollider_ =
+                    colliderOf(caster.object(static_cast<size_t>(i)), caster.child(static_cast<size_t>(i)));
+            } else {
+                w.hit_ = {};
+                w.groundCollider_ = nullptr;
+            }
+            v.updateWheelTransform(i, false);
             const btTransform& t = info.m_worldTransform;
             w.posePosition_ = toGlm(t.getOrigin());
             w.poseRotation_ = toGlm(t.getRotation());
             w.hasPose_ = true;
-            w.rpm_ = info.m_deltaRotation / dt * 60.0f / (2.0f * std::numbers::pi_v<float>);
-            w.grounded_ = info.m_raycastInfo.m_isInContact;
-            if (!w.grounded_) {
-                w.hit_ = {};
-                w.groundCollider_ = nullptr;
-                continue;
-            }
-            const btVector3 n = info.m_raycastInfo.m_contactNormalWS;
-            const btVector3 at = info.m_raycastInfo.m_contactPointWS;
-            btVector3 right = -info.m_raycastInfo.m_wheelAxleWS;
-            right -= n * n.dot(right);
-            const btVector3 vel = chassis.getVelocityInLocalPoint(at - chassis.getCenterOfMassPosition());
-            const btVector3 planar = vel - n * n.dot(vel);
-            w.hit_.point = toGlm(at);
-            w.hit_.normal = toGlm(n);
-            w.hit_.force = e.body->kinematic_
-                               ? w.spring_ * std::max(0.0f, info.getSuspensionRestLength() -
-                                                                info.m_raycastInfo.m_suspensionLength)
-                               : info.m_wheelsSuspensionForce;
-            w.hit_.sidewaysSlip = right.length2() > 0.0f
-                                      ? right.normalized().dot(planar) / std::max(planar.length(), 1.0f)
-                                      : 0.0f;
-            w.groundCollider_ =
-                colliderOf(caster.object(static_cast<size_t>(i)), caster.child(static_cast<size_t>(i)));
         }
     }
 
@@ -736,9 +744,9 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Velocity going into the last step: what the contact's solver undid.
     static glm::vec3 velocityOf(const Entry& e) {
-        const btRigidBody* rb = e.rigid();
-        return rb ? toGlm(rb->getLinearVelocity()) : glm::vec3(0.0f);
+        return e.kind == EntryKind::Body ? toGlm(e.velocityBefore) : glm::vec3(0.0f);
     }
 
     void queue(EventKind kind, Entry& self, Entry& other, const btVector3& point, const btVector3& normal,
@@ -769,10 +777,13 @@ struct PhysicsWorld::Impl {
                     deepest = k;
             }
             const btManifoldPoint& p = m->getContactPoint(deepest);
+            // The solver may stop a fast body just short of the surface: its
+            // impulse counts as touching too.
+            const bool touching = p.getDistance() <= kTouchSlop || impulse > 0.0f;
             Touch t{pairKey(a->id, b->id),
                     a,
                     b,
-                    p.getDistance() <= kTouchSlop,
+                    touching,
                     p.getDistance(),
                     (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f,
                     p.m_normalWorldOnB,
@@ -803,7 +814,7 @@ struct PhysicsWorld::Impl {
             }
             i = j;
             while (old < pairs.size() && pairs[old].key < t.key)
-                endPair(pairs[old++]);
+                missPair(pairs[old++], next);
             const bool was = old < pairs.size() && pairs[old].key == t.key;
             if (was) {
                 next.push_back(std::move(pairs[old++]));
@@ -813,17 +824,27 @@ struct PhysicsWorld::Impl {
                 continue;
             const bool trigger = t.a->kind == EntryKind::Trigger || t.b->kind == EntryKind::Trigger;
             next.push_back({t.key, trigger, t.a->eventObject, t.b->eventObject,
-                            t.a->eventObject->lifetimeToken(), t.b->eventObject->lifetimeToken()});
+                            t.a->eventObject->lifetimeToken(), t.b->eventObject->lifetimeToken(),
+                            t.a->object.get(), t.b->object.get()});
             const EventKind kind = trigger ? EventKind::TriggerEnter : EventKind::ContactBegin;
             queue(kind, *t.a, *t.b, t.point, t.normalOnB, t.impulse);
             queue(kind, *t.b, *t.a, t.point, -t.normalOnB, t.impulse);
         }
         while (old < pairs.size())
-            endPair(pairs[old++]);
+            missPair(pairs[old++], next);
         pairs = std::move(next);
     }
 
-    void endPair(const Pair& p) {
+    // A pair without a manifold point this step: kept a little, then ended.
+    void missPair(Pair& p, std::vector<Pair>& next) {
+        btVector3 aMin, aMax, bMin, bMax;
+        p.aObject->getCollisionShape()->getAabb(p.aObject->getWorldTransform(), aMin, aMax);
+        p.bObject->getCollisionShape()->getAabb(p.bObject->getWorldTransform(), bMin, bMax);
+        const btVector3 gap(kSeparation, kSeparation, kSeparation);
+        if (TestAabbAgainstAabb2(aMin - gap, aMax + gap, bMin, bMax)) {
+            next.push_back(std::move(p));
+            return;
+        }
         if (!p.trigger || p.aLife.expired() || p.bLife.expired())
             return;
         events.push_back({EventKind::TriggerExit, p.a, p.b, p.aLife, p.bLife, {}, {}, {}, 0.0f});

@@ -1,0 +1,536 @@
+#include "platform/core/Engine.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tv;
+
+namespace {
+
+// Counts the physics events its object hears, by the other object's name.
+class EventLog : public ComponentOf<EventLog> {
+public:
+    std::map<std::string, int> contacts;
+    std::map<std::string, int> entries;
+    std::map<std::string, int> exits;
+    std::vector<Collision> last;
+
+    void onContactBegin(const Collision& c) override {
+        ++contacts[c.other->name()];
+        last.push_back(c);
+    }
+    void onTriggerEnter(const Collision& c) override { ++entries[c.other->name()]; }
+    void onTriggerExit(const Collision& c) override { ++exits[c.other->name()]; }
+};
+
+// Sets the body's velocity every physics step, as the game's movers do.
+class Pusher : public ComponentOf<Pusher> {
+public:
+    glm::vec3 velocity{0.0f};
+    void physicsStep(float) override { object().getComponent<RigidBody>()->setVelocity(velocity); }
+};
+
+struct PhysicsFixture : ::testing::Test {
+    Engine engine;
+
+    void SetUp() override {
+        engine.registerWorld(0, [](World&) {});
+        engine.registerWorld(1, [](World&) {});
+        engine.loadWorldNow(0);
+    }
+    World& world() { return *engine.world(); }
+    PhysicsWorld& physics() { return world().system<PhysicsWorld>(); }
+
+    void run(int steps) {
+        for (int i = 0; i < steps; ++i)
+            engine.runFrame(Engine::kFixedStep);
+    }
+
+    Object* box(const std::string& name, const glm::vec3& at, const glm::vec3& size, float mass,
+                Node* parent = nullptr) {
+        Object* o = world().createObject(name, parent);
+        o->node().setPosition(at);
+        o->addComponent<BoxCollider>()->setSize(size);
+        if (mass > 0.0f)
+            o->addComponent<RigidBody>()->setMass(mass);
+        return o;
+    }
+    Object* ground() { return box("Ground", {0, -0.5f, 0}, {100, 1, 100}, 0.0f); }
+};
+
+TEST_F(PhysicsFixture, StackedBoxesSettleAndEachPairBeginsOnce) {
+    ground();
+    std::vector<Object*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        boxes.push_back(box("Box" + std::to_string(i), {0, 0.5f + 1.02f * i, 0}, {1, 1, 1}, 1.0f));
+        boxes.back()->addComponent<EventLog>();
+    }
+    run(150);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(boxes[i]->node().position().y, 0.5f + i, 0.03f) << i;
+        EXPECT_NEAR(boxes[i]->node().position().x, 0.0f, 0.01f) << i;
+    }
+    using Counts = std::map<std::string, int>;
+    EXPECT_EQ(boxes[0]->getComponent<EventLog>()->contacts, (Counts{{"Ground", 1}, {"Box1", 1}}));
+    EXPECT_EQ(boxes[1]->getComponent<EventLog>()->contacts, (Counts{{"Box0", 1}, {"Box2", 1}}));
+    EXPECT_EQ(boxes[2]->getComponent<EventLog>()->contacts, (Counts{{"Box1", 1}}));
+}
+
+TEST_F(PhysicsFixture, ContactBeginsAgainOnlyAfterSeparating) {
+    ground();
+    Object* ball = world().createObject("Ball");
+    ball->node().setPosition({0, 2, 0});
+    ball->addComponent<SphereCollider>()->setRadius(0.5f);
+    auto* log = ball->addComponent<EventLog>();
+    ball->addComponent<RigidBody>();
+    run(100);
+    EXPECT_EQ(log->contacts["Ground"], 1);
+    ASSERT_FALSE(log->last.empty());
+    EXPECT_EQ(log->last[0].otherTag, "Untagged");
+    EXPECT_GT(log->last[0].normal.y, 0.9f); // points from the ground to the ball
+    EXPECT_LT(log->last[0].relativeVelocity.y, -1.0f);
+    EXPECT_GT(log->last[0].impulse, 0.0f);
+    // Thrown up, it leaves the ground and lands again.
+    ball->getComponent<RigidBody>()->setVelocity({0, 5, 0});
+    run(100);
+    EXPECT_EQ(log->contacts["Ground"], 2);
+}
+
+// A car: a body with a cabin on a child object and four wheels below it.
+Object* makeCar(World& world, const glm::vec3& at) {
+    Object* car = world.createObject("Car");
+    car->setTag("PlayerCar");
+    car->node().setPosition(at);
+    car->addComponent<BoxCollider>()->setSize({1.8f, 0.5f, 4.0f});
+    Object* cabin = world.createObject("Cabin", &car->node());
+    cabin->node().setLocalPosition({0, 0.5f, -0.3f});
+    cabin->addComponent<BoxCollider>()->setSize({1.6f, 0.5f, 2.0f});
+    for (int i = 0; i < 4; ++i) {
+        Object* w = world.createObject("Wheel" + std::to_string(i), &car->node());
+        w->node().setLocalPosition({i % 2 ? 0.8f : -0.8f, -0.1f, i < 2 ? 1.3f : -1.3f});
+        auto* wheel = w->addComponent<WheelCollider>();
+        wheel->setRadius(0.35f);
+        wheel->setSuspensionDistance(0.3f);
+    }
+    auto* body = car->addComponent<RigidBody>();
+    body->setMass(1200.0f);
+    return car;
+}
+
+// Stops driving at the first hit, as the game's cars do.
+class CrashStop : public ComponentOf<CrashStop> {
+public:
+    void onContactBegin(const Collision& c) override {
+        if (c.otherTag != "Wall")
+            return;
+        for (WheelCollider* w : object().getComponentsInChildren<WheelCollider>()) {
+            w->motorTorque = 0.0f;
+            w->brakeTorque = 3000.0f;
+        }
+    }
+};
+
+TEST_F(PhysicsFixture, CarDrivesIntoWallWithOneContact) {
+    ground();
+    Object* wall = box("Wall", {0, 1, 15}, {10, 2, 1}, 0.0f);
+    wall->setTag("Wall");
+    auto* wallLog = wall->addComponent<EventLog>();
+    Object* car = makeCar(world(), {0, 0.8f, 0});
+    auto* log = car->addComponent<EventLog>();
+    car->addComponent<CrashStop>();
+    std::vector<WheelCollider*> wheels = car->getComponentsInChildren<WheelCollider>();
+    ASSERT_EQ(wheels.size(), 4u);
+
+    run(50);                            // settle on the suspension
+    EXPECT_TRUE(log->contacts.empty()); // the wheels hold it off the ground
+    for (WheelCollider* w : wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_EQ(hit.object, world().find("Ground"));
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(hit.force, 1200.0f * 9.81f / 4, 1200.0f * 9.81f / 4 * 0.2f);
+        glm::vec3 p;
+        glm::quat q;
+        w->getWorldPose(p, q);
+        EXPECT_NEAR(p.y, 0.35f, 0.02f);
+    }
+
+    for (WheelCollider* w : wheels)
+        w->motorTorque = 800.0f;
+    const float startZ = car->node().position().z;
+    run(50);
+    EXPECT_GT(car->node().position().z, startZ + 1.0f);
+    EXPECT_NEAR(car->node().position().x, 0.0f, 0.05f);
+    EXPECT_GT(wheels[0]->rpm(), 10.0f);
+    run(300);
+    EXPECT_EQ(log->contacts, (std::map<std::string, int>{{"Wall", 1}}));
+    EXPECT_EQ(wallLog->contacts, (std::map<std::string, int>{{"Car", 1}}));
+    EXPECT_LT(car->node().position().z, 15.0f - 0.5f);
+}
+
+TEST_F(PhysicsFixture, WheelsReportSidewaysSlipAndSteerRight) {
+    ground();
+    Object* car = makeCar(world(), {0, 0.8f, 0});
+    auto* body = car->getComponent<RigidBody>();
+    std::vector<WheelCollider*> wheels = car->getComponentsInChildren<WheelCollider>();
+    run(30);
+    body->setVelocity({6, 0, 0}); // shoved to the right
+    run(1);
+    WheelHit hit;
+    ASSERT_TRUE(wheels[0]->getGroundHit(hit));
+    EXPECT_GT(hit.sidewaysSlip, 0.14f);
+    run(50);
+    ASSERT_TRUE(wheels[0]->getGroundHit(hit));
+    EXPECT_LT(std::fabs(hit.sidewaysSlip), 0.14f); // grip took it back
+
+    for (int i = 0; i < 2; ++i)
+        wheels[i]->steerAngle = 20.0f;
+    for (WheelCollider* w : wheels)
+        w->motorTorque = 600.0f;
+    const glm::vec3 start = car->node().position();
+    run(60);
+    EXPECT_GT(car->node().position().x, start.x + 0.5f);
+    EXPECT_GT(car->node().eulerAngles().y, 5.0f);
+    EXPECT_LT(car->node().eulerAngles().y, 180.0f);
+}
+
+TEST_F(PhysicsFixture, KinematicArmMadeDynamicByHandlerFallsFree) {
+    // The arm hangs kinematic under a post; the car's handler does what the
+    // game does to a traffic barrier.
+    ground();
+    Object* post = world().createObject("Post");
+    Object* holder = world().createObject("Holder", &post->node());
+    Object* arm = box("Arm", {0, 1.5f, 3}, {4, 0.2f, 0.2f}, 1.0f, &holder->node());
+    arm->setTag("TraficBarier");
+    arm->getComponent<RigidBody>()->setKinematic(true);
+
+    struct Breaker : ComponentOf<Breaker> {
+        int hits = 0;
+        void onContactBegin(const Collision& c) override {
+            if (c.otherTag != "TraficBarier")
+                return;
+            ++hits;
+            c.other->setTag("Untagged");
+            c.otherNode->setParent(c.otherNode->parent()->parent());
+            c.other->getComponent<RigidBody>()->setKinematic(false);
+        }
+    };
+    Object* mover = box("Mover", {0, 1.5f, 0}, {1, 1, 1}, 50.0f);
+    mover->getComponent<RigidBody>()->setUseGravity(false);
+    auto* breaker = mover->addComponent<Breaker>();
+    mover->addComponent<Pusher>()->velocity = {0, 0, 3};
+
+    run(25);
+    EXPECT_NEAR(arm->node().position().y, 1.5f, 1e-5f); // kinematic: stays
+    run(50);
+    EXPECT_EQ(breaker->hits, 1);
+    EXPECT_EQ(arm->tag(), "Untagged");
+    EXPECT_EQ(arm->parentObject(), post);
+    EXPECT_LT(arm->node().position().y, 0.5f); // fell to the ground
+}
+
+TEST_F(PhysicsFixture, KinematicBodyStaysUntilMadeDynamic) {
+    ground();
+    Object* b = box("B", {0, 5, 0}, {1, 1, 1}, 2.0f);
+    auto* body = b->getComponent<RigidBody>();
+    body->setKinematic(true);
+    run(50);
+    EXPECT_EQ(b->node().position().y, 5.0f);
+    body->setKinematic(false);
+    run(25);
+    // Half a second of free fall: about g t² / 2.
+    EXPECT_NEAR(b->node().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
+}
+
+TEST_F(PhysicsFixture, PhysicsMovesReachTheirTargetWithinTheStep) {
+    Object* kin = box("Kin", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    kin->getComponent<RigidBody>()->setKinematic(true);
+    Object* dyn = box("Dyn", {10, 0, 0}, {1, 1, 1}, 1.0f);
+    dyn->getComponent<RigidBody>()->setUseGravity(false);
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    kin->getComponent<RigidBody>()->movePosition({0, 0, 2});
+    kin->getComponent<RigidBody>()->moveRotation(turned);
+    dyn->getComponent<RigidBody>()->movePosition({10, 0, 3});
+    run(1);
+    EXPECT_NEAR(glm::distance(kin->node().position(), glm::vec3(0, 0, 2)), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(glm::dot(kin->node().rotation(), turned)), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(dyn->node().position(), glm::vec3(10, 0, 3)), 0.0f, 1e-5f);
+    // The kinematic sweep gave it the matching velocity.
+    EXPECT_NEAR(kin->getComponent<RigidBody>()->velocity().z, 2.0f / Engine::kFixedStep, 1e-2f);
+}
+
+TEST_F(PhysicsFixture, VelocitySetEachStepMovesByVelocityTimesStep) {
+    Object* b = box("B", {1, 2, 3}, {1, 1, 1}, 1.0f);
+    b->getComponent<RigidBody>()->setUseGravity(false);
+    const glm::vec3 v(3.0f, -1.0f, 7.5f);
+    b->addComponent<Pusher>()->velocity = v;
+    run(1);
+    const glm::vec3 start = b->node().position();
+    for (int i = 1; i <= 20; ++i) {
+        run(1);
+        const glm::vec3 expected = start + v * (Engine::kFixedStep * i);
+        EXPECT_NEAR(glm::distance(b->node().position(), expected), 0.0f, 1e-4f) << i;
+    }
+}
+
+TEST_F(PhysicsFixture, TriggerZoneReportsOneEntryPerPassAndDoesNotPush) {
+    Object* zone = world().createObject("Zone");
+    zone->node().setPosition({0, 0, 5});
+    auto* zoneBox = zone->addComponent<BoxCollider>();
+    zoneBox->setSize({4, 4, 2});
+    zoneBox->setTrigger(true);
+    auto* zoneLog = zone->addComponent<EventLog>();
+
+    Object* b = box("Runner", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    b->getComponent<RigidBody>()->setUseGravity(false);
+    auto* log = b->addComponent<EventLog>();
+    auto* push = b->addComponent<Pusher>();
+    push->velocity = {0, 0, 5};
+    run(100); // through the zone to z = 10
+    EXPECT_EQ(log->entries["Zone"], 1);
+    EXPECT_EQ(log->exits["Zone"], 1);
+    EXPECT_EQ(zoneLog->entries["Runner"], 1);
+    EXPECT_TRUE(log->contacts.empty());
+    EXPECT_NEAR(b->node().position().z, 10.0f, 0.2f);
+    push->velocity = {0, 0, -5};
+    run(100); // and back
+    EXPECT_EQ(log->entries["Zone"], 2);
+    EXPECT_EQ(zoneLog->exits["Runner"], 2);
+}
+
+TEST_F(PhysicsFixture, ChildTriggerReportsToItsBodyAndIgnoresIt) {
+    Object* wall = box("Wall", {0, 0, 6}, {4, 2, 1}, 0.0f);
+    Object* car = box("Car", {0, 0, 0}, {1, 1, 2}, 1.0f);
+    car->getComponent<RigidBody>()->setUseGravity(false);
+    Object* zone = world().createObject("NearMiss", &car->node());
+    auto* trigger = zone->addComponent<BoxCollider>();
+    trigger->setSize({3, 3, 6});
+    trigger->setTrigger(true);
+    auto* log = car->addComponent<EventLog>();
+    auto* wallLog = wall->addComponent<EventLog>();
+    car->addComponent<Pusher>()->velocity = {0, 0, 2};
+    run(100);
+    EXPECT_EQ(log->entries, (std::map<std::string, int>{{"Wall", 1}}));
+    EXPECT_EQ(wallLog->entries, (std::map<std::string, int>{{"Car", 1}}));
+    // The nearest point of the wall to the car, as the near-miss popup needs.
+    const glm::vec3 p = wall->getComponent<BoxCollider>()->closestPoint(car->node().position());
+    EXPECT_NEAR(p.z, 5.5f, 1e-4f);
+}
+
+TEST_F(PhysicsFixture, HandlersMayDestroyAndDeactivateObjects) {
+    ground();
+    struct Destroyer : ComponentOf<Destroyer> {
+        void onContactBegin(const Collision& c) override {
+            if (c.other->name() != "Ground")
+                world()->destroy(c.other);
+        }
+    };
+    Object* a = box("A", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
+    a->addComponent<Destroyer>();
+    Object* b = box("B", {0, 2, 0}, {1, 1, 1}, 1.0f);
+    run(1);
+    const int before = physics().objectCount();
+    run(60);
+    EXPECT_EQ(world().find("B"), nullptr);
+    EXPECT_EQ(physics().objectCount(), before - 1);
+    EXPECT_NE(world().find("A"), nullptr);
+
+    // Deactivated objects leave the world and come back.
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, &hit));
+    EXPECT_EQ(hit.object, a);
+    a->setActive(false);
+    ASSERT_TRUE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, &hit));
+    EXPECT_EQ(hit.object->name(), "Ground");
+    a->setActive(true);
+    ASSERT_TRUE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, &hit));
+    EXPECT_EQ(hit.object, a);
+}
+
+TEST_F(PhysicsFixture, RaycastsReportNearestColliderAndHonourLayersAndTriggers) {
+    Object* near = box("Near", {0, 0, 5}, {2, 2, 2}, 0.0f);
+    near->setLayer(3);
+    Object* far = box("Far", {0, 0, 10}, {2, 2, 2}, 0.0f);
+    Object* zone = box("Zone", {0, 0, 2}, {2, 2, 2}, 0.0f);
+    zone->getComponent<BoxCollider>()->setTrigger(true);
+    Object* car = makeCar(world(), {0, 0, 20});
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 2}, 100.0f, &hit));
+    EXPECT_EQ(hit.object, near);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.body, nullptr);
+
+    ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit, ~(1u << 3)));
+    EXPECT_EQ(hit.object, far);
+    ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit, PhysicsWorld::kAllLayers, true));
+    EXPECT_EQ(hit.object, zone);
+    EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, 3.5f, &hit));
+
+    // A child collider of a body reports itself, and the body above it.
+    ASSERT_TRUE(physics().raycast({0, 5, 19.7f}, {0, -1, 0}, 10.0f, &hit));
+    EXPECT_EQ(hit.object->name(), "Cabin");
+    EXPECT_EQ(hit.body, car->getComponent<RigidBody>());
+
+    // Bad rays hit nothing.
+    EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 0}, 100.0f, &hit));
+    EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, NAN}, 100.0f, &hit));
+    EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, -1.0f, &hit));
+}
+
+TEST_F(PhysicsFixture, LayerMatrixLetsBodiesPassThrough) {
+    ground();
+    physics().setLayerCollision(0, 8, false);
+    EXPECT_FALSE(physics().layersCollide(8, 0));
+    EXPECT_TRUE(physics().layersCollide(8, 8));
+    Object* ghost = box("Ghost", {0, 2, 0}, {1, 1, 1}, 1.0f);
+    ghost->setLayer(8);
+    Object* solid = box("Solid", {3, 2, 0}, {1, 1, 1}, 1.0f);
+    run(50);
+    EXPECT_LT(ghost->node().position().y, -1.0f);
+    EXPECT_NEAR(solid->node().position().y, 0.5f, 0.03f);
+    // Back on a colliding layer it is stopped again.
+    ghost->node().setPosition({0, 2, 0});
+    ghost->getComponent<RigidBody>()->setVelocity({0, 0, 0});
+    ghost->setLayer(0);
+    run(50);
+    EXPECT_NEAR(ghost->node().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsFixture, ScaledNodesScaleTheirShapes) {
+    Object* parent = world().createObject("Parent");
+    parent->node().setLocalScale({2, 2, 2});
+    Object* b = box("B", {0, 0, 10}, {1, 1, 1}, 0.0f, &parent->node());
+    b->node().setLocalScale({1, 1, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.z, 10.0f - 3.0f, 1e-3f);
+    parent->node().setLocalScale({1, 1, 1});
+    ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.z, 5.0f - 1.5f, 1e-3f);
+}
+
+TEST(ColliderGeometry, ClosestPointsOfEachShape) {
+    Engine engine;
+    engine.registerWorld(0, [](World&) {});
+    engine.loadWorldNow(0);
+    World& world = *engine.world();
+    Object* o = world.createObject("Shape");
+    o->node().setPosition({1, 2, 3});
+    o->node().setEulerAngles({0, 90, 0}); // local +z faces world +x
+    o->node().setLocalScale({2, 1, 1});
+
+    auto* box = o->addComponent<BoxCollider>();
+    box->setSize({1, 1, 4});
+    auto* sphere = o->addComponent<SphereCollider>();
+    sphere->setRadius(0.5f);
+    sphere->setCenter({0, 1, 0});
+    auto* capsule = o->addComponent<CapsuleCollider>();
+    capsule->setRadius(0.5f);
+    capsule->setHeight(3.0f);
+    auto* mesh = o->addComponent<MeshCollider>();
+    mesh->setPoints({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {0, 1, 0}});
+
+    struct Case {
+        const char* name;
+        const Collider* collider;
+        glm::vec3 query;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"box along its long axis", box, {10, 2, 3}, {3, 2, 3}},
+        {"box across its scaled axis", box, {1, 2, -5}, {1, 2, 2}},
+        {"box, point inside", box, {1.5f, 2.2f, 3.5f}, {1.5f, 2.2f, 3.5f}},
+        {"sphere scaled by the largest axis, offset centre", sphere, {1, 10, 3}, {1, 4, 3}},
+        {"capsule side", capsule, {1, 2, 0}, {1, 2, 2}},
+        {"capsule cap", capsule, {1, 10, 3}, {1, 3.5f, 3}},
+        {"hull apex", mesh, {1, 10, 3}, {1, 3, 3}},
+        {"hull, point inside", mesh, {1, 2.1f, 3}, {1, 2.1f, 3}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 p = c.collider->closestPoint(c.query);
+        EXPECT_NEAR(glm::distance(p, c.expected), 0.0f, 1e-3f)
+            << c.name << ": " << p.x << "," << p.y << "," << p.z;
+    }
+}
+
+TEST_F(PhysicsFixture, BadInputFallsBackWithoutCrashing) {
+    ground();
+    Object* b = world().createObject("B");
+    b->node().setPosition({0, 3, 0});
+    b->addComponent<BoxCollider>()->setSize({NAN, -2, 0});
+    b->addComponent<MeshCollider>(); // no points: inert
+    auto* body = b->addComponent<RigidBody>();
+    body->setMass(-5.0f);
+    body->setVelocity({NAN, 0, 0});
+    body->addForce({INFINITY, 0, 0});
+    body->movePosition({NAN, 0, 0});
+    Object* lonelyWheel = world().createObject("LonelyWheel");
+    lonelyWheel->addComponent<WheelCollider>()->setRadius(-1.0f);
+    Object* emptyHull = world().createObject("EmptyHull");
+    emptyHull->addComponent<MeshCollider>()->setPoints({{NAN, 0, 0}});
+    run(100);
+    EXPECT_EQ(body->mass(), 1.0f);
+    const glm::vec3 p = b->node().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(p.y, 0.5f, 0.05f); // a non-finite size falls back to the unit box
+    EXPECT_FALSE(lonelyWheel->getComponent<WheelCollider>()->isGrounded());
+}
+
+// Boxes, a car and a wall, stepped for two seconds.
+std::vector<glm::vec3> scenario() {
+    Engine engine;
+    engine.registerWorld(0, [](World& world) {
+        Object* g = world.createObject("Ground");
+        g->node().setPosition({0, -0.5f, 0});
+        g->addComponent<BoxCollider>()->setSize({100, 1, 100});
+        for (int i = 0; i < 12; ++i) {
+            Object* b = world.createObject("Box");
+            b->node().setPosition({(i % 3) * 0.6f - 0.6f, 0.5f + (i / 3) * 1.05f, 8.0f + (i % 2) * 0.1f});
+            b->node().setEulerAngles({0, i * 7.0f, 0});
+            b->addComponent<BoxCollider>();
+            b->addComponent<RigidBody>();
+        }
+        Object* car = makeCar(world, {0, 0.8f, 0});
+        for (WheelCollider* w : car->getComponentsInChildren<WheelCollider>())
+            w->motorTorque = 900.0f;
+    });
+    engine.loadWorldNow(0);
+    for (int i = 0; i < 100; ++i)
+        engine.runFrame(Engine::kFixedStep);
+    std::vector<glm::vec3> out;
+    for (Object* o : engine.world()->activeObjects())
+        out.push_back(o->node().position());
+    return out;
+}
+
+TEST(PhysicsDeterminism, IdenticalRunsGiveIdenticalPositions) {
+    const std::vector<glm::vec3> a = scenario();
+    const std::vector<glm::vec3> b = scenario();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i], b[i]) << i;
+}
+
+TEST_F(PhysicsFixture, WorldLoadDiscardsThePhysicsWorld) {
+    ground();
+    makeCar(world(), {0, 0.8f, 0});
+    run(10);
+    engine.loadWorldNow(1);
+    EXPECT_EQ(world().findSystem<PhysicsWorld>(), nullptr);
+    EXPECT_FALSE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+    run(5);
+}
+
+} // namespace

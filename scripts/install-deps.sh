@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libglm-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core libnotify-dev
+  fonts-dejavu-core libnotify-dev clang-tidy-16 clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

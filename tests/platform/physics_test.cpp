@@ -336,7 +336,7 @@ TEST_F(PhysicsFixture, HandlersMayDestroyAndDeactivateObjects) {
     };
     Object* a = box("A", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
     a->addComponent<Destroyer>();
-    Object* b = box("B", {0, 2, 0}, {1, 1, 1}, 1.0f);
+    box("B", {0, 2, 0}, {1, 1, 1}, 1.0f);
     run(1);
     const int before = physics().objectCount();
     run(60);

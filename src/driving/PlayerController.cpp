@@ -31,7 +31,7 @@ void PlayerController::SetCar(BezierPathComponent* path, int32_t moveIndex, int3
     CurrentMove = moveIndex;
     CurrentParkingType = parkingType;
     if (cameraController && path)
-        cameraController->MoveTo(path->node().position());
+        cameraController->SetCamMove(true, &path->node());
 }
 
 } // namespace tv

@@ -1,27 +1,75 @@
 #include "cameras/CameraController.h"
 
 #include "platform/core/Node.h"
+#include "platform/core/Object.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tv {
 
-void CameraController::MoveTo(const glm::vec3& target) {
-    target_ = target + Offset;
-    CamMove = true;
+namespace {
+
+float angleBetween(const glm::vec3& a, const glm::vec3& b) {
+    const float norms = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    if (norms < 1e-15f)
+        return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / norms, -1.0f, 1.0f)));
+}
+
+// Turns from towards to by at most maxDegrees.
+glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+    const float cosHalf = std::min(std::abs(glm::dot(from, to)), 1.0f);
+    const float angle = glm::degrees(2.0f * std::acos(cosHalf));
+    if (angle <= 0.0f)
+        return to;
+    return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxDistance) {
+    const glm::vec3 delta = to - from;
+    const float distance = glm::length(delta);
+    if (distance <= maxDistance || distance == 0.0f)
+        return to;
+    return from + delta / distance * maxDistance;
+}
+
+} // namespace
+
+void CameraController::SetCamMove(bool State, const Node* PathTransform) {
+    if (!PathTransform)
+        return;
+    FakePlayerPosition = PathTransform->position();
+    FakePlayerRotationForward = PathTransform->forward();
+    FakePlayerRotation = PathTransform->rotation();
+    CamMove = State;
+    CamRotate = State;
 }
 
 void CameraController::physicsStep(float) {
-    if (!CamMove)
-        return;
-    // A fixed share of the way per step, so the glide takes the same number
-    // of steps whatever the frame rate.
-    const glm::vec3 position = node().position();
-    const glm::vec3 step = (target_ - position) * 0.1f;
-    if (glm::length(target_ - position) < 0.01f) {
-        node().setPosition(target_);
+    if (!CamFollower) {
+        // Nothing to glide: the motions are over.
         CamMove = false;
+        CamRotate = false;
         return;
     }
-    node().setPosition(position + step);
+    Node& rig = CamFollower->node();
+    if (CamRotate) {
+        const float angle = angleBetween(rig.forward(), FakePlayerRotationForward);
+        if (angle > kTurnDone)
+            rig.setRotation(rotateTowards(rig.rotation(), FakePlayerRotation, RotateSpeed * angle));
+        else
+            CamRotate = false;
+    }
+    if (CamMove) {
+        const float distance = glm::distance(rig.position(), FakePlayerPosition);
+        if (distance > MinDistance)
+            rig.setPosition(moveTowards(rig.position(), FakePlayerPosition, Speed * distance));
+        else
+            CamMove = false;
+    }
 }
 
 } // namespace tv

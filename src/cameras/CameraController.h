@@ -1,27 +1,44 @@
 #pragma once
-// The play camera rig. It glides to the car of each move; CamMove is true
-// while it is on its way.
+// The play camera rig. Before each move it glides to the pose of that move's
+// path, so every car is seen from the angle its path prescribes. Each physics
+// step covers a fixed share of the remaining way and angle (an exponential
+// approach counted in steps, not seconds); CamMove and CamRotate clear
+// themselves once within their thresholds.
 
 #include "platform/core/Component.h"
 
-#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 namespace tv {
 
 class CameraController final : public ComponentOf<CameraController> {
 public:
-    bool CamMove = false;
-    // Where the rig sits relative to the car it looks at.
-    glm::vec3 Offset{0.0f, 12.0f, -9.0f};
+    // Below this many degrees the turn is done.
+    static constexpr float kTurnDone = 0.5f;
 
-    // Starts the glide towards a point seen from Offset.
-    void MoveTo(const glm::vec3& target);
+    // Share of the remaining distance covered per physics step.
+    float Speed = 0.0f;
+    // Share of the remaining angle turned per physics step.
+    float RotateSpeed = 0.0f;
+    float MinDistance = 0.0f;
+    // The rig node that is moved and turned.
+    Ref<Object> CamFollower;
+    glm::vec3 FakePlayerPosition{0.0f};
+    glm::vec3 FakePlayerRotationForward{0.0f, 0.0f, 1.0f};
+    glm::quat FakePlayerRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool CamMove = false;
+    bool CamRotate = false;
+
+    bool camMove() const { return CamMove; }
+    bool camRotate() const { return CamRotate; }
+
+    // Takes the node's world pose as the new target; State starts or stops
+    // both motions.
+    void SetCamMove(bool State, const Node* PathTransform);
 
     void physicsStep(float dt) override;
     unsigned phases() const override { return kPhysicsStep; }
-
-private:
-    glm::vec3 target_{0.0f};
 };
 
 } // namespace tv

@@ -1,16 +1,152 @@
 #include "driving/PathController.h"
 
+#include "driving/PathElementController.h"
+#include "game_flow/GameController.h"
 #include "platform/bezier/BezierPathComponent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+
+#include <cmath>
 
 namespace tv {
 
+namespace {
+
+// The first child of a path holds its markers.
+Object* markerHolder(const BezierPathComponent* path) {
+    if (!path || path->node().childCount() == 0)
+        return nullptr;
+    return &path->node().child(0)->object();
+}
+
+} // namespace
+
 void PathController::SetupPath(const std::vector<Ref<BezierPathComponent>>& paths) {
-    Paths = paths;
-    CurrentPath = nullptr;
+    for (const Ref<BezierPathComponent>& path : paths)
+        PathInitialization(path.get());
+}
+
+void PathController::PathInitialization(BezierPathComponent* path) {
+    PathElementsCreating(path);
+    // Markers stay hidden until a press on their move.
+    if (Object* holder = markerHolder(path))
+        holder->setActive(false);
+}
+
+void PathController::PathElementsCreating(BezierPathComponent* path) {
+    Object* holder = markerHolder(path);
+    World* w = world();
+    if (!holder || !PathElement || !w)
+        return;
+    for (int32_t i = 0; i < ElementsCount; ++i) {
+        Object* element = w->instantiate(*PathElement, &holder->node());
+        PathElementController* marker = element->getComponent<PathElementController>();
+        if (!marker)
+            continue;
+        marker->Initialization(path, ElementSpeed, i, ElementsCount, nullptr);
+        marker->SetupPath();
+    }
 }
 
 void PathController::SetPath(BezierPathComponent* path) {
-    CurrentPath = path;
+    currentPath = path;
+    ElementsHolder = markerHolder(path);
+}
+
+void PathController::SetIsControl(bool state) {
+    IsControl = state;
+    OnPointDownBool = false;
+    if (state && uiController.SetMoveToControl)
+        uiController.SetMoveToControl();
+}
+
+void PathController::OnPointerDown(glm::vec2 screenPos) {
+    if (!IsControl)
+        return;
+    OnPointDownBool = true;
+    StartMousePos = glm::vec3(screenPos, 0.0f);
+    if (CarHolder && CarHolder->node().childCount() > 0)
+        StartCarPos = CarHolder->node().child(0)->localPosition();
+    if (currentPath && MovePointObject) {
+        Node& point = MovePointObject->node();
+        if (Node* frame = point.parent())
+            frame->setPositionAndRotation(currentPath->node().position(), currentPath->node().rotation());
+        point.setLocalPosition(currentPath->point(3));
+        StartPointPos = point.localPosition();
+    }
+    setMarkersVisible(true);
+    if (uiController.DisabledMoveToControl)
+        uiController.DisabledMoveToControl();
+    if (uiController.SetOtmenaHodaButton)
+        uiController.SetOtmenaHodaButton(false);
+}
+
+void PathController::OnDrag(glm::vec2 screenPos) {
+    if (!IsControl || !OnPointDownBool)
+        return;
+    const float screenWidth = static_cast<float>(engine().input().screenSize().x);
+    if (screenWidth <= 0.0f)
+        return;
+    CurentMousePos = glm::vec3(screenPos, 0.0f);
+    MouseMoving = StartMousePos - CurentMousePos;
+    // A share of the screen width, so the bend is the same on every screen.
+    MouseMoving.x = SensivityX * MouseMoving.x / screenWidth;
+    if (!currentPath || !MovePointObject)
+        return;
+    Node& point = MovePointObject->node();
+    point.setLocalPosition({StartPointPos.x + MouseMoving.x, 0.0f, StartPointPos.z});
+    currentPath->movePoint(3, point.localPosition());
+    currentPath->rebuild();
+    // The waiting car turns on the spot to face along the start of the bent path.
+    if (CarHolder && DriftLookAtNode) {
+        Node& holder = CarHolder->node();
+        holder.setRotation(DriftLookAtNode->node().rotation());
+        const float yaw = holder.eulerAngles().y;
+        holder.setEulerAngles({CarHolderEulerAngles.x, yaw, CarHolderEulerAngles.z});
+        CarHolderEulerAngles.y = yaw;
+    }
+}
+
+void PathController::OnPointerUp(glm::vec2) {
+    if (!IsControl || !OnPointDownBool)
+        return;
+    setMarkersVisible(false);
+    nudgeBend();
+    const bool lost = gameController && gameController->Lose;
+    if (!lost && playerController.StartMove)
+        playerController.StartMove();
+    OnPointDownBool = false;
+}
+
+void PathController::TimeIsOver() {
+    setMarkersVisible(false);
+    nudgeBend();
+    OnPointDownBool = false;
+}
+
+void PathController::nudgeBend() {
+    if (!currentPath)
+        return;
+    const glm::vec3 bend = currentPath->point(3);
+    // Never exactly straight: an unbent path counts as bent towards +x.
+    if (std::abs(bend.x) <= kMinBend) {
+        currentPath->movePoint(3, {kMinBend, bend.y, bend.z});
+        currentPath->rebuild();
+    }
+}
+
+void PathController::ResetPath() {
+    if (!currentPath || !MovePointObject)
+        return;
+    const glm::vec3 point = MovePointObject->node().localPosition();
+    currentPath->movePoint(3, {0.0f, point.y, point.z});
+    currentPath->rebuild();
+}
+
+void PathController::setMarkersVisible(bool visible) {
+    if (ElementsHolder)
+        ElementsHolder->setActive(visible);
 }
 
 } // namespace tv

@@ -1,0 +1,95 @@
+#pragma once
+// The path follower: one per play world, it drives every player car of the
+// level in turn. Each physics step it advances a distance along the move's
+// path with a speed that brakes linearly to a floor, places its node there,
+// swings the drift aim point by parking type, switches the car's smoke and
+// skid trails, reports parking past 97.5 % of the path and brakes after a
+// crash. Speeds and rates are per physics step, never scaled by the step time.
+//
+// The car set pushes the car's body along this node every step (speed()),
+// and the car reports its crashes with DinamycLose / StaticLose.
+
+#include "platform/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+#include <functional>
+
+namespace tv {
+
+class BezierPathComponent;
+class CarController;
+class LookAtToTranform;
+
+// What the follower asks of the game flow; wired with the play world.
+struct FolowerGameFlow {
+    std::function<void()> Wincheck;
+    std::function<void()> DinamycLose;
+    std::function<void()> StaticLose;
+    std::function<void(float)> LoseVoid;
+};
+
+// What the follower asks of the player's car set: the move's parking type
+// and the current car's drive effects.
+struct FolowerCarSet {
+    std::function<bool()> isUsualParking;
+    std::function<bool()> isParallelParking;
+    std::function<bool()> isBackFrontParking;
+    std::function<void(bool)> SetTrails;
+    std::function<void(bool)> SetDriftParticle;
+};
+
+class PathFolower final : public ComponentOf<PathFolower> {
+public:
+    // Share of the path that counts as parked.
+    static constexpr float kParkedShare = 0.975f;
+
+    Ref<BezierPathComponent> currentPath;
+    float Position = 0.0f;
+    FolowerGameFlow gameController;
+    FolowerCarSet playerController;
+    float Speed = 0.0f;
+    bool IsMoving = false;
+    float BreakCoef = 0.0f;
+    float MinSpeed = 0.0f;
+    float Breakes = 0.0f;
+    float MinEffectTime = 0.0f;
+    float MaxEffectTime = 0.0f;
+    Ref<Object> DriftRotator;
+    Ref<LookAtToTranform> lookAtToTranform;
+    bool LoseBool = false;
+    bool StaticLoseBool = false;
+    bool DinamycLoseBool = false;
+    bool DriftEffectActive = false;
+    bool TrailsEffectActive = false;
+    bool LoseEvent = false;
+    glm::vec3 DriftRotatorStartPos{0.0f};
+    float DriftSpeedPlus = 0.0f;
+    float DriftSpeedMinus = 0.0f;
+    float DriftOverDistance = 0.0f;
+    Ref<CarController> carController;
+
+    float speed() const { return Speed; }
+
+    void SetPath(BezierPathComponent* path);
+    // StartSpeed and NewBreakCoef are fractions of the path length per step.
+    void StartMove(float StartSpeed, float NewBreakCoef, float NewMinSpeed, float newMinEffectTime,
+                   float newMaxEffectTime, CarController* MyCar);
+    void DinamycLose();
+    void StaticLose();
+
+    void physicsStep(float dt) override;
+    unsigned phases() const override { return kPhysicsStep; }
+
+private:
+    void Drifting(float length);
+    void DriveEffects(float length);
+    void LoseCarStop();
+    void LoseReload();
+    void placeOnPath();
+    void setTrails(bool state);
+    void setDriftParticle(bool state);
+    void failurePulse();
+};
+
+} // namespace tv

@@ -24,6 +24,7 @@ protected:
         engine.shutdown();
         engine.setFocus(true);
         notifications = RecordingNotifications{};
+        store.deleteAll();
         Services& s = engine.services();
         s.clock = &clock;
         s.prefs = &store;

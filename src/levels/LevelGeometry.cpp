@@ -1,6 +1,7 @@
 #include "levels/LevelGeometry.h"
 
 #include "platform/core/Object.h"
+#include "platform/physics/Colliders.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -45,6 +46,9 @@ void attachGroundGeometry(Object& ground, const LevelDesc& level) {
         .transform(at(0.0f, -0.05f, 0.0f))
         .box({level.lotSize.x, 0.1f, level.lotSize.y});
     show(ground, mesh);
+    auto* floor = ground.addComponent<BoxCollider>();
+    floor->setSize({level.lotSize.x, 0.1f, level.lotSize.y});
+    floor->setCenter({0.0f, -0.05f, 0.0f});
 }
 
 void attachMarkingGeometry(Object& marking, const MarkingDesc& desc) {
@@ -98,6 +102,19 @@ void attachObstacleGeometry(Object& obstacle, const ObstacleDesc& desc) {
             mesh.box({s.x * 0.85f, 0.3f, s.z * 0.85f}, 0.05f);
     }
     show(obstacle, mesh);
+
+    if (desc.shape == ObstacleShape::Cylinder) {
+        // The caps reach below the ground and above the top, so the sides are
+        // straight over the whole height a car can touch.
+        auto* shape = obstacle.addComponent<CapsuleCollider>();
+        shape->setRadius(s.x / 2);
+        shape->setHeight(s.y + s.x);
+        shape->setCenter({0.0f, s.y / 2, 0.0f});
+    } else {
+        auto* shape = obstacle.addComponent<BoxCollider>();
+        shape->setSize(s);
+        shape->setCenter({0.0f, s.y / 2, 0.0f});
+    }
 }
 
 } // namespace tv

@@ -1,5 +1,5 @@
 #pragma once
-// The look and the collision shape of the lot's static parts, made in one
+// The look and the static collision shape of the lot's parts, made in one
 // place so that every level gets the same colours and colliders.
 
 #include "levels/LevelFile.h"

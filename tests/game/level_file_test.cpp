@@ -1,6 +1,8 @@
 #include "levels/LevelFile.h"
 #include "levels/LevelPrefab.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Colliders.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -169,7 +171,13 @@ TEST_F(LevelPrefabTest, CopiesCarryTheControllerAndItsPaths) {
         EXPECT_EQ(path->node().child(0)->object().name(), "Elements");
         EXPECT_NEAR(path->pointAtDistance(0.0f).z, -10.0f, 1e-4f);
     }
-    EXPECT_EQ(level->findDescendant("Pillar_0")->tag(), "StaticObstacle");
+    Object* pillar = level->findDescendant("Pillar_0");
+    EXPECT_EQ(pillar->tag(), "StaticObstacle");
+    ASSERT_NE(pillar->getComponent<CapsuleCollider>(), nullptr);
+    EXPECT_FLOAT_EQ(pillar->getComponent<CapsuleCollider>()->radius(), 0.5f);
+    EXPECT_NE(pillar->getComponent<MeshRenderer>(), nullptr);
+    ASSERT_NE(level->findChild("Ground")->getComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(level->findChild("Ground")->getComponent<BoxCollider>()->size(), glm::vec3(20, 0.1f, 30));
     EXPECT_EQ(level->findDescendant("ParkedCar_0")->tag(), "StaticCar");
     EXPECT_EQ(level->findDescendant("ParkedCar_0")->getComponent<CarSlot>()->CarModelIndex, 2);
 }

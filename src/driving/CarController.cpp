@@ -1,13 +1,275 @@
 #include "driving/CarController.h"
 
+#include "driving/CarVisualController.h"
+#include "driving/PathFolower.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/services/Random.h"
+#include "platform/ui/Label.h"
+
+#include <glm/geometric.hpp>
+
+#include <limits>
 
 namespace tv {
 
+namespace {
+
+// How long a shown praise popup stays up.
+constexpr float kWowShowTime = 1.2f;
+
+bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
+    for (const char* t : tags)
+        if (tag == t)
+            return true;
+    return false;
+}
+
+// The point of the object's solid colliders nearest to p; its position when
+// it has none.
+glm::vec3 nearestPointOf(const Object& other, const glm::vec3& p) {
+    glm::vec3 best = other.node().position();
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Collider* collider : other.getComponentsInChildren<Collider>()) {
+        if (collider->isTrigger())
+            continue;
+        const glm::vec3 q = collider->closestPoint(p);
+        const float d = glm::distance(q, p);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = q;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void CarController::Initialization(PathFolower* newPathFollower, Object* newCameraNode,
+                                   Object* newEffectParent) {
+    effectParent = newEffectParent;
+    CameraNode = newCameraNode;
+    if (WowEffectObject)
+        EffectTxt = WowEffectObject->getComponentInChildren<Label>(true);
+    if (EffectTxt && !WowEffects.empty()) {
+        Random* random = world() ? engine().services().random : nullptr;
+        const int count = static_cast<int>(WowEffects.size());
+        const int index = random ? random->range(0, count) : 0;
+        EffectTxt->setText(WowEffects[static_cast<size_t>(index)]);
+    }
+    object().setTag("PlayerCar");
+    SetTrails(false);
+    SetWheelParticles(false);
+    Clear();
+    pathFolower = newPathFollower;
+    if (MyBody)
+        MyBody->setCenterOfMass(glm::vec3(0.0f));
+    IsPlayerCar = true;
+}
+
 void CarController::DisableNotGamePlayedElements() {
-    for (const Ref<Object>& element : NotGamePlayedElements)
-        if (element)
-            element->setActive(false);
+    if (TriggerCollider)
+        TriggerCollider->setEnabled(false);
+    SetTrails(false);
+    SetWheelParticles(false);
+    // A display car stands where the menu puts it.
+    if (MyBody)
+        MyBody->setKinematic(true);
+}
+
+void CarController::SetupSkin(int32_t Index) {
+    if (carVisualController)
+        carVisualController->SetupSkin(Index);
+}
+
+void CarController::SetupLamp(int32_t Index) {
+    if (carVisualController)
+        carVisualController->SetupLamp(Index);
+}
+
+void CarController::MoveVoid(const Object* Player, float newSpeed, const Object* Rotate) {
+    Speed = newSpeed;
+    if (!IsMove || !MyBody)
+        return;
+    if (Player)
+        MyBody->setVelocity(Player->node().forward() * Speed);
+    if (Rotate) {
+        MyBody->moveRotation(Rotate->node().rotation());
+        MyBody->setAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+void CarController::ParkingEffectVoid(Object* NewParent, const glm::vec3& newPos) {
+    if (!ParkingEffect)
+        return;
+    ParkingEffect->node().setParent(NewParent ? &NewParent->node() : nullptr);
+    ParkingEffect->node().setPosition(newPos);
+    ParkingEffect->setActive(true);
+}
+
+void CarController::SetWheelParticles(bool State) {
+    for (const Ref<ParticleSystem>& smoke : WheelParticles) {
+        if (!smoke)
+            continue;
+        if (State)
+            smoke->play();
+        else
+            smoke->stop();
+    }
+}
+
+void CarController::SetTrails(bool State) {
+    for (const Ref<TrailRenderer>& trail : Trails)
+        if (trail)
+            trail->setEmitting(State);
+}
+
+void CarController::Clear() {
+    for (const Ref<TrailRenderer>& trail : Trails)
+        if (trail)
+            trail->clear();
+    for (const Ref<ParticleSystem>& smoke : WheelParticles)
+        if (smoke)
+            smoke->clear();
+}
+
+void CarController::SetProbkaPosition() {
+    if (!MyBody)
+        return;
+    MyBody->setVelocity(node().forward() * ProbkaIEGane);
+    MyBody->wakeUp();
+}
+
+void CarController::DropCar(Object* NewParent, bool EnabledObject) {
+    Node* parent = NewParent ? &NewParent->node() : nullptr;
+    node().setParent(parent);
+    IsPlayerCar = false;
+    IsMove = false;
+    if (MyBody)
+        MyBody->setVelocity(glm::vec3(0.0f));
+    object().setTag("StaticCar");
+    if (EnabledObject)
+        return;
+    for (size_t i = 0; i < 2 && i < Trails.size(); ++i)
+        moveTrail(i, parent);
+    object().setActive(false);
+}
+
+void CarController::RevertCar(Object* NewParent, const glm::vec3& newPosition) {
+    for (size_t i = 0; i < 2 && i < Trails.size(); ++i) {
+        TrailRenderer* trail = Trails[i].get();
+        if (!trail || trail->node().parent() == &node())
+            continue;
+        trail->node().setParent(&node(), false);
+        trail->node().setLocalPosition(trailLocal_[i]);
+        trail->node().setLocalRotation(trailRotation_[i]);
+    }
+    node().setParent(NewParent ? &NewParent->node() : nullptr);
+    node().setSiblingIndex(0);
+    node().setLocalPosition(newPosition);
+    node().setLocalEulerAngles(glm::vec3(0.0f));
+    IsPlayerCar = true;
+    object().setTag("PlayerCar");
+    object().setActive(true);
+}
+
+void CarController::moveTrail(size_t index, Node* parent) {
+    TrailRenderer* trail = Trails[index].get();
+    if (!trail || trail->node().parent() != &node())
+        return;
+    trailLocal_[index] = trail->node().localPosition();
+    trailRotation_[index] = trail->node().localRotation();
+    trail->node().setParent(parent);
+}
+
+void CarController::WowEffect(const glm::vec3& npos) {
+    if (WowEffectBool)
+        return;
+    WowEffectBool = true;
+    startRoutine("WowEffectIe", WowEffectIe(npos));
+}
+
+Routine CarController::WowEffectIe(glm::vec3 npos) {
+    co_await WaitSeconds{kWowDelay};
+    if (!IsMove || Speed <= kWowMinSpeed || !WowEffectObject)
+        co_return;
+    Object& popup = *WowEffectObject;
+    popup.node().setParent(effectParent ? &effectParent->node() : nullptr);
+    popup.node().setPosition(npos);
+    popup.setActive(true);
+    co_await WaitSeconds{kWowShowTime};
+    if (WowEffectObject)
+        WowEffectObject->setActive(false);
+}
+
+void CarController::physicsStep(float /*dt*/) {
+    if (!MyBody || MyBody->isKinematic())
+        return;
+    // A driven body has its velocity set every step; left alone it rolls out.
+    const float drag = IsMove ? 0.0f : RestDrag;
+    if (MyBody->drag() != drag)
+        MyBody->setDrag(drag);
+    for (size_t i = 0; i < wheelsNodes.size() && i < wheelColliders.size(); ++i) {
+        if (!wheelsNodes[i] || !wheelColliders[i])
+            continue;
+        glm::vec3 position;
+        glm::quat rotation;
+        wheelColliders[i]->getWorldPose(position, rotation);
+        wheelsNodes[i]->node().setPositionAndRotation(position, rotation);
+    }
+}
+
+void CarController::crash(bool dinamyc) {
+    if (pathFolower) {
+        if (dinamyc)
+            pathFolower->DinamycLose();
+        else
+            pathFolower->StaticLose();
+    }
+}
+
+void CarController::onContactBegin(const Collision& collision) {
+    if (!IsPlayerCar || !collision.other)
+        return;
+    Object& other = *collision.other;
+    CollisionNode = &other;
+    const std::string tag = other.tag();
+    if (isOneOf(tag, {"Konus", "Barrier"})) {
+        crash(true);
+        IsMove = false;
+        other.setTag("Untagged");
+    } else if (isOneOf(tag, {"StaticObstacle", "StaticCar"})) {
+        crash(false);
+        IsMove = false;
+    } else if (tag == "TraficBarier") {
+        crash(true);
+        // The arm breaks off and falls free; the car drives on.
+        Node* parent = other.node().parent();
+        other.node().setParent(parent ? parent->parent() : nullptr);
+        other.setTag("Untagged");
+        if (RigidBody* body = other.getComponent<RigidBody>())
+            body->setKinematic(false);
+    } else if (tag == "Character") {
+        crash(true);
+        IsMove = false;
+    } else {
+        return;
+    }
+    if (EffectTxt)
+        EffectTxt->setText("Ouch!");
+}
+
+void CarController::onTriggerEnter(const Collision& collision) {
+    if (!IsMove || !collision.other)
+        return;
+    const Object& other = *collision.other;
+    if (isOneOf(other.tag(), {"StaticObstacle", "StaticCar", "Barrier"}))
+        WowEffect(nearestPointOf(other, node().position()));
 }
 
 } // namespace tv

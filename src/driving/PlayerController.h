@@ -1,7 +1,13 @@
 #pragma once
-// The player's cars of a level, one per player path, and the move in play.
+// The player's cars of the running level: one car per move, created at every
+// attempt, queued one behind the other where moves share a start spot. One
+// car at a time is current: it waits under CarHolder while the player bends
+// its path, is launched on release and is pushed along the path follower
+// every physics step until the game flow drops it into the parked set.
 
 #include "platform/core/Component.h"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -10,23 +16,81 @@ namespace tv {
 
 class BezierPathComponent;
 class CameraController;
+class CarController;
+class GameController;
+class PathController;
+class PathFolower;
 
 class PlayerController final : public ComponentOf<PlayerController> {
 public:
+    // Cars that share a start spot stand this far apart.
+    static constexpr float kQueueSpacing = 6.5f;
+
+    Ref<PathFolower> PlayerPathFolower;
+    // The spot marker; its first child marks the parking spot.
+    Ref<Object> ArrowTranform;
+    std::vector<Ref<CarController>> carControllers;
+    Ref<Object> CameraFollower;
+    // Follower speed (units per step) to body velocity (units per second).
+    float CarBodySpeed = 50.0f;
+    float StartPlayerSpeed = 0.0f;
+    float PlayerBreakCoef = 0.0f;
+    float MinPlayerSpeed = 0.0f;
+    float MinEffectTime = 0.0f;
+    float MaxEffectTime = 0.0f;
+    Ref<Object> CarHolder;
+    int32_t MoveCount = 0;
     Ref<CameraController> cameraController;
-    std::vector<Ref<Object>> Cars;
-    Ref<Object> EffectParent;
-    Ref<BezierPathComponent> CurrentPath;
-    int32_t CurrentMove = 0;
-    int32_t CurrentParkingType = 0;
+    Ref<PathController> pathController;
+    // The follower's node: the direction the driven car runs along.
+    Ref<Object> Player;
+    Ref<Object> CameraNode;
+    bool IsParallelParking = false;
+    bool IsBackFrontParking = false;
+    bool IsUsualParking = true;
+    bool IsMove = false;
+    // The follower rig's look-at node: the rotation the driven car takes.
+    Ref<Object> DriftLookAtNode;
+    std::vector<Ref<BezierPathComponent>> CarPositions;
+    float Ochered = 0.0f;
+    Ref<GameController> gameController;
+    Ref<BezierPathComponent> currentPath;
 
-    // Replaces the cars: one copy of carTemplate per path, at the path's pose.
-    void CarSetup(const Object* carTemplate, Object* effectParent, int32_t carCount,
-                  const std::vector<Ref<BezierPathComponent>>& paths);
-    // Makes a move current and points the camera at its car.
-    void SetCar(BezierPathComponent* path, int32_t moveIndex, int32_t parkingType);
+    bool isParallelParking() const { return IsParallelParking; }
+    bool isBackFrontParking() const { return IsBackFrontParking; }
+    bool isUsualParking() const { return IsUsualParking; }
 
-    unsigned phases() const override { return 0; }
+    // Replaces the level's cars: carCount copies of newCar, one per path.
+    void CarSetup(const Object* newCar, Object* newEffectParent, int32_t CarsCount,
+                  const std::vector<Ref<BezierPathComponent>>& newCarPositions);
+    // Makes a move current; ParkingType is a LevelController::ParkingType.
+    void SetCar(BezierPathComponent* newPath, int32_t newMoveCount, int32_t ParkingType);
+    void StartMove();
+    void ParkingEffect(Object* NewParent);
+    // An instance of EffectObject at the spot, turned to the spot's yaw.
+    void DopEffect(const Object* EffectObject, Object* NewParent);
+    void DropCar(Object* NewParent, bool EnabledObject);
+    void RevertCar(bool isLastChance);
+    void SetTrails(bool State);
+    void SetDriftParticle(bool State);
+
+    // The car of the current move, if it is alive.
+    CarController* currentCar() const;
+
+    void physicsStep(float dt) override;
+    unsigned phases() const override { return kPhysicsStep; }
+
+private:
+    Routine CarSetupIe(const Object* newCar, Ref<Object> newEffectParent, int32_t CarsCount);
+    Routine SetCarIE();
+    CarController* liveCar(int32_t index) const;
+    glm::vec3 spotPosition() const;
+
+    bool carArrayMade_ = false;
 };
+
+// Wires the follower's and the path input's requests to the car set, and
+// the car set to them.
+void connectPlayerCars(PlayerController& cars, PathFolower& folower, PathController& input);
 
 } // namespace tv

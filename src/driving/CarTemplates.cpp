@@ -217,17 +217,25 @@ struct CarLayout {
     std::vector<std::pair<int, glm::vec4>> fixedSlots;
 };
 
-CarLayout sedan(BodyMesh& m) {
+// A three-box saloon: bonnet, cabin and boot.
+CarLayout saloon(BodyMesh& m, float length, float width) {
     CarLayout l;
+    l.length = length;
+    l.width = width;
+    l.track = width - 0.3f;
     m.paint().transform(at({0.0f, 0.62f, 0.0f})).box({l.width, 0.56f, l.length}, 0.14f);
-    Cabin c =
-        cabin({{-1.45f, 0.0f}, {1.0f, 0.0f}, {0.35f, 0.56f}, {-0.95f, 0.56f}}, 0.88f, 1.62f, -1.3f, 0.85f);
+    Cabin c = cabin({{-1.45f, 0.0f}, {1.0f, 0.0f}, {0.35f, 0.56f}, {-0.95f, 0.56f}}, 0.88f, width - 0.24f,
+                    -1.3f, 0.85f);
     c.pillars = {-0.3f};
     l.colliders = {{{0.0f, 0.62f, 0.0f}, {l.width, 0.56f, l.length}}, addCabin(m, c)};
     m.detail(kTrim).transform(at({0.0f, 0.68f, l.length * 0.5f})).box({0.8f, 0.12f, 0.05f});
     addLightsAndBumpers(m, l.length, l.width, 0.74f, 0.62f, 0.42f);
     l.roof = {0.0f, 0.88f + 0.56f, -0.3f};
     return l;
+}
+
+CarLayout sedan(BodyMesh& m) {
+    return saloon(m, 4.5f, 1.86f);
 }
 
 CarLayout hatchback(BodyMesh& m) {
@@ -356,7 +364,7 @@ CarLayout van(BodyMesh& m) {
 }
 
 CarLayout taxi(BodyMesh& m) {
-    CarLayout l = sedan(m);
+    CarLayout l = saloon(m, 4.7f, 1.92f);
     // A checker band along both flanks.
     const float x = l.width * 0.5f + 0.006f;
     for (int i = 0; i < 20; ++i)

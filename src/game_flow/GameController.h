@@ -85,6 +85,16 @@ public:
     // Also the end of the in-place rebuild fade (ReloadingController).
     void FullRestartLevel();
 
+    // How a move and a level end.
+    void Wincheck();
+    void DinamycLose();
+    void StaticLose();
+    void LoseVoid(float newReloadTime);
+    void Retry();
+    void RewaindHod();
+    void RewardAddLastChance();
+    void CarsOut();
+
     // Ads and analytics.
     void ShowRewardedVideo(const std::string& newPlacementName);
     void ShowInterAd(const std::string& Placement);
@@ -100,6 +110,10 @@ private:
     Routine StartObstacleCarMove();
     void ShowMainMenuCar();
     LevelController* Level() const;
+    void Win();
+    Routine WinCheckIE();
+    Routine WinIE();
+    Routine ReloadIE();
 };
 
 } // namespace tv

@@ -1,10 +1,15 @@
 #pragma once
 // The interface controller of a world: counters, overlays, the input
-// blocker, the main menu, the play HUD's check list and the hearts hooks.
-// Game logic reaches the screens only through these operations.
+// blocker, the main menu and navigation, the play HUD's check list, the win,
+// unlock and lose screens and the hearts hooks. Game logic reaches the
+// screens only through these operations.
 
 #include "game_flow/GameController.h"
 #include "platform/core/Component.h"
+#include "platform/services/Haptics.h"
+#include "platform/ui/Image.h"
+
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <string>
@@ -13,11 +18,13 @@
 namespace tv {
 
 class Animation;
+class Animator;
 class GameData;
 class HeartSystemModule;
 class Label;
 class MainConfig;
 class ReloadingController;
+class Slider;
 
 class UiController final : public ComponentOf<UiController> {
 public:
@@ -58,11 +65,79 @@ public:
 
     // Play HUD.
     Ref<Object> PlayMode;
-    std::vector<Ref<Object>> CheckLists;
+    Ref<Label> LevelTxt;
+    // List k (child k) serves a level of k + 1 cars; each slot's child 0 is
+    // the tick, child 1 the cross.
+    Ref<Object> CheckLists;
     int32_t MoveCountMax = 0;
+    Ref<Object> SucsesfullTxtObject;
+    Ref<Object> OopsTxtObject;
+    Ref<Object> FailTxtObject;
+    Ref<Object> CarsOutTxt;
+    Ref<Object> TimeIsUpTxt;
+    bool IsTimeOver = false;
+    Ref<Object> MoveToControl;
+    Ref<Label> playmode_TimerTxt;
+    std::vector<Ref<Label>> playmode_CarsParkingTxt;
+    std::vector<Ref<Animation>> CarsTxtAnim;
+    int32_t MaxCarCount = 0;
+    Ref<Object> OtmenaHodaButton;
+    Ref<Image> OtmenaHodaImage;
+    Sprite OtmenaHodaDostupno;
+    Sprite OtmenaHodaNeDostupno;
+    std::vector<Ref<Label>> OtmenaCostTxt;
+    std::vector<Ref<Object>> OtmenaCostTextObject;
+    Ref<Object> OtmenaFreeTextObject;
+    int32_t CancelMoveCounter = 0;
+    Ref<Object> TutorialRewaindButton;
     Ref<Object> UnlockMenu;
     Ref<Object> FullAnlockMenu;
     Ref<Object> AdsNedostupnoPanel;
+
+    // Navigation: the level chosen on the road map.
+    int32_t ChooseLevelIndex = 0;
+
+    // Win menu (UiControllerWinLose.cpp).
+    Ref<Object> WinMenu;
+    Ref<Animator> WinMenuAnimator;
+    Ref<Label> PlayerScoreCounterTxt;
+    Ref<Label> PlayerPlaceTxt;
+    std::vector<Ref<Label>> NamesLeaderBoard;
+    std::vector<Ref<Label>> WinCounterTexts;
+    std::vector<Ref<Label>> PlaceCountersText;
+    Ref<Object> Reward1Lvl;
+    Ref<Object> Reward3Lvl;
+    Ref<Object> ContinueButton;
+    Ref<Object> winmenu_ContinueButton;
+    Ref<Object> winmenu_AdsButton;
+    Ref<Label> TextPlayerTimeBeatTxt;
+    Ref<Object> RewardText;
+    Ref<Object> RecivedText;
+    std::vector<Ref<Label>> winmenu_RewardTxt;
+    std::vector<Ref<Object>> winmenu_RewardTxtObjects;
+
+    // Unlock progress screen.
+    Ref<Slider> PercentSlider;
+    Ref<Label> PercentText;
+    Ref<Image> UnlockRender1;
+    Ref<Image> UnlockRender2;
+    std::vector<Sprite> CarRenders;
+    Ref<Object> UnlockCarRenderBlackObject;
+    Ref<Object> UnlockCarRenderObject;
+    Ref<Object> UnlockContinueButton;
+    Ref<Object> UnlockRewardButton;
+    Ref<Object> UnlockLoseCarButton;
+    bool PercentStart = false;
+    float UnlockSliderSpeed = 1.0f;
+    float HapticForUnlock = 0.0f;
+
+    // Lose menu and lock notice.
+    Ref<Object> LoseMenu;
+    Ref<Object> losemenu_RestartButton;
+    Ref<Object> losemenu_AdsButton;
+    Ref<Object> TryAgainTxt;
+    Ref<Object> LockMenu;
+    Ref<Label> LockFromText;
 
     // Core (UiControllerCore.cpp).
     void Initialization(GameController::Mode newMode);
@@ -78,6 +153,39 @@ public:
     void SetDebugPanel(bool State);
     void Play();
 
+    // Main menu, navigation and haptics (UiControllerNavigation.cpp).
+    void SetHaptic();
+    void PlayLevel();
+    void InterClosedOrFailedToLoad();
+    void HomeButton();
+    void OpenLeavePanel();
+    void LeaveVoid();
+    void CloseLeavePanel();
+    // Credits the reward at once; the counter counts up to it.
+    void MoneyEffectActive(glm::vec3 position, int32_t Reward);
+    void OpenRoadMap();
+    // Remembers the world to come back to.
+    void OpenGarrageMenu();
+
+    // Win, unlock and lose screens (UiControllerWinLose.cpp).
+    void CallWinMenu(int32_t LevelIndex);
+    void NextLevel();
+    void ContinueVoid();
+    void LoseCarVoid();
+    void GetCarVoid();
+    void Restart();
+    void SetLoseMenu(bool State);
+    void TimeIsOver();
+    void SetTrayAgaingTxt();
+    void SetLockText(int32_t Level);
+    void SetLockMenu(bool State);
+    void RewardGetX3money();
+    void RewardUnlockCar();
+    void RewardAddLastChance();
+    void StartWinMenuReveal();
+    void StartLosePresentation();
+    void physicsStep(float dt) override;
+
     // Hearts hooks and the heart shop (UiControllerHearts.cpp).
     void DisplayHearts();
     void DisplayTimer(int32_t Timer);
@@ -92,14 +200,55 @@ public:
     // Play HUD (UiControllerPlay.cpp).
     void SetPlayMode(bool State);
     void SetCheckList(int32_t newMoveCountMax);
+    void SucsesfullParking(int32_t MoveCount);
+    void FailParking(int32_t MoveCount);
+    void CrashCar(int32_t MoveCount);
+    void SetMoveToControl();
+    void DisabledMoveToControl();
+    void SetOtmenaHodaButton(bool State);
+    void CheckCancelMooveButtonState();
+    void RewaindLastHod();
+    void CheckTutorialForOtmenaHoda();
+    void SetTimerTxt(int32_t time);
+    void SetTryCountText(int32_t DefenceCount);
+    // The crash outcome: rebuild while hearts remain, else off to the road map.
+    void CarsOut();
     void SetUnlockMenu(bool State);
     void SetFullAnlockMenu(bool state);
 
-    unsigned phases() const override { return 0; }
+    // The unlock screen's fill runs per physics step.
+    unsigned phases() const override { return kPhysicsStep; }
 
 private:
     void MediumPulse();
+    void Pulse(HapticPulse kind);
     Routine ActivePlaymodeIE();
+
+    // Navigation (UiControllerNavigation.cpp).
+    bool InterReadyToShow() const;
+    void NavigateThroughInter(bool enabled, const std::string& placement);
+    void PlayLevelAfterInter();
+    void LoadWorld(int32_t index);
+
+    // Win, unlock and lose (UiControllerWinLose.cpp).
+    void NextAfterInter();
+    void ContinueLevelAfterInter();
+    void RestartAfterInter();
+    int32_t CarCount() const;
+    Routine PlayerPlaceTxtIE();
+    Routine CallWinMenuIE();
+    Routine NextLevelIE(float Time);
+    Routine UnlockMenuIE();
+    Routine LoseIE();
+    Routine MoneyEffectIE(int32_t Nominal);
+
+    // Play HUD (UiControllerPlay.cpp).
+    void PlaymodeInitialization();
+    void PlaymodeFadeIn();
+    void UpdateCheckLists();
+    void markSlot(int32_t MoveCount, int mark);
+    Routine CheckListEnabledIe();
+    Routine RedMoneyTxtIE();
 };
 
 } // namespace tv

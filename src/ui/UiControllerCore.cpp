@@ -40,6 +40,8 @@ void UiController::Initialization(GameController::Mode newMode) {
             Profile::HeartsOut = false;
         }
     }
+    if (mode == Mode::Playmode)
+        PlaymodeInitialization();
     UpdateMoneyText(false, 0);
     UpdatePremMoneyText(false, 0);
     if (heartSystemModule)
@@ -99,6 +101,11 @@ void UiController::SetBlackoutOn() {
 
 void UiController::SetBlackOutOff() {
     setActive(BlackoutOff, true);
+    if (mode == Mode::Playmode) {
+        // A level built in place starts without the previous attempt's win screen.
+        setActive(WinMenu, false);
+        PlaymodeFadeIn();
+    }
 }
 
 void UiController::SetUiBlocker(bool State) {

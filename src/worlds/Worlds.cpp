@@ -21,6 +21,8 @@
 #include "tuning/MetaData.h"
 #include "ui/FadeOverlay.h"
 #include "ui/UiController.h"
+#include "worlds/PlayHudLayout.h"
+#include "worlds/WorldLayout.h"
 
 #include <iostream>
 #include <memory>
@@ -45,58 +47,15 @@ GameController::Mode modeOf(int index) {
     }
 }
 
-// Interface objects are named after the fields that reference them.
-class Layout {
-public:
-    explicit Layout(World& world) : world_(world) {}
-
-    Object* node(const std::string& name, Object* parent = nullptr, bool active = true) {
-        Object* o = world_.createObject(name, parent ? &parent->node() : nullptr);
-        o->setActive(active);
-        return o;
-    }
-    Object* rect(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
-                 glm::vec2 size, bool active = true) {
-        Object* o = node(name, parent, active);
-        o->addComponent<UiRect>()->place(anchor, position, size);
-        return o;
-    }
-    Label* label(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
-                 float fontSize = 56.0f) {
-        Label* l = rect(name, parent, anchor, position, {360.0f, 90.0f})->addComponent<Label>();
-        l->fontSize = fontSize;
-        return l;
-    }
-    Object* screen(const std::string& name, Object* parent, glm::vec4 color, bool active) {
-        Object* o = node(name, parent, active);
-        o->addComponent<UiRect>()->stretch();
-        o->addComponent<Image>()->color = color;
-        return o;
-    }
-    Object* fade(const std::string& name, Object* canvas, float from, float to) {
-        Object* o = screen(name, canvas, {0.0f, 0.0f, 0.0f, 1.0f}, false);
-        o->getComponent<Image>()->blocksAll = true;
-        o->addComponent<Animation>()->addClip(AnimationClip::fade(from, to, 0.4f));
-        return o;
-    }
-
-private:
-    World& world_;
-};
-
-struct WorldParts {
-    LoadingSystem* loading;
-    GameController* game;
-    UiController* ui;
-    HeartSystemModule* hearts;
-    ReloadingController* reloading;
-    Object* canvas;
-};
-
 void layOutHearts(Layout& l, WorldParts& w) {
     HeartSystemModule& h = *w.hearts;
     const glm::vec2 top{0.5f, 0.0f};
-    h.HeartsValueTxt.push_back(l.label("HeartsValueTxt", w.canvas, top, {0.0f, 80.0f}));
+    Object* pill =
+        &l.panel("HeartsPill", w.canvas, top, {0.0f, 80.0f}, {280.0f, 92.0f}, palette::kPill, 46.0f)
+             ->object();
+    l.icon("HeartsIcon", pill, {0.0f, 0.5f}, {20.0f, 0.0f}, 100.0f, Icon::Heart, palette::kRed);
+    h.HeartsValueTxt.push_back(l.label("HeartsValueTxt", pill, {0.5f, 0.5f}, {30.0f, 0.0f}, {190.0f, 80.0f},
+                                       50.0f, palette::kWhite));
     Object* timer = l.rect("HeartsTimerObjects", w.canvas, top, {0.0f, 160.0f}, {300.0f, 70.0f});
     h.HeartsTimerObjects.push_back(timer);
     h.HeartTimerTxt.push_back(l.label("HeartTimerTxt", timer, {0.5f, 0.5f}, {0.0f, 0.0f}, 44.0f));
@@ -162,40 +121,26 @@ void layOutOverlays(Layout& l, WorldParts& w) {
 }
 
 void layOutCounters(Layout& l, WorldParts& w) {
+    using namespace palette;
     UiController& ui = *w.ui;
-    ui.MoneyText = l.label("MoneyText", w.canvas, {0.0f, 0.0f}, {220.0f, 80.0f});
-    ui.PremMoneyText = l.label("PremMoneyText", w.canvas, {1.0f, 0.0f}, {-220.0f, 80.0f});
-    ui.MoneyRemoveNode = l.rect("MoneyRemoveNode", w.canvas, {0.0f, 0.0f}, {220.0f, 160.0f}, {10.0f, 10.0f});
+    Object* money =
+        &l.panel("MoneyPill", w.canvas, {0.0f, 0.0f}, {215.0f, 80.0f}, {300.0f, 92.0f}, kPill, 46.0f)
+             ->object();
+    l.icon("MoneyIcon", money, {0.0f, 0.5f}, {30.0f, 0.0f}, 104.0f, Icon::Coin, kGold);
+    ui.MoneyText = l.label("MoneyText", money, {0.5f, 0.5f}, {30.0f, 0.0f}, {220.0f, 80.0f}, 52.0f, kWhite);
+    Object* prem =
+        &l.panel("PremMoneyPill", w.canvas, {1.0f, 0.0f}, {-215.0f, 80.0f}, {300.0f, 92.0f}, kPill, 46.0f)
+             ->object();
+    l.icon("PremMoneyIcon", prem, {0.0f, 0.5f}, {30.0f, 0.0f}, 100.0f, Icon::Gem, kPurple);
+    ui.PremMoneyText =
+        l.label("PremMoneyText", prem, {0.5f, 0.5f}, {30.0f, 0.0f}, {220.0f, 80.0f}, 52.0f, kWhite);
+    ui.MoneyRemoveNode = l.rect("MoneyRemoveNode", w.canvas, {0.0f, 0.0f}, {230.0f, 170.0f}, {10.0f, 10.0f});
     ui.PremMoneyRemoveNode =
-        l.rect("PremMoneyRemoveNode", w.canvas, {1.0f, 0.0f}, {-220.0f, 160.0f}, {10.0f, 10.0f});
-}
-
-void layOutMainMenu(Layout& l, WorldParts& w) {
-    UiController& ui = *w.ui;
-    Object* menu = l.node("Mainmenu", w.canvas);
-    ui.Mainmenu = menu;
-    ui.mainLevelTxt = l.label("mainLevelTxt", menu, {0.5f, 1.0f}, {0.0f, -420.0f}, 64.0f);
-    Object* play = l.rect("Play", menu, {0.5f, 1.0f}, {0.0f, -260.0f}, {520.0f, 170.0f});
-    play->addComponent<Image>()->color = {0.2f, 0.6f, 1.0f, 1.0f};
-    UiController* controller = &ui;
-    play->addComponent<Button>()->onClick = [controller] { controller->Play(); };
-    ui.RuletkaNotific = l.rect("RuletkaNotific", menu, {1.0f, 0.5f}, {-100.0f, 0.0f}, {60.0f, 60.0f}, false);
-    ui.HapticsOffMark = l.rect("HapticsOffMark", menu, {0.0f, 0.5f}, {100.0f, 0.0f}, {60.0f, 60.0f}, false);
-    w.game->MainMenuStartNode = l.node("MainMenuStartNode");
+        l.rect("PremMoneyRemoveNode", w.canvas, {1.0f, 0.0f}, {-170.0f, 170.0f}, {10.0f, 10.0f});
 }
 
 void layOutPlay(Layout& l, WorldParts& w, MainConfig& config) {
-    UiController& ui = *w.ui;
     GameController& game = *w.game;
-    Object* hud = l.node("PlayMode", w.canvas, false);
-    ui.PlayMode = hud;
-    Object* lists = l.node("CheckLists", hud);
-    for (int i = 0; i < 5; ++i)
-        ui.CheckLists.push_back(l.rect("CheckLists" + std::to_string(i), lists, {0.5f, 0.0f}, {0.0f, 260.0f},
-                                       {120.0f * static_cast<float>(i + 1), 80.0f}, false));
-    ui.UnlockMenu = l.screen("UnlockMenu", w.canvas, {0.0f, 0.0f, 0.0f, 0.7f}, false);
-    ui.FullAnlockMenu = l.screen("FullAnlockMenu", w.canvas, {0.0f, 0.0f, 0.0f, 0.7f}, false);
-    ui.LeavePanel = l.screen("LeavePanel", w.canvas, {0.0f, 0.0f, 0.0f, 0.7f}, false);
 
     Object* level = l.node("LevelBuilder");
     LevelBuilder* builder = level->addComponent<LevelBuilder>();
@@ -230,8 +175,12 @@ void buildWorld(World& world, int index, const MetaData& metaData) {
     layOutHearts(l, w);
     if (index == kMainMenuWorld)
         layOutMainMenu(l, w);
-    if (index == kPlayWorld)
+    if (index == kPlayWorld) {
         layOutPlay(l, w, config);
+        layOutPlayHud(l, w);
+        layOutWinLose(l, w);
+        layOutLeave(l, w);
+    }
     layOutOverlays(l, w);
 
     GameController& game = *w.game;

@@ -1,0 +1,232 @@
+#include "worlds/PlayHudLayout.h"
+
+#include "driving/PathController.h"
+#include "levels/GameData.h"
+#include "levels/LevelController.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiRect.h"
+#include "ui/UiController.h"
+#include "worlds/WorldLayout.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tv {
+
+namespace {
+
+constexpr glm::vec2 kTop{0.5f, 0.0f};
+constexpr glm::vec2 kMid{0.5f, 0.5f};
+constexpr glm::vec2 kBottomRight{1.0f, 1.0f};
+// Lists for up to this many cars, more when a level of the catalogue has more.
+constexpr int kMinCheckLists = 5;
+constexpr float kSlot = 116.0f;
+constexpr float kSlotGap = 22.0f;
+
+int largestCarCount(const GameData& data) {
+    int largest = kMinCheckLists;
+    for (const auto& level : data.Levels)
+        if (level)
+            if (const LevelController* c = level->root().getComponent<LevelController>())
+                largest = std::max(largest, static_cast<int>(c->PlayerPaths.size()));
+    return largest;
+}
+
+// A round mark filling its slot: a coloured disc with a white icon.
+void mark(Layout& l, Object* slot, const std::string& name, glm::vec4 color, Icon which) {
+    Image* disc = l.panel(name, slot, kMid, {0.0f, 0.0f}, {kSlot, kSlot}, color, kSlot * 0.5f, false);
+    disc->raycastTarget = false;
+    l.icon(name + "Icon", &disc->object(), kMid, {0.0f, 0.0f}, kSlot * 0.66f, which, palette::kWhite);
+    Animation* pop = disc->object().addComponent<Animation>();
+    pop->addClip(AnimationClip::popIn(0.25f, name + "Pop"));
+}
+
+void layOutCheckLists(Layout& l, UiController& ui, Object* hud, int lists) {
+    Object* parent = l.rect("CheckLists", hud, kTop, {0.0f, 380.0f}, {1000.0f, kSlot});
+    ui.CheckLists = parent;
+    for (int k = 0; k < lists; ++k) {
+        const int slots = k + 1;
+        const float width = static_cast<float>(slots) * kSlot + static_cast<float>(slots - 1) * kSlotGap;
+        Object* list =
+            l.rect("CheckList" + std::to_string(k), parent, kMid, {0.0f, 0.0f}, {width, kSlot}, false);
+        list->addComponent<Animation>()->addClip(AnimationClip::popIn(0.3f, "CheckListPop"));
+        for (int s = 0; s < slots; ++s) {
+            const float x = -width * 0.5f + kSlot * 0.5f + static_cast<float>(s) * (kSlot + kSlotGap);
+            Image* slot = l.panel("CheckSlot" + std::to_string(s), list, kMid, {x, 0.0f}, {kSlot, kSlot},
+                                  palette::kPill, kSlot * 0.5f);
+            slot->raycastTarget = false;
+            // Child 0 is the tick, child 1 the cross.
+            mark(l, &slot->object(), "SuccessMark", palette::kGreen, Icon::Tick);
+            mark(l, &slot->object(), "FailureMark", palette::kRed, Icon::Cross);
+        }
+    }
+}
+
+// A ribbon that pops in over the lot with one word on it.
+Object* banner(Layout& l, Object* hud, const std::string& name, const std::string& text, glm::vec4 color) {
+    Image* ribbon = l.panel(name, hud, kTop, {0.0f, 640.0f}, {620.0f, 190.0f}, color, 95.0f, false);
+    ribbon->raycastTarget = false;
+    Label* word = l.label(name + "Label", &ribbon->object(), kMid, {0.0f, 0.0f}, {600.0f, 180.0f}, 120.0f,
+                          palette::kWhite);
+    word->setText(text);
+    ribbon->object().addComponent<Animation>()->addClip(AnimationClip::popIn(0.3f, name + "Pop"));
+    return &ribbon->object();
+}
+
+void layOutBanners(Layout& l, UiController& ui, Object* hud) {
+    ui.SucsesfullTxtObject = banner(l, hud, "SucsesfullTxtObject", "Parked!", palette::kGreen);
+    ui.OopsTxtObject = banner(l, hud, "OopsTxtObject", "Oops", palette::kOrange);
+    ui.FailTxtObject = banner(l, hud, "FailTxtObject", "Fail", palette::kRed);
+    ui.CarsOutTxt = banner(l, hud, "CarsOutTxt", "Crashed", palette::kRed);
+    ui.TimeIsUpTxt = banner(l, hud, "TimeIsUpTxt", "Time's up", palette::kPurple);
+}
+
+// A finger sliding sideways over a double arrow, with the instruction below.
+void layOutDragHint(Layout& l, UiController& ui, Object* hud) {
+    Object* hint = l.rect("MoveToControl", hud, {0.5f, 1.0f}, {0.0f, -520.0f}, {760.0f, 330.0f}, false);
+    ui.MoveToControl = hint;
+    Image* track = l.panel("MoveToControlTrack", hint, kTop, {0.0f, 90.0f}, {560.0f, 26.0f},
+                           glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), 13.0f);
+    track->raycastTarget = false;
+    Image* left =
+        l.icon("MoveToControlLeft", hint, kTop, {-310.0f, 90.0f}, 80.0f, Icon::Arrow, palette::kWhite);
+    left->object().node().setLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    l.icon("MoveToControlRight", hint, kTop, {310.0f, 90.0f}, 80.0f, Icon::Arrow, palette::kWhite);
+    l.icon("MoveToControlHand", hint, kTop, {0.0f, 150.0f}, 170.0f, Icon::Hand, palette::kWhite);
+    Image* pill = l.panel("MoveToControlPill", hint, {0.5f, 1.0f}, {0.0f, -40.0f}, {740.0f, 88.0f},
+                          palette::kPill, 44.0f);
+    pill->raycastTarget = false;
+    l.label("MoveToControlTxt", &pill->object(), kMid, {0.0f, 0.0f}, {720.0f, 80.0f}, 46.0f, palette::kWhite)
+        ->setText("Drag sideways to bend the path");
+    AnimationClip swing;
+    swing.name = "MoveToControlSwing";
+    swing.loop = true;
+    const std::string hand = "MoveToControlHand";
+    swing.key(TweenProperty::Position, 0.0f, {0.0f, 150.0f, 0.0f, 0.0f}, Ease::Linear, hand)
+        .key(TweenProperty::Position, 0.6f, {-220.0f, 150.0f, 0.0f, 0.0f}, Ease::InOutSine, hand)
+        .key(TweenProperty::Position, 1.8f, {220.0f, 150.0f, 0.0f, 0.0f}, Ease::InOutSine, hand)
+        .key(TweenProperty::Position, 2.4f, {0.0f, 150.0f, 0.0f, 0.0f}, Ease::InOutSine, hand);
+    hint->addComponent<Animation>()->addClip(swing);
+}
+
+// The undo control: a big round button with the price, or "FREE", under it.
+void layOutUndo(Layout& l, UiController& ui, Object* hud) {
+    UiController* controller = &ui;
+    const glm::vec2 size{230.0f, 230.0f};
+    Button* button = l.button(
+        "RewaindLastHod", hud, kBottomRight, {-170.0f, -260.0f}, size, palette::kWhite, Icon::Back, "",
+        [controller] { controller->RewaindLastHod(); }, false);
+    Object* undo = &button->object();
+    ui.OtmenaHodaButton = undo;
+    ui.OtmenaHodaDostupno = Sprite{Icon::None, 0, size.y * 0.36f, palette::kOrange};
+    ui.OtmenaHodaNeDostupno = Sprite{Icon::None, 0, size.y * 0.36f, palette::kGrey};
+    ui.OtmenaHodaImage = undo->getComponent<Image>();
+    ui.OtmenaHodaImage->sprite = ui.OtmenaHodaDostupno;
+    if (Image* lip = undo->node().child(0)->object().getComponent<Image>())
+        lip->color = glm::vec4(glm::vec3(palette::kOrange) * 0.72f, 1.0f);
+
+    // Price tags sized for prices of up to two, three, four and five digits.
+    for (int v = 0; v < 4; ++v) {
+        const float width = 170.0f + 36.0f * static_cast<float>(v);
+        Image* tag = l.panel("OtmenaCostTextObject" + std::to_string(v), undo, {0.5f, 1.0f}, {0.0f, 40.0f},
+                             {width, 76.0f}, palette::kInk, 38.0f, false);
+        tag->raycastTarget = false;
+        Object* t = &tag->object();
+        l.icon("OtmenaCostCoin" + std::to_string(v), t, {0.0f, 0.5f}, {40.0f, 0.0f}, 54.0f, Icon::Coin,
+               palette::kGold);
+        ui.OtmenaCostTxt.push_back(l.label("OtmenaCostTxt" + std::to_string(v), t, kMid, {28.0f, 0.0f},
+                                           {width - 70.0f, 70.0f}, 44.0f, palette::kWhite));
+        ui.OtmenaCostTextObject.push_back(t);
+    }
+    Image* free = l.panel("OtmenaFreeTextObject", undo, {0.5f, 1.0f}, {0.0f, 40.0f}, {170.0f, 76.0f},
+                          palette::kGreen, 38.0f, false);
+    free->raycastTarget = false;
+    l.label("OtmenaFreeTxt", &free->object(), kMid, {0.0f, 0.0f}, {160.0f, 70.0f}, 44.0f, palette::kWhite)
+        ->setText("FREE");
+    ui.OtmenaFreeTextObject = &free->object();
+
+    // The first-time hint: a bubble to the undo control's left with a finger at it.
+    Object* tutorial =
+        l.rect("TutorialRewaindButton", hud, kBottomRight, {-560.0f, -270.0f}, {520.0f, 200.0f}, false);
+    ui.TutorialRewaindButton = tutorial;
+    Image* bubble = l.panel("TutorialRewaindBubble", tutorial, kMid, {-40.0f, 0.0f}, {440.0f, 150.0f},
+                            palette::kCard, 40.0f);
+    bubble->raycastTarget = false;
+    l.label("TutorialRewaindTxt", &bubble->object(), kMid, {0.0f, 0.0f}, {420.0f, 140.0f}, 42.0f,
+            palette::kInk)
+        ->setText("Undo your last move");
+    Image* finger = l.icon("TutorialRewaindHand", tutorial, {1.0f, 0.5f}, {-20.0f, 0.0f}, 130.0f, Icon::Hand,
+                           palette::kWhite);
+    finger->object().node().setLocalEulerAngles({0.0f, 0.0f, -90.0f});
+    AnimationClip nudge;
+    nudge.name = "TutorialRewaindNudge";
+    nudge.loop = true;
+    const std::string hand = "TutorialRewaindHand";
+    nudge.key(TweenProperty::Position, 0.0f, {-20.0f, 0.0f, 0.0f, 0.0f}, Ease::Linear, hand)
+        .key(TweenProperty::Position, 0.4f, {10.0f, 0.0f, 0.0f, 0.0f}, Ease::OutQuad, hand)
+        .key(TweenProperty::Position, 0.8f, {-20.0f, 0.0f, 0.0f, 0.0f}, Ease::InOutSine, hand);
+    tutorial->addComponent<Animation>()->addClip(nudge);
+}
+
+// The level timer and tries counter are ready for levels that use them.
+void layOutCounters(Layout& l, UiController& ui, Object* hud) {
+    ui.playmode_TimerTxt =
+        l.label("playmode_TimerTxt", hud, kTop, {-300.0f, 250.0f}, {220.0f, 80.0f}, 52.0f, palette::kWhite);
+    ui.playmode_TimerTxt->object().setActive(false);
+    for (int i = 0; i < 2; ++i) {
+        Label* tries = l.label("playmode_CarsParkingTxt" + std::to_string(i), hud, kTop,
+                               {300.0f, 250.0f + 80.0f * static_cast<float>(i)}, {220.0f, 80.0f}, 52.0f,
+                               palette::kWhite);
+        tries->object().setActive(false);
+        Animation* pulse = tries->object().addComponent<Animation>();
+        pulse->playOnEnable = false;
+        pulse->addClip(AnimationClip::popIn(0.25f, "CarsTxtPop"));
+        ui.playmode_CarsParkingTxt.push_back(tries);
+        ui.CarsTxtAnim.push_back(pulse);
+    }
+}
+
+} // namespace
+
+void layOutPlayHud(Layout& l, WorldParts& w) {
+    UiController& ui = *w.ui;
+    Object* hud = l.node("PlayMode", w.canvas, false);
+    hud->addComponent<UiRect>()->stretch();
+    ui.PlayMode = hud;
+
+    Image* header =
+        l.panel("LevelTxtPill", hud, kTop, {0.0f, 262.0f}, {400.0f, 96.0f}, palette::kPill, 48.0f);
+    header->raycastTarget = false;
+    ui.LevelTxt =
+        l.label("LevelTxt", &header->object(), kMid, {0.0f, 0.0f}, {380.0f, 90.0f}, 58.0f, palette::kWhite);
+
+    layOutCheckLists(l, ui, hud, largestCarCount(GameData::Shared()));
+    layOutCounters(l, ui, hud);
+    layOutDragHint(l, ui, hud);
+    layOutUndo(l, ui, hud);
+    layOutBanners(l, ui, hud);
+    if (w.game && w.game->pathController)
+        connectPlayHud(*w.game->pathController, ui);
+}
+
+void connectPlayHud(PathController& input, UiController& ui) {
+    const Ref<UiController> hud(&ui);
+    input.uiController.SetMoveToControl = [hud] {
+        if (hud)
+            hud->SetMoveToControl();
+    };
+    input.uiController.DisabledMoveToControl = [hud] {
+        if (hud)
+            hud->DisabledMoveToControl();
+    };
+    input.uiController.SetOtmenaHodaButton = [hud](bool State) {
+        if (hud)
+            hud->SetOtmenaHodaButton(State);
+    };
+}
+
+} // namespace tv

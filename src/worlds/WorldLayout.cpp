@@ -1,0 +1,120 @@
+#include "worlds/WorldLayout.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiRect.h"
+
+#include <algorithm>
+
+namespace tv {
+
+Object* Layout::node(const std::string& name, Object* parent, bool active) {
+    Object* o = world_.createObject(name, parent ? &parent->node() : nullptr);
+    o->setActive(active);
+    return o;
+}
+
+Object* Layout::rect(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size, bool active) {
+    Object* o = node(name, parent, active);
+    o->addComponent<UiRect>()->place(anchor, position, size);
+    return o;
+}
+
+Label* Layout::label(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
+                     float fontSize) {
+    Label* l = rect(name, parent, anchor, position, {360.0f, 90.0f})->addComponent<Label>();
+    l->fontSize = fontSize;
+    return l;
+}
+
+Label* Layout::label(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size, float fontSize, glm::vec4 color, TextAlign align) {
+    Label* l = rect(name, parent, anchor, position, size)->addComponent<Label>();
+    l->fontSize = fontSize;
+    l->color = color;
+    l->align = align;
+    return l;
+}
+
+Object* Layout::screen(const std::string& name, Object* parent, glm::vec4 color, bool active) {
+    Object* o = node(name, parent, active);
+    o->addComponent<UiRect>()->stretch();
+    o->addComponent<Image>()->color = color;
+    return o;
+}
+
+Object* Layout::fade(const std::string& name, Object* canvas, float from, float to) {
+    Object* o = screen(name, canvas, {0.0f, 0.0f, 0.0f, 1.0f}, false);
+    o->getComponent<Image>()->blocksAll = true;
+    o->addComponent<Animation>()->addClip(AnimationClip::fade(from, to, 0.4f));
+    return o;
+}
+
+Image* Layout::panel(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size, glm::vec4 color, float cornerRadius, bool active) {
+    Image* image = rect(name, parent, anchor, position, size, active)->addComponent<Image>();
+    image->color = color;
+    image->sprite.cornerRadius = cornerRadius;
+    return image;
+}
+
+Image* Layout::icon(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position, float size,
+                    Icon which, glm::vec4 color, bool active) {
+    Image* image = rect(name, parent, anchor, position, {size, size}, active)->addComponent<Image>();
+    image->sprite.icon = which;
+    image->color = color;
+    // Icons decorate; the control or panel under them takes the press.
+    image->raycastTarget = false;
+    return image;
+}
+
+Button* Layout::button(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, glm::vec4 color, Icon which, const std::string& caption,
+                       std::function<void()> onClick, bool active) {
+    const float radius = std::min(size.y * 0.36f, 64.0f);
+    Image* face = panel(name, parent, anchor, position, size, color, radius, active);
+    Object* o = &face->object();
+    // The first child is a darker band along the bottom that gives the control its pressable depth.
+    const float band = size.y * 0.12f;
+    Image* lip = panel(name + "Lip", o, {0.5f, 1.0f}, {0.0f, -band * 0.5f}, {size.x - 1.2f * radius, band},
+                       glm::vec4(glm::vec3(color) * 0.78f, 1.0f), band * 0.5f);
+    lip->raycastTarget = false;
+    const bool hasCaption = !caption.empty();
+    // Narrow controls stack the icon over the caption; wide ones set them side by side.
+    const bool stacked = hasCaption && which != Icon::None && size.x < 2.6f * size.y;
+    if (which != Icon::None) {
+        glm::vec2 at{0.0f};
+        float iconSize = size.y * 0.62f;
+        if (stacked) {
+            iconSize = size.y * 0.5f;
+            at = {0.0f, -size.y * 0.16f};
+        } else if (hasCaption) {
+            at = {-size.x * 0.5f + size.y * 0.6f, 0.0f};
+        }
+        icon(name + "Icon", o, {0.5f, 0.5f}, at, iconSize, which, palette::kWhite);
+    }
+    if (hasCaption) {
+        glm::vec2 at{0.0f};
+        glm::vec2 box{size.x - 30.0f, size.y};
+        float fontSize = size.y * 0.4f;
+        if (stacked) {
+            at = {0.0f, size.y * 0.27f};
+            box = {size.x - 20.0f, size.y * 0.4f};
+            fontSize = size.y * 0.26f;
+        } else if (which != Icon::None) {
+            at = {size.y * 0.4f, 0.0f};
+            box = {size.x - size.y * 1.1f, size.y};
+        }
+        label(name + "Txt", o, {0.5f, 0.5f}, at, box, fontSize, palette::kWhite)->setText(caption);
+    }
+    Button* b = o->addComponent<Button>();
+    b->onClick = std::move(onClick);
+    return b;
+}
+
+} // namespace tv

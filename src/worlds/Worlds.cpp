@@ -1,6 +1,7 @@
 #include "worlds/Worlds.h"
 
 #include "cameras/CameraController.h"
+#include "driving/CarTemplates.h"
 #include "driving/PathController.h"
 #include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
@@ -217,6 +218,8 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
         std::make_shared<const MetaData>(MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", std::cerr));
     if (const std::string error = GameData::Shared().Load(dataDir); !error.empty())
         std::cerr << "error: the catalogue was refused, no level can be played: " << error << '\n';
+    // The car templates are built in code, one per catalogue car.
+    fillCarTemplates(GameData::Shared());
     for (int index = 0; index < Engine::kWorldCount; ++index)
         engine.registerWorld(index, [index, metaData](World& world) { buildWorld(world, index, *metaData); });
 }

@@ -533,4 +533,16 @@ TEST_F(PhysicsFixture, WorldLoadDiscardsThePhysicsWorld) {
     run(5);
 }
 
+// A level built and thrown away within one frame never stepped its bodies.
+TEST_F(PhysicsFixture, BodiesThatNeverSteppedLeaveCleanly) {
+    ground();
+    Object* deactivated = box("Deactivated", {0, 2, 0}, {1, 1, 1}, 1.0f);
+    box("Discarded", {3, 2, 0}, {1, 1, 1}, 1.0f);
+    makeCar(world(), {-4, 0.8f, 0});
+    deactivated->setActive(false);
+    engine.loadWorldNow(1);
+    run(2);
+    EXPECT_FALSE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+}
+
 } // namespace

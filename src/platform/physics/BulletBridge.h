@@ -92,7 +92,8 @@ struct Entry {
     bool moved = false; // the last step moved the node through a physics move
     btVector3 velocityBefore{0.0f, 0.0f, 0.0f};
 
-    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    // Null until the first step has built the Bullet object.
+    btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
     bool simulated() const { return inWorld && object; }
 };
 

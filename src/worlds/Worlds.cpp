@@ -23,6 +23,7 @@
 #include "ui/FadeOverlay.h"
 #include "ui/UiController.h"
 #include "worlds/PlayHudLayout.h"
+#include "worlds/PlayWorldLayout.h"
 #include "worlds/WorldLayout.h"
 
 #include <iostream>
@@ -140,25 +141,6 @@ void layOutCounters(Layout& l, WorldParts& w) {
         l.rect("PremMoneyRemoveNode", w.canvas, {1.0f, 0.0f}, {-170.0f, 170.0f}, {10.0f, 10.0f});
 }
 
-void layOutPlay(Layout& l, WorldParts& w, MainConfig& config) {
-    GameController& game = *w.game;
-
-    Object* level = l.node("LevelBuilder");
-    LevelBuilder* builder = level->addComponent<LevelBuilder>();
-    builder->gameData = &GameData::Shared();
-    builder->mainConfig = &config;
-    builder->LevelHolder = l.node("LevelHolder");
-    game.levelBuilder = builder;
-    game.ParkingCarHolder = l.node("ParkingCarHolder");
-    CameraController* camera = l.node("CameraController")->addComponent<CameraController>();
-    game.cameraController = camera;
-    PlayerController* player = l.node("PlayerController")->addComponent<PlayerController>();
-    player->cameraController = camera;
-    game.playerController = player;
-    game.pathController = l.node("PathController")->addComponent<PathController>();
-    game.FowCamera = l.node("FowCamera", nullptr, false);
-}
-
 void buildWorld(World& world, int index, const MetaData& metaData) {
     Layout l(world);
     MainConfig& config = MainConfig::Shared();
@@ -177,7 +159,7 @@ void buildWorld(World& world, int index, const MetaData& metaData) {
     if (index == kMainMenuWorld)
         layOutMainMenu(l, w);
     if (index == kPlayWorld) {
-        layOutPlay(l, w, config);
+        layOutPlayWorld(l, w, config);
         layOutPlayHud(l, w);
         layOutWinLose(l, w);
         layOutLeave(l, w);

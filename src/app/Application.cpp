@@ -142,6 +142,8 @@ int Application::setUp() {
         return 1;
     }
     p.prefs = std::move(opened.store);
+    if (options_.level)
+        p.prefs->setInt("Lvl", *options_.level);
 
     p.random = std::make_unique<Random>(options_.seed);
     p.haptics = std::make_unique<Haptics>(options_.headless ? nullptr : std::make_unique<SdlRumbleBackend>());
@@ -400,6 +402,29 @@ int Application::runWindowed() {
             SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
     }
     return finish(0);
+}
+
+int Application::startHeadless() {
+    options_.headless = true;
+    if (const int code = setUp(); code != 0)
+        return code;
+    return startWorld();
+}
+
+void Application::runHeadlessFrame() {
+    parts_->engine.runFrame(kHeadlessFrame);
+}
+
+bool Application::scriptDone() const {
+    return !parts_->script || parts_->script->finished() || !parts_->script->error().empty();
+}
+
+std::string Application::scriptError() const {
+    return parts_->script ? parts_->script->error() : std::string();
+}
+
+Engine& Application::engine() {
+    return parts_->engine;
 }
 
 int Application::run() {

@@ -9,6 +9,7 @@
 
 namespace tv {
 
+class Engine;
 struct ScriptParseResult;
 
 class Application {
@@ -20,6 +21,17 @@ public:
 
     // Runs to the end; returns the process exit code.
     int run();
+
+    // For tools that drive a headless run frame by frame: sets up and loads
+    // the first world (0 when ready, else the exit code), then one frame of
+    // 1/60 s per call. The script, if any, runs as in run().
+    int startHeadless();
+    void runHeadlessFrame();
+    // True once the script has run all its steps (or there is none); an
+    // error stops it.
+    bool scriptDone() const;
+    std::string scriptError() const;
+    Engine& engine();
 
 private:
     struct Parts;

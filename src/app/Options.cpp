@@ -45,12 +45,28 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_option("--remote-ready-after", o.remoteReadyAfter, "game seconds before the remote values arrive")
         ->check(CLI::Range(0.0, 1e6));
     app.add_flag("--gallery", o.gallery, "show every widget, icon, primitive, particle and trail");
+    app.add_option("--level", o.level, "start on level N (1st level = 0); sets the stored level number")
+        ->check(CLI::Range(0, 100000));
+
+    CLI::App* solve = app.add_subcommand("solve", "play a level headless and find the drags that win it");
+    solve->add_option("--level", parsed.solve.level, "the level (1st level = 0)")
+        ->required()
+        ->check(CLI::Range(0, 100000));
+    solve->add_flag("--json", parsed.solve.json, "print the drag ranges and a winning script as JSON");
+    CLI::App* levels = app.add_subcommand("levels", "tools for the shipped levels");
+    levels->require_subcommand(1);
+    CLI::App* check =
+        levels->add_subcommand("check", "solve every shipped level; fail on an unsolvable or tap-only level");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         parsed.exitCode = app.exit(e);
         return parsed;
     }
+    if (solve->parsed())
+        parsed.command = AppCommand::Solve;
+    else if (check->parsed())
+        parsed.command = AppCommand::LevelsCheck;
     o.secondsGiven = seconds->count() > 0;
     if (!size.empty() && !parseSize(size, o.width, o.height)) {
         std::fprintf(stderr, "error: --size wants WxH, for example 540x960 (got \"%s\")\n", size.c_str());

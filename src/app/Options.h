@@ -24,10 +24,27 @@ struct AppOptions {
     std::string remoteConfig;
     double remoteReadyAfter = 0.0;
     bool gallery = false;
+    // Sets the stored level number before the start (a developer aid: it
+    // changes the progress kept in the save directory).
+    std::optional<int> level;
+};
+
+// What the program was asked to do.
+enum class AppCommand {
+    Play,        // run the game (the default)
+    Solve,       // tarvello solve --level N [--json]
+    LevelsCheck, // tarvello levels check
+};
+
+struct SolveOptions {
+    int level = 0;
+    bool json = false;
 };
 
 struct ParsedOptions {
+    AppCommand command = AppCommand::Play;
     AppOptions options;
+    SolveOptions solve;
     // Set when the program should exit at once (help, version, a bad flag).
     std::optional<int> exitCode;
 };

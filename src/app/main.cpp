@@ -1,10 +1,22 @@
 #include "app/Application.h"
+#include "app/LevelSolver.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
     tv::ParsedOptions parsed = tv::parseOptions(argc, argv);
     if (parsed.exitCode)
         return *parsed.exitCode;
+    if (parsed.command != tv::AppCommand::Play) {
+        const tv::AppOptions& o = parsed.options;
+        tv::SolverSettings settings;
+        settings.level = parsed.solve.level;
+        settings.width = o.width;
+        settings.height = o.height;
+        settings.seed = o.seed;
+        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
+        return parsed.command == tv::AppCommand::Solve ? tv::runSolveCommand(settings, parsed.solve.json)
+                                                       : tv::runLevelsCheckCommand(settings);
+    }
     tv::Application app(std::move(parsed.options));
     return app.run();
 }

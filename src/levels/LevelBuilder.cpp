@@ -1,9 +1,56 @@
 #include "levels/LevelBuilder.h"
 
+#include "driving/CarVisualController.h"
+#include "hazards/ObstacleCarPathMooving.h"
+#include "levels/LevelPrefab.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/RigidBody.h"
 #include "profile/Profile.h"
 
 namespace tv {
+
+namespace {
+
+// Puts a car into every car slot of a built level: the body of the catalogue
+// car the slot names, in its colour, with the car's own colliders. Parked
+// cars stand as static obstacles; a car that moves gets a kinematic body, so
+// that its mover carries the colliders along.
+void dressCarSlots(World& world, const GameData& data, Object& level) {
+    if (data.Cars.empty())
+        return;
+    for (CarSlot* slot : level.getComponentsInChildren<CarSlot>(true)) {
+        const size_t model =
+            slot->CarModelIndex >= 0 && static_cast<size_t>(slot->CarModelIndex) < data.Cars.size()
+                ? static_cast<size_t>(slot->CarModelIndex)
+                : 0;
+        const Prefab* car = data.Cars[model].get();
+        const CarVisualController* body =
+            model < data.CarVisualControllers.size() ? data.CarVisualControllers[model] : nullptr;
+        if (!car || !body)
+            continue;
+        Object& slotObject = slot->object();
+        Object* shown = world.instantiate(body->object(), &slotObject.node());
+        shown->node().setLocalPosition(body->node().localPosition());
+        shown->node().setLocalRotation(body->node().localRotation());
+        if (CarVisualController* visual = shown->getComponent<CarVisualController>())
+            visual->SetupSkin(slot->ColorIndex);
+        for (Node* child : car->root().node().children()) {
+            const BoxCollider* box = child->object().getComponent<BoxCollider>();
+            if (!box || box->isTrigger())
+                continue;
+            Object* collider = world.instantiate(child->object(), &slotObject.node());
+            collider->node().setLocalPosition(child->localPosition());
+            collider->node().setLocalRotation(child->localRotation());
+            // A touch reports the collider's own object, which must read as a car.
+            collider->setTag(slotObject.tag());
+        }
+        if (slotObject.getComponent<ObstacleCarPathMooving>())
+            slotObject.addComponent<RigidBody>()->setKinematic(true);
+    }
+}
+
+} // namespace
 
 void LevelBuilder::Initialization() {
     if (LevelHolder && LevelHolder->node().childCount() > 0)
@@ -50,6 +97,7 @@ void LevelBuilder::BuildLevel(bool isRestart) {
     if (!level)
         return;
     LvlObject = w->instantiate(level->root(), &LevelHolder->node());
+    dressCarSlots(*w, *gameData, *LvlObject);
     LevelController = LvlObject->getComponent<::tv::LevelController>();
     builtIndex_ = index;
 }

@@ -11,6 +11,28 @@ namespace tv {
 
 const std::map<int32_t, std::string> Profile::abbrevations{{1000, "K"}, {1000000, "M"}, {1000000000, "B"}};
 
+void Profile::ResetToDefaults() {
+    Lvl = 0;
+    RecordLvl = 0;
+    LvlRandom = 0;
+    IsNewLevel = false;
+    Money = 0;
+    PremMoney = 0;
+    Tickets = 0;
+    Hearts = 0;
+    Place = 990;
+    PlayerCarIndex = 0;
+    PlayerColorIndex = 0;
+    PlayerLampIndex = 0;
+    HeartsOut = false;
+    UnlockPercent = 0;
+    GlobalScoreCount = -1;
+    OpenGarrageSceneIndex = 0;
+    UnlockCarIndex = 2;
+    LvlReward = 0;
+    LvlInter = 0;
+}
+
 namespace {
 
 // Label of a magnitude (up to 2^31, so that the lowest int has one too).

@@ -37,6 +37,9 @@ public:
     static inline int32_t LvlReward = 0;
     static inline int32_t LvlInter = 0;
 
+    // Puts every value back to what a new run starts with, before the load.
+    static void ResetToDefaults();
+
     // Money suffixes by threshold.
     static const std::map<int32_t, std::string> abbrevations;
 

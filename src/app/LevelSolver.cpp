@@ -1,0 +1,371 @@
+#include "app/LevelSolver.h"
+
+#include "app/Application.h"
+#include "driving/PathFolower.h"
+#include "game_flow/GameController.h"
+#include "levels/GameData.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "profile/LoadingSystem.h"
+#include "profile/Profile.h"
+#include "profile/SaveSystem.h"
+#include "worlds/Worlds.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace tv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The play world fades in and the camera glides to the first car.
+constexpr double kStartWait = 1.5;
+// From a release to the next car being ready: the drive (about 1.8 s), the
+// parking confirmation (0.5 s) and the camera's glide to the next path.
+constexpr double kAfterRelease = 4.0;
+// The pointer travels in this many steps from the press to the release.
+constexpr int kDragSteps = 4;
+// A launched car has parked or crashed well within this.
+constexpr int kOutcomeFrames = 8 * 60;
+
+enum class Outcome { Parked, Crashed, NotReady, Failed };
+
+nlohmann::json moveSteps(int drag, int width, int height) {
+    const int x = width / 2;
+    const int y = height / 2;
+    nlohmann::json steps = nlohmann::json::array();
+    steps.push_back({{"press", {x, y}}});
+    for (int i = 1; i <= kDragSteps; ++i)
+        steps.push_back({{"drag", {x + drag * i / kDragSteps, y}}});
+    steps.push_back({{"release", {x + drag, y}}});
+    return steps;
+}
+
+// The moves played before, each followed by the wait for the next car, then
+// the tried move up to its release.
+nlohmann::json trialScript(const std::vector<int>& before, int drag, int width, int height) {
+    nlohmann::json script = nlohmann::json::array();
+    script.push_back({{"wait", kStartWait}});
+    for (int earlier : before) {
+        for (auto& step : moveSteps(earlier, width, height))
+            script.push_back(step);
+        script.push_back({{"wait", kAfterRelease}});
+    }
+    for (auto& step : moveSteps(drag, width, height))
+        script.push_back(step);
+    return script;
+}
+
+template <class T> T* findInWorld(World& world) {
+    for (Object* o : world.activeObjects())
+        if (T* t = o->getComponent<T>())
+            return t;
+    return nullptr;
+}
+
+// A fresh program run in a fresh save directory: the static profile goes
+// back to what a new process starts with.
+void resetRunState() {
+    Profile::ResetToDefaults();
+    SaveSystem::SetInit(false);
+    LoadingSystem::PushInit = false;
+}
+
+class Trials {
+public:
+    Trials(const SolverSettings& settings, fs::path work) : settings_(settings), work_(std::move(work)) {}
+
+    // Plays the moves before, then the tried drag on move `before.size()`.
+    Outcome run(const std::vector<int>& before, int drag, std::string* error) {
+        const fs::path dir = work_ / ("trial" + std::to_string(count_++));
+        fs::create_directories(dir);
+        const fs::path scriptFile = dir / "script.json";
+        std::ofstream(scriptFile) << trialScript(before, drag, settings_.width, settings_.height).dump();
+        const Outcome outcome = play(dir, scriptFile, static_cast<int32_t>(before.size()), error);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        return outcome;
+    }
+
+    // Plays a whole script and tells whether the level was won.
+    bool wins(const nlohmann::json& script, std::string* error) {
+        const fs::path dir = work_ / ("check" + std::to_string(count_++));
+        fs::create_directories(dir);
+        const fs::path scriptFile = dir / "script.json";
+        std::ofstream(scriptFile) << script.dump();
+        bool won = false;
+        {
+            Application app(options(dir, scriptFile));
+            if (app.startHeadless() != 0) {
+                *error = "the game did not start";
+                return false;
+            }
+            while (!app.scriptDone())
+                app.runHeadlessFrame();
+            if (!app.scriptError().empty())
+                *error = app.scriptError();
+            if (GameController* game = findInWorld<GameController>(*app.engine().world()))
+                won = game->WinBool && !game->Lose;
+        }
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        return won;
+    }
+
+private:
+    AppOptions options(const fs::path& dir, const fs::path& scriptFile) const {
+        resetRunState();
+        AppOptions o;
+        o.headless = true;
+        o.world = kPlayWorld;
+        o.level = settings_.level;
+        o.seed = settings_.seed;
+        o.width = settings_.width;
+        o.height = settings_.height;
+        o.dataDir = settings_.dataDir;
+        o.saveDir = (dir / "save").string();
+        o.script = scriptFile.string();
+        return o;
+    }
+
+    Outcome play(const fs::path& dir, const fs::path& scriptFile, int32_t move, std::string* error) {
+        Application app(options(dir, scriptFile));
+        if (app.startHeadless() != 0) {
+            *error = "the game did not start";
+            return Outcome::Failed;
+        }
+        while (!app.scriptDone())
+            app.runHeadlessFrame();
+        if (!app.scriptError().empty()) {
+            *error = app.scriptError();
+            return Outcome::Failed;
+        }
+        World* world = app.engine().world();
+        GameController* game = world ? findInWorld<GameController>(*world) : nullptr;
+        PathFolower* folower = world ? findInWorld<PathFolower>(*world) : nullptr;
+        if (!game || !folower) {
+            *error = "the play world has no game flow or path follower";
+            return Outcome::Failed;
+        }
+        if (game->Lose)
+            return Outcome::Crashed;
+        // The release launches the car at once; a car still standing was not
+        // ready for the press.
+        if (!folower->IsMoving && game->MoveCount == move)
+            return Outcome::NotReady;
+        for (int frame = 0; frame < kOutcomeFrames; ++frame) {
+            if (game->Lose)
+                return Outcome::Crashed;
+            if (game->MoveCount > move && !game->isRoutineRunning("WinCheckIE"))
+                return Outcome::Parked;
+            app.runHeadlessFrame();
+        }
+        return Outcome::Crashed;
+    }
+
+    const SolverSettings& settings_;
+    fs::path work_;
+    int count_ = 0;
+};
+
+std::vector<DragRange> rangesOf(const std::vector<std::pair<int, bool>>& sweep, int step) {
+    std::vector<DragRange> ranges;
+    for (const auto& [drag, parked] : sweep) {
+        if (!parked)
+            continue;
+        if (!ranges.empty() && ranges.back().to + step == drag)
+            ranges.back().to = drag;
+        else
+            ranges.push_back({drag, drag});
+    }
+    return ranges;
+}
+
+int middleOfWidest(const std::vector<DragRange>& ranges, int step) {
+    const DragRange* widest = &ranges.front();
+    for (const DragRange& r : ranges)
+        if (r.to - r.from > widest->to - widest->from)
+            widest = &r;
+    // Keep to the sweep's grid, so the chosen drag is one that was tried.
+    const int steps = (widest->to - widest->from) / step;
+    return widest->from + steps / 2 * step;
+}
+
+fs::path makeWorkDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "tarvello-solve-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+// The move count of every catalogue level; empty with the error when the
+// catalogue is refused.
+std::vector<size_t> catalogueMoves(const std::string& dataDir, std::string* error) {
+    const CatalogueRead read = readCatalogue(dataDir);
+    std::vector<size_t> moves;
+    if (!read.catalogue) {
+        *error = read.error;
+        return moves;
+    }
+    for (const LevelDesc& level : read.catalogue->levels)
+        moves.push_back(level.moves.size());
+    return moves;
+}
+
+} // namespace
+
+nlohmann::json solutionScript(const std::vector<int>& drags, int width, int height) {
+    nlohmann::json script = nlohmann::json::array();
+    script.push_back({{"wait", kStartWait}});
+    for (int drag : drags) {
+        for (auto& step : moveSteps(drag, width, height))
+            script.push_back(step);
+        script.push_back({{"wait", kAfterRelease}});
+    }
+    return script;
+}
+
+nlohmann::json SolveResult::toJson() const {
+    nlohmann::json out{{"level", level}, {"solvable", solvable}, {"moves", nlohmann::json::array()}};
+    for (const SolvedMove& move : moves) {
+        nlohmann::json ranges = nlohmann::json::array();
+        for (const DragRange& r : move.dragRanges)
+            ranges.push_back({r.from, r.to});
+        out["moves"].push_back({{"drag_ranges", ranges}});
+    }
+    out["script"] = script;
+    return out;
+}
+
+SolveResult solveLevel(const SolverSettings& settings) {
+    SolveResult result;
+    result.level = settings.level;
+    std::string catalogueError;
+    const std::vector<size_t> levels = catalogueMoves(settings.dataDir, &catalogueError);
+    if (levels.empty()) {
+        result.error = "the catalogue was refused: " + catalogueError;
+        return result;
+    }
+    if (settings.level < 0 || static_cast<size_t>(settings.level) >= levels.size()) {
+        result.error = "there is no level " + std::to_string(settings.level) + " (the catalogue has " +
+                       std::to_string(levels.size()) + ")";
+        return result;
+    }
+    const size_t moveCount = levels[static_cast<size_t>(settings.level)];
+
+    const fs::path work = makeWorkDirectory();
+    if (work.empty()) {
+        result.error = "cannot make a working directory";
+        return result;
+    }
+    Trials trials(settings, work);
+    const int step = std::max(1, settings.dragStep);
+    const int reach = settings.width / 2 / step * step;
+    std::vector<int> chosen;
+    for (size_t move = 0; move < moveCount; ++move) {
+        std::vector<std::pair<int, bool>> sweep;
+        for (int drag = -reach; drag <= reach; drag += step) {
+            std::string error;
+            const Outcome outcome = trials.run(chosen, drag, &error);
+            if (outcome == Outcome::Failed || outcome == Outcome::NotReady) {
+                result.error = outcome == Outcome::NotReady ? "the car of move " + std::to_string(move) +
+                                                                  " was not ready for the press"
+                                                            : error;
+                fs::remove_all(work);
+                return result;
+            }
+            sweep.emplace_back(drag, outcome == Outcome::Parked);
+        }
+        SolvedMove solved;
+        solved.dragRanges = rangesOf(sweep, step);
+        if (solved.dragRanges.empty()) {
+            result.moves.push_back(solved);
+            fs::remove_all(work);
+            return result;
+        }
+        solved.chosenDrag = middleOfWidest(solved.dragRanges, step);
+        chosen.push_back(solved.chosenDrag);
+        result.moves.push_back(solved);
+    }
+
+    std::string error;
+    const nlohmann::json script = solutionScript(chosen, settings.width, settings.height);
+    result.solvable = trials.wins(script, &error);
+    if (result.solvable)
+        result.script = script;
+    else if (!error.empty())
+        result.error = error;
+    result.tapWins =
+        trials.wins(solutionScript(std::vector<int>(moveCount, 0), settings.width, settings.height), &error);
+    fs::remove_all(work);
+    return result;
+}
+
+namespace {
+
+std::string describeRanges(const SolvedMove& move) {
+    if (move.dragRanges.empty())
+        return "no drag parks it";
+    std::string text;
+    for (const DragRange& r : move.dragRanges)
+        text += (text.empty() ? "" : ", ") + std::to_string(r.from) + ".." + std::to_string(r.to);
+    return text + " px";
+}
+
+} // namespace
+
+int runSolveCommand(const SolverSettings& settings, bool json) {
+    const SolveResult result = solveLevel(settings);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "error: level %d: %s\n", settings.level, result.error.c_str());
+        return 2;
+    }
+    if (json) {
+        std::cout << result.toJson().dump() << '\n';
+    } else {
+        std::cout << "level " << result.level << (result.solvable ? ": solvable" : ": not solvable") << '\n';
+        for (size_t i = 0; i < result.moves.size(); ++i)
+            std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
+        if (result.tapWins)
+            std::cout << "  a plain tap on every move wins it\n";
+    }
+    return result.solvable ? 0 : 1;
+}
+
+int runLevelsCheckCommand(const SolverSettings& settings) {
+    std::string catalogueError;
+    const int levels = static_cast<int>(catalogueMoves(settings.dataDir, &catalogueError).size());
+    if (levels == 0) {
+        std::fprintf(stderr, "error: the catalogue was refused: %s\n", catalogueError.c_str());
+        return 2;
+    }
+    int failures = 0;
+    for (int level = 0; level < levels; ++level) {
+        SolverSettings one = settings;
+        one.level = level;
+        const SolveResult result = solveLevel(one);
+        std::string verdict = "ok";
+        if (!result.error.empty())
+            verdict = "FAILED: " + result.error;
+        else if (!result.solvable)
+            verdict = "FAILED: cannot be won";
+        else if (result.tapWins)
+            verdict = "FAILED: a plain tap on every move wins it";
+        if (verdict != "ok")
+            ++failures;
+        std::cout << "level " << level << ": " << verdict << '\n';
+        for (size_t i = 0; i < result.moves.size(); ++i)
+            std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
+    }
+    std::cout << levels - failures << " of " << levels << " levels pass\n";
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace tv

@@ -1,0 +1,65 @@
+#pragma once
+// The level solver: plays a level headless, move by move, and sweeps the drag
+// (horizontal pointer travel in pixels, pressed at the screen centre) to find
+// the drags that park the car without a crash. Every trial is a fresh run of
+// the game from the play world's start with the same seed, fed by the same
+// script runner a player's test script uses, so the script it prints wins the
+// level when run with `tarvello --headless --world 2 --level N --seed S`.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+struct SolverSettings {
+    int level = 0;
+    int width = 540;
+    int height = 960;
+    uint64_t seed = 1;
+    std::string dataDir;
+    // Pixels between two tried drags; the sweep covers the screen's width.
+    int dragStep = 15;
+};
+
+struct DragRange {
+    int from = 0;
+    int to = 0;
+};
+
+struct SolvedMove {
+    std::vector<DragRange> dragRanges;
+    // The drag the solution goes on with: the middle of the widest range.
+    int chosenDrag = 0;
+};
+
+struct SolveResult {
+    int level = 0;
+    bool solvable = false;
+    // A plain tap (no drag) on every move wins the level.
+    bool tapWins = false;
+    std::vector<SolvedMove> moves;
+    // A runner script that wins the level; empty when it cannot be won.
+    nlohmann::json script = nlohmann::json::array();
+    // Why the solver could not run (a bad level number, no catalogue).
+    std::string error;
+
+    nlohmann::json toJson() const;
+};
+
+SolveResult solveLevel(const SolverSettings& settings);
+
+// The runner script of the given drags, one per move, from the play world's
+// start; it ends once the win screen has had time to open.
+nlohmann::json solutionScript(const std::vector<int>& drags, int width, int height);
+
+// `tarvello solve`: prints the result (JSON or a short report); exit code 0
+// when solvable, 1 when not, 2 when the solver could not run.
+int runSolveCommand(const SolverSettings& settings, bool json);
+// `tarvello levels check`: every catalogue level must be solvable and need
+// more than a tap on some move; exit code 0 when all pass.
+int runLevelsCheckCommand(const SolverSettings& settings);
+
+} // namespace tv

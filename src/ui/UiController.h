@@ -166,6 +166,10 @@ public:
     void OpenRoadMap();
     // Remembers the world to come back to.
     void OpenGarrageMenu();
+    // Back to the world the garage was opened from.
+    void CloseGarrageMenu();
+    // The road map's way back to the main menu.
+    void OpenMainMenu();
 
     // Win, unlock and lose screens (UiControllerWinLose.cpp).
     void CallWinMenu(int32_t LevelIndex);

@@ -148,4 +148,14 @@ void UiController::OpenGarrageMenu() {
     MediumPulse();
 }
 
+void UiController::CloseGarrageMenu() {
+    LoadWorld(Profile::OpenGarrageSceneIndex);
+    MediumPulse();
+}
+
+void UiController::OpenMainMenu() {
+    LoadWorld(kMainMenuWorld);
+    MediumPulse();
+}
+
 } // namespace tv

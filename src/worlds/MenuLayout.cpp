@@ -127,9 +127,60 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
                               ->object();
 }
 
+namespace {
+
+// The common face of a world whose own screen is still to come: a backdrop,
+// a big icon over the world's title and a short line under it.
+Object* placeholderScreen(Layout& l, WorldParts& w, const std::string& name, Icon which, glm::vec4 tint,
+                          const std::string& title, const std::string& line) {
+    using namespace palette;
+    Object* screen = l.node(name, w.canvas);
+    Object* eye = l.node(name + "Camera");
+    eye->addComponent<Camera>()->clearColor = {0.42f, 0.6f, 0.92f, 1.0f};
+    Image* badge =
+        l.panel(name + "Badge", screen, {0.5f, 0.0f}, {0.0f, 560.0f}, {340.0f, 340.0f}, kCard, 170.0f);
+    badge->raycastTarget = false;
+    l.icon(name + "Icon", &badge->object(), {0.5f, 0.5f}, {0.0f, 0.0f}, 220.0f, which, tint);
+    l.label(name + "Title", screen, {0.5f, 0.0f}, {0.0f, 860.0f}, {960.0f, 150.0f}, 110.0f, kWhite)
+        ->setText(title);
+    l.label(name + "Line", screen, {0.5f, 0.0f}, {0.0f, 960.0f}, {960.0f, 70.0f}, 46.0f,
+            {1.0f, 1.0f, 1.0f, 0.85f})
+        ->setText(line);
+    return screen;
+}
+
+} // namespace
+
+void layOutRoadMapScreen(Layout& l, WorldParts& w) {
+    using namespace palette;
+    UiController* ui = w.ui;
+    Object* screen =
+        placeholderScreen(l, w, "RoadMapScreen", Icon::Star, kGold, "ROAD MAP", "Your levels are on the way");
+    const glm::vec2 bottom{0.5f, 1.0f};
+    l.button("Play", screen, bottom, {0.0f, -380.0f}, {640.0f, 200.0f}, kGreen, Icon::Play, "PLAY",
+             [ui] { ui->Play(); });
+    l.button("OpenMainMenu", screen, bottom, {-170.0f, -150.0f}, {300.0f, 150.0f}, kBlue, Icon::Home, "Menu",
+             [ui] { ui->OpenMainMenu(); });
+    l.button("OpenGarrageMenu", screen, bottom, {170.0f, -150.0f}, {300.0f, 150.0f}, kOrange,
+             Icon::CarSilhouette, "Garage", [ui] { ui->OpenGarrageMenu(); });
+}
+
+void layOutGarageScreen(Layout& l, WorldParts& w) {
+    using namespace palette;
+    UiController* ui = w.ui;
+    Object* screen = placeholderScreen(l, w, "GarageScreen", Icon::CarSilhouette, kOrange, "GARAGE",
+                                       "New cars and colours are on the way");
+    l.button("CloseGarrageMenu", screen, {0.5f, 1.0f}, {0.0f, -200.0f}, {560.0f, 170.0f}, kBlue, Icon::Back,
+             "BACK", [ui] { ui->CloseGarrageMenu(); });
+}
+
 void layOutLeave(Layout& l, WorldParts& w) {
     using namespace palette;
     UiController* ui = w.ui;
+    // The HUD's leave control sits under the money counter and goes with the HUD.
+    Object* hud = ui->PlayMode ? ui->PlayMode.get() : w.canvas;
+    l.button("OpenLeavePanel", hud, {0.0f, 0.0f}, {110.0f, 262.0f}, {130.0f, 130.0f}, kPill, Icon::Home, "",
+             [ui] { ui->OpenLeavePanel(); });
     Object* panel = l.screen("LeavePanel", w.canvas, kShade, false);
     ui->LeavePanel = panel;
     Image* card = l.panel("LeaveCard", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 640.0f}, kCard, 56.0f);

@@ -87,7 +87,7 @@ void layOutBanners(Layout& l, UiController& ui, Object* hud) {
 
 // A finger sliding sideways over a double arrow, with the instruction below.
 void layOutDragHint(Layout& l, UiController& ui, Object* hud) {
-    Object* hint = l.rect("MoveToControl", hud, {0.5f, 1.0f}, {0.0f, -520.0f}, {760.0f, 330.0f}, false);
+    Object* hint = l.rect("MoveToControl", hud, {0.5f, 1.0f}, {0.0f, -650.0f}, {900.0f, 330.0f}, false);
     ui.MoveToControl = hint;
     Image* track = l.panel("MoveToControlTrack", hint, kTop, {0.0f, 90.0f}, {560.0f, 26.0f},
                            glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), 13.0f);
@@ -97,11 +97,11 @@ void layOutDragHint(Layout& l, UiController& ui, Object* hud) {
     left->object().node().setLocalEulerAngles({0.0f, 0.0f, 180.0f});
     l.icon("MoveToControlRight", hint, kTop, {310.0f, 90.0f}, 80.0f, Icon::Arrow, palette::kWhite);
     l.icon("MoveToControlHand", hint, kTop, {0.0f, 150.0f}, 170.0f, Icon::Hand, palette::kWhite);
-    Image* pill = l.panel("MoveToControlPill", hint, {0.5f, 1.0f}, {0.0f, -40.0f}, {740.0f, 88.0f},
+    Image* pill = l.panel("MoveToControlPill", hint, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 88.0f},
                           palette::kPill, 44.0f);
     pill->raycastTarget = false;
-    l.label("MoveToControlTxt", &pill->object(), kMid, {0.0f, 0.0f}, {720.0f, 80.0f}, 46.0f, palette::kWhite)
-        ->setText("Drag sideways to bend the path");
+    l.label("MoveToControlTxt", &pill->object(), kMid, {0.0f, 0.0f}, {880.0f, 80.0f}, 44.0f, palette::kWhite)
+        ->setText("Drag sideways to bend the route");
     AnimationClip swing;
     swing.name = "MoveToControlSwing";
     swing.loop = true;
@@ -117,11 +117,11 @@ void layOutDragHint(Layout& l, UiController& ui, Object* hud) {
 void layOutUndo(Layout& l, UiController& ui, Object* hud) {
     UiController* controller = &ui;
     const glm::vec2 size{230.0f, 230.0f};
-    Button* button = l.button(
-        "RewaindLastHod", hud, kBottomRight, {-170.0f, -260.0f}, size, palette::kWhite, Icon::Back, "",
-        [controller] { controller->RewaindLastHod(); }, false);
+    Button* button = l.heldButton(
+        "OtmenaHodaButton", "RewaindLastHod", hud, kBottomRight, {-170.0f, -260.0f}, size, palette::kWhite,
+        Icon::Back, "", [controller] { controller->RewaindLastHod(); }, false);
     Object* undo = &button->object();
-    ui.OtmenaHodaButton = undo;
+    ui.OtmenaHodaButton = undo->parentObject();
     ui.OtmenaHodaDostupno = Sprite{Icon::None, 0, size.y * 0.36f, palette::kOrange};
     ui.OtmenaHodaNeDostupno = Sprite{Icon::None, 0, size.y * 0.36f, palette::kGrey};
     ui.OtmenaHodaImage = undo->getComponent<Image>();

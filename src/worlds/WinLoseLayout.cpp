@@ -90,6 +90,10 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data) {
     return renders;
 }
 
+Object* holderOf(Button* button) {
+    return button->object().parentObject();
+}
+
 Object* card(Layout& l, const std::string& name, Object* parent, glm::vec2 position, glm::vec2 size) {
     return &l.panel(name, parent, kMid, position, size, kCard, 60.0f)->object();
 }
@@ -184,20 +188,15 @@ void layOutWinMenu(Layout& l, WorldParts& w) {
          "Reward + ticket");
     ui.Reward3Lvl = &reward3->object();
 
-    ui.ContinueButton = &l.button(
-                              "ContinueButton", panel, kBottom, {0.0f, -290.0f}, {620.0f, 170.0f}, kGreen,
-                              Icon::Play, "NEXT", [controller] { controller->NextLevel(); }, false)
-                             ->object();
-    ui.winmenu_AdsButton =
-        &l.button(
-              "winmenu_AdsButton", panel, kBottom, {0.0f, -330.0f}, {620.0f, 150.0f}, kBlue,
-              Icon::VideoCamera, "x3 REWARD", [controller] { controller->RewardGetX3money(); }, false)
-             ->object();
-    ui.winmenu_ContinueButton =
-        &l.button(
-              "winmenu_ContinueButton", panel, kBottom, {0.0f, -190.0f}, {460.0f, 110.0f}, kGreen, Icon::None,
-              "No, thanks", [controller] { controller->NextLevel(); }, false)
-             ->object();
+    ui.ContinueButton = holderOf(l.heldButton(
+        "ContinueButton", "NextLevel", panel, kBottom, {0.0f, -290.0f}, {620.0f, 170.0f}, kGreen, Icon::Play,
+        "NEXT", [controller] { controller->NextLevel(); }, false));
+    ui.winmenu_AdsButton = holderOf(l.heldButton(
+        "winmenu_AdsButton", "RewardGetX3money", panel, kBottom, {0.0f, -330.0f}, {620.0f, 150.0f}, kBlue,
+        Icon::VideoCamera, "x3 REWARD", [controller] { controller->RewardGetX3money(); }, false));
+    ui.winmenu_ContinueButton = holderOf(l.heldButton(
+        "winmenu_ContinueButton", "NextLevel", panel, kBottom, {0.0f, -190.0f}, {460.0f, 110.0f}, kGreen,
+        Icon::None, "No, thanks", [controller] { controller->NextLevel(); }, false));
     l.button("HomeButton", panel, kBottom, {-200.0f, -70.0f}, {150.0f, 110.0f}, kOrange, Icon::Home, "",
              [controller] { controller->HomeButton(); });
     l.button("Restart", panel, kBottom, {200.0f, -70.0f}, {150.0f, 110.0f}, kPurple, Icon::Back, "",
@@ -211,9 +210,11 @@ void layOutWinMenu(Layout& l, WorldParts& w) {
     ui.WinMenuAnimator = animator;
 }
 
-Button* unlockButton(Layout& l, const std::string& name, Object* parent, glm::vec2 position, glm::vec2 size,
-                     glm::vec4 color, Icon which, const std::string& caption, std::function<void()> onClick) {
-    return l.button(name, parent, kBottom, position, size, color, which, caption, std::move(onClick), false);
+Object* unlockButton(Layout& l, const std::string& holder, const std::string& name, Object* parent,
+                     glm::vec2 position, glm::vec2 size, glm::vec4 color, Icon which,
+                     const std::string& caption, std::function<void()> onClick) {
+    return holderOf(l.heldButton(holder, name, parent, kBottom, position, size, color, which, caption,
+                                 std::move(onClick), false));
 }
 
 void layOutUnlockMenu(Layout& l, WorldParts& w) {
@@ -257,17 +258,14 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
         text(l, "PercentText", &track->object(), kMid, {0.0f, 0.0f}, {400.0f, 80.0f}, 52.0f, kInk);
 
     ui.UnlockContinueButton =
-        &unlockButton(l, "UnlockContinueButton", panel, {0.0f, -150.0f}, {620.0f, 170.0f}, kGreen, Icon::Play,
-                      "CONTINUE", [controller] { controller->ContinueVoid(); })
-             ->object();
+        unlockButton(l, "UnlockContinueButton", "ContinueVoid", panel, {0.0f, -150.0f}, {620.0f, 170.0f},
+                     kGreen, Icon::Play, "CONTINUE", [controller] { controller->ContinueVoid(); });
     ui.UnlockRewardButton =
-        &unlockButton(l, "UnlockRewardButton", panel, {0.0f, -190.0f}, {620.0f, 150.0f}, kBlue,
-                      Icon::VideoCamera, "GET IT", [controller] { controller->RewardUnlockCar(); })
-             ->object();
+        unlockButton(l, "UnlockRewardButton", "RewardUnlockCar", panel, {0.0f, -190.0f}, {620.0f, 150.0f},
+                     kBlue, Icon::VideoCamera, "GET IT", [controller] { controller->RewardUnlockCar(); });
     ui.UnlockLoseCarButton =
-        &unlockButton(l, "UnlockLoseCarButton", panel, {0.0f, -70.0f}, {420.0f, 100.0f}, kGrey, Icon::None,
-                      "Lose it", [controller] { controller->LoseCarVoid(); })
-             ->object();
+        unlockButton(l, "UnlockLoseCarButton", "LoseCarVoid", panel, {0.0f, -70.0f}, {420.0f, 100.0f}, kGrey,
+                     Icon::None, "Lose it", [controller] { controller->LoseCarVoid(); });
 
     Object* full = l.screen("FullAnlockMenu", w.canvas, kShade, false);
     ui.FullAnlockMenu = full;
@@ -292,16 +290,12 @@ void layOutLoseMenu(Layout& l, WorldParts& w) {
     banner->addComponent<Animation>()->addClip(AnimationClip::popIn(0.35f, "TryAgain"));
     ui.TryAgainTxt = banner;
     text(l, "LoseHint", panel, kTop, {0.0f, 420.0f}, {820.0f, 60.0f}, 40.0f, kGrey, "Mind the other cars");
-    ui.losemenu_AdsButton =
-        &l.button(
-              "losemenu_AdsButton", panel, kBottom, {0.0f, -330.0f}, {620.0f, 150.0f}, kBlue,
-              Icon::VideoCamera, "LAST CHANCE", [controller] { controller->RewardAddLastChance(); }, false)
-             ->object();
-    ui.losemenu_RestartButton =
-        &l.button(
-              "losemenu_RestartButton", panel, kBottom, {0.0f, -140.0f}, {620.0f, 150.0f}, kGreen, Icon::Back,
-              "RESTART", [controller] { controller->Restart(); }, false)
-             ->object();
+    ui.losemenu_AdsButton = holderOf(l.heldButton(
+        "losemenu_AdsButton", "RewardAddLastChance", panel, kBottom, {0.0f, -330.0f}, {620.0f, 150.0f}, kBlue,
+        Icon::VideoCamera, "LAST CHANCE", [controller] { controller->RewardAddLastChance(); }, false));
+    ui.losemenu_RestartButton = holderOf(l.heldButton(
+        "losemenu_RestartButton", "Restart", panel, kBottom, {0.0f, -140.0f}, {620.0f, 150.0f}, kGreen,
+        Icon::Back, "RESTART", [controller] { controller->Restart(); }, false));
 }
 
 void layOutLockMenu(Layout& l, WorldParts& w) {

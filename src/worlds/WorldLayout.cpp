@@ -7,6 +7,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
+#include "profile/HeartSystemModule.h"
+#include "ui/UiController.h"
 
 #include <algorithm>
 
@@ -115,6 +117,72 @@ Button* Layout::button(const std::string& name, Object* parent, glm::vec2 anchor
     Button* b = o->addComponent<Button>();
     b->onClick = std::move(onClick);
     return b;
+}
+
+Button* Layout::heldButton(const std::string& holder, const std::string& name, Object* parent,
+                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color, Icon which,
+                           const std::string& caption, std::function<void()> onClick, bool active) {
+    Object* h = rect(holder, parent, anchor, position, size, active);
+    return button(name, h, {0.5f, 0.5f}, {0.0f, 0.0f}, size, color, which, caption, std::move(onClick));
+}
+
+namespace {
+
+constexpr float kBarY = 80.0f;
+constexpr glm::vec2 kPillSize{300.0f, 96.0f};
+constexpr float kBarMargin = 36.0f;
+constexpr float kBarIcon = 84.0f;
+
+// Puts a counter pill at its place in the bar: the icon at the pill's left
+// end, the amount in the rest of it.
+void placePill(Object* pill, glm::vec2 anchor, float x) {
+    if (!pill)
+        return;
+    if (UiRect* r = pill->getComponent<UiRect>())
+        r->place(anchor, {x, kBarY}, kPillSize);
+    for (int i = 0; i < pill->node().childCount(); ++i) {
+        Object& child = pill->node().child(i)->object();
+        UiRect* r = child.getComponent<UiRect>();
+        if (!r)
+            continue;
+        if (child.getComponent<Label>())
+            r->place({0.5f, 0.5f}, {kBarIcon * 0.5f + 6.0f, 0.0f}, {kPillSize.x - kBarIcon - 30.0f, 80.0f});
+        else if (child.getComponent<Image>())
+            r->place({0.0f, 0.5f}, {kBarIcon * 0.5f + 6.0f, 0.0f}, {kBarIcon, kBarIcon});
+    }
+}
+
+Object* parentOf(const Label* label) {
+    return label ? label->object().parentObject() : nullptr;
+}
+
+void placeAt(Object* o, glm::vec2 anchor, glm::vec2 position) {
+    if (UiRect* r = o ? o->getComponent<UiRect>() : nullptr) {
+        r->anchorMin = r->anchorMax = anchor;
+        r->anchoredPosition = position;
+    }
+}
+
+} // namespace
+
+void layOutTopBar(WorldParts& w) {
+    const float side = kBarMargin + kPillSize.x * 0.5f;
+    if (w.ui) {
+        placePill(parentOf(w.ui->MoneyText.get()), {0.0f, 0.0f}, side);
+        placePill(parentOf(w.ui->PremMoneyText.get()), {1.0f, 0.0f}, -side);
+        // The floating minus labels start just under their counters.
+        placeAt(w.ui->MoneyRemoveNode.get(), {0.0f, 0.0f}, {side, kBarY + 90.0f});
+        placeAt(w.ui->PremMoneyRemoveNode.get(), {1.0f, 0.0f}, {-side, kBarY + 90.0f});
+    }
+    if (w.hearts) {
+        HeartSystemModule& h = *w.hearts;
+        if (!h.HeartsValueTxt.empty())
+            placePill(parentOf(h.HeartsValueTxt.front().get()), {0.5f, 0.0f}, 0.0f);
+        for (const Ref<Object>& timer : h.HeartsTimerObjects)
+            placeAt(timer.get(), {0.5f, 0.0f}, {0.0f, kBarY + 84.0f});
+        placeAt(h.HeartsRemoveEffect.get(), {0.5f, 0.0f},
+                {-kPillSize.x * 0.5f + kBarIcon * 0.5f + 6.0f, kBarY});
+    }
 }
 
 } // namespace tv

@@ -65,6 +65,12 @@ public:
     Button* button(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, glm::vec4 color, Icon which, const std::string& caption,
                    std::function<void()> onClick, bool active = true);
+    // The same control inside a holder: the holder carries the name of the
+    // controller's field (which shows and hides it), the control the name of
+    // the handler it calls, so that scripts tap it by that name.
+    Button* heldButton(const std::string& holder, const std::string& name, Object* parent, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, glm::vec4 color, Icon which,
+                       const std::string& caption, std::function<void()> onClick, bool active = true);
 
 private:
     World& world_;
@@ -79,11 +85,20 @@ struct WorldParts {
     Object* canvas;
 };
 
+// The money, hearts and premium counters side by side along the top edge,
+// each icon inside its own pill (WorldLayout.cpp).
+void layOutTopBar(WorldParts& w);
 // World 0: the player's car on its stand, the level, play, garage and
 // roulette controls, the haptics switch (MenuLayout.cpp).
 void layOutMainMenu(Layout& l, WorldParts& w);
 // The stand's camera and light for worlds that show the car (MenuLayout.cpp).
 void layOutCarStand(Layout& l, WorldParts& w);
+// World 1 until the road map comes: its title, play, garage and the way back
+// to the menu (MenuLayout.cpp).
+void layOutRoadMapScreen(Layout& l, WorldParts& w);
+// World 3 until the garage comes: its title, the player's car and the way
+// back (MenuLayout.cpp).
+void layOutGarageScreen(Layout& l, WorldParts& w);
 // Home and leave controls and the leave panel of the play world (MenuLayout.cpp).
 void layOutLeave(Layout& l, WorldParts& w);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).

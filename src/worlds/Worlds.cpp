@@ -156,8 +156,13 @@ void buildWorld(World& world, int index, const MetaData& metaData) {
 
     layOutCounters(l, w);
     layOutHearts(l, w);
+    layOutTopBar(w);
     if (index == kMainMenuWorld)
         layOutMainMenu(l, w);
+    if (index == kRoadMapWorld)
+        layOutRoadMapScreen(l, w);
+    if (index == kGarageWorld)
+        layOutGarageScreen(l, w);
     if (index == kPlayWorld) {
         layOutPlayWorld(l, w, config);
         layOutPlayHud(l, w);

@@ -3,6 +3,9 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "driving/CarController.h"
+#include "driving/PathFolower.h"
+#include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
@@ -235,6 +238,15 @@ int Application::setUp() {
     return 0;
 }
 
+namespace {
+
+// Dumped positions and speeds keep 4 decimals, so runs compare cleanly.
+double rounded(float value) {
+    return std::round(static_cast<double>(value) * 1e4) / 1e4;
+}
+
+} // namespace
+
 void Application::registerDumpSections() {
     Parts& p = *parts_;
     Engine& e = p.engine;
@@ -286,11 +298,27 @@ void Application::registerDumpSections() {
             if (!g)
                 continue;
             const LevelBuilder* builder = g->levelbult();
-            return nlohmann::json{
+            nlohmann::json game{
                 {"MoveCount", g->MoveCount}, {"Lose", g->Lose},
                 {"WinBool", g->WinBool},     {"WinCheck", g->WinCheck},
                 {"Score", g->Score},         {"TaskComplete", g->TaskComplete},
                 {"TaskTime", g->TaskTime},   {"level_index", builder ? builder->builtLevelIndex() : -1}};
+            if (const PlayerController* cars = g->playerController.get()) {
+                if (const PathFolower* f = cars->PlayerPathFolower.get())
+                    game["folower"] = {{"Position", rounded(f->Position)},
+                                       {"Speed", rounded(f->Speed)},
+                                       {"IsMoving", f->IsMoving}};
+                nlohmann::json list = nlohmann::json::array();
+                for (const Ref<CarController>& car : cars->carControllers) {
+                    if (!car)
+                        continue;
+                    const glm::vec3 at = car->node().position();
+                    list.push_back({{"position", {rounded(at.x), rounded(at.y), rounded(at.z)}},
+                                    {"tag", car->object().tag()}});
+                }
+                game["player_cars"] = list;
+            }
+            return game;
         }
         return nlohmann::json();
     });

@@ -321,7 +321,7 @@ std::string describeRanges(const SolvedMove& move) {
 
 } // namespace
 
-int runSolveCommand(const SolverSettings& settings, bool json) {
+int runSolveCommand(const SolverSettings& settings, bool json, const std::string& scriptFile) {
     const SolveResult result = solveLevel(settings);
     if (!result.error.empty()) {
         std::fprintf(stderr, "error: level %d: %s\n", settings.level, result.error.c_str());
@@ -335,6 +335,14 @@ int runSolveCommand(const SolverSettings& settings, bool json) {
             std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
         if (result.tapWins)
             std::cout << "  a plain tap on every move wins it\n";
+    }
+    if (result.solvable && !scriptFile.empty()) {
+        std::ofstream out(scriptFile);
+        out << result.script.dump(2) << '\n';
+        if (!out) {
+            std::fprintf(stderr, "error: cannot write the script to %s\n", scriptFile.c_str());
+            return 2;
+        }
     }
     return result.solvable ? 0 : 1;
 }

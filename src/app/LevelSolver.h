@@ -55,9 +55,10 @@ SolveResult solveLevel(const SolverSettings& settings);
 // start; it ends once the win screen has had time to open.
 nlohmann::json solutionScript(const std::vector<int>& drags, int width, int height);
 
-// `tarvello solve`: prints the result (JSON or a short report); exit code 0
-// when solvable, 1 when not, 2 when the solver could not run.
-int runSolveCommand(const SolverSettings& settings, bool json);
+// `tarvello solve`: prints the result (JSON or a short report) and writes
+// the winning script to scriptFile when one is given; exit code 0 when
+// solvable, 1 when not, 2 when the solver could not run.
+int runSolveCommand(const SolverSettings& settings, bool json, const std::string& scriptFile);
 // `tarvello levels check`: every catalogue level must be solvable and need
 // more than a tap on some move; exit code 0 when all pass.
 int runLevelsCheckCommand(const SolverSettings& settings);

@@ -53,6 +53,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         ->required()
         ->check(CLI::Range(0, 100000));
     solve->add_flag("--json", parsed.solve.json, "print the drag ranges and a winning script as JSON");
+    solve->add_option("--write-script", parsed.solve.scriptFile, "write the winning script to FILE");
     CLI::App* levels = app.add_subcommand("levels", "tools for the shipped levels");
     levels->require_subcommand(1);
     CLI::App* check =

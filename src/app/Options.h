@@ -39,6 +39,7 @@ enum class AppCommand {
 struct SolveOptions {
     int level = 0;
     bool json = false;
+    std::string scriptFile; // where to write the winning script, if anywhere
 };
 
 struct ParsedOptions {

@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
         settings.height = o.height;
         settings.seed = o.seed;
         settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
-        return parsed.command == tv::AppCommand::Solve ? tv::runSolveCommand(settings, parsed.solve.json)
-                                                       : tv::runLevelsCheckCommand(settings);
+        return parsed.command == tv::AppCommand::Solve
+                   ? tv::runSolveCommand(settings, parsed.solve.json, parsed.solve.scriptFile)
+                   : tv::runLevelsCheckCommand(settings);
     }
     tv::Application app(std::move(parsed.options));
     return app.run();

@@ -108,7 +108,7 @@ Label* text(Layout& l, const std::string& name, Object* parent, glm::vec2 anchor
 }
 
 void layOutLeaderboard(Layout& l, UiController& ui, Object* parent) {
-    Object* board = l.rect("Leaderboard", parent, kTop, {0.0f, 470.0f}, {820.0f, 560.0f});
+    Object* board = l.rect("Leaderboard", parent, kTop, {0.0f, 640.0f}, {820.0f, 560.0f});
     board->addComponent<UiGroup>();
     const float rowHeight = 104.0f;
     int other = 0;
@@ -120,13 +120,17 @@ void layOutLeaderboard(Layout& l, UiController& ui, Object* parent) {
         Object* r = &l.panel(player ? "PlayerRow" : "LeaderRow" + n, board, kMid, {0.0f, y},
                              {player ? 820.0f : 780.0f, rowHeight - 14.0f}, face, 30.0f)
                          ->object();
-        ui.PlaceCountersText.push_back(text(l, "PlaceCountersText" + n, r, {0.0f, 0.5f}, {85.0f, 0.0f},
-                                            {150.0f, 70.0f}, 40.0f, kInk, {}, TextAlign::Left));
+        Label* place = text(l, "PlaceCountersText" + n, r, {0.0f, 0.5f}, {85.0f, 0.0f}, {150.0f, 70.0f},
+                            40.0f, kInk, {}, TextAlign::Left);
+        ui.PlaceCountersText.push_back(place);
         if (player) {
+            // The player's own place counts down in the place column; the
+            // row's counter label would only repeat where the count ends.
+            place->object().setActive(false);
+            ui.PlayerPlaceTxt = text(l, "PlayerPlaceTxt", r, {0.0f, 0.5f}, {85.0f, 0.0f}, {150.0f, 70.0f},
+                                     42.0f, kInk, {}, TextAlign::Left);
             text(l, "PlayerName", r, kMid, {-90.0f, 0.0f}, {300.0f, 70.0f}, 46.0f, kInk, "You",
                  TextAlign::Left);
-            ui.PlayerPlaceTxt = text(l, "PlayerPlaceTxt", r, kMid, {120.0f, 0.0f}, {170.0f, 70.0f}, 40.0f,
-                                     {0.55f, 0.3f, 0.0f, 1.0f});
             l.icon("PlayerRowStar", r, {1.0f, 0.5f}, {-190.0f, 0.0f}, 56.0f, Icon::Star, kWhite);
             ui.PlayerScoreCounterTxt = text(l, "PlayerScoreCounterTxt", r, {1.0f, 0.5f}, {-90.0f, 0.0f},
                                             {120.0f, 70.0f}, 46.0f, kInk, {}, TextAlign::Left);
@@ -155,7 +159,7 @@ void layOutWinMenu(Layout& l, WorldParts& w) {
     UiController* controller = w.ui;
     Object* menu = l.screen("WinMenu", w.canvas, kShade, false);
     ui.WinMenu = menu;
-    Object* panel = card(l, "WinCard", menu, {0.0f, -40.0f}, {940.0f, 1480.0f});
+    Object* panel = card(l, "WinCard", menu, {0.0f, -40.0f}, {940.0f, 1560.0f});
     panel->addComponent<UiGroup>();
 
     for (int i = 0; i < 3; ++i) {
@@ -174,32 +178,31 @@ void layOutWinMenu(Layout& l, WorldParts& w) {
     layOutLeaderboard(l, ui, panel);
 
     // The level's reward, and the ticket on every third win.
-    Image* reward1 = l.panel("Reward1Lvl", panel, kTop, {0.0f, 820.0f}, {420.0f, 110.0f}, kPill, 55.0f);
+    Image* reward1 = l.panel("Reward1Lvl", panel, kTop, {0.0f, 1000.0f}, {420.0f, 110.0f}, kOrange, 55.0f);
     l.icon("Reward1LvlCoin", &reward1->object(), {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
     text(l, "Reward1LvlTxt", &reward1->object(), kMid, {40.0f, 0.0f}, {300.0f, 80.0f}, 48.0f, kWhite,
-         "Reward");
+         "COINS");
     ui.Reward1Lvl = &reward1->object();
     Image* reward3 =
-        l.panel("Reward3Lvl", panel, kTop, {0.0f, 820.0f}, {560.0f, 110.0f}, kPill, 55.0f, false);
+        l.panel("Reward3Lvl", panel, kTop, {0.0f, 1000.0f}, {560.0f, 110.0f}, kBlue, 55.0f, false);
     l.icon("Reward3LvlCoin", &reward3->object(), {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
-    l.icon("Reward3LvlTicket", &reward3->object(), {0.0f, 0.5f}, {150.0f, 0.0f}, 80.0f, Icon::Ticket,
-           kPurple);
+    l.icon("Reward3LvlTicket", &reward3->object(), {0.0f, 0.5f}, {150.0f, 0.0f}, 80.0f, Icon::Ticket, kWhite);
     text(l, "Reward3LvlTxt", &reward3->object(), kMid, {80.0f, 0.0f}, {360.0f, 80.0f}, 44.0f, kWhite,
-         "Reward + ticket");
+         "COINS + TICKET");
     ui.Reward3Lvl = &reward3->object();
 
     ui.ContinueButton = holderOf(l.heldButton(
-        "ContinueButton", "NextLevel", panel, kBottom, {0.0f, -290.0f}, {620.0f, 170.0f}, kGreen, Icon::Play,
+        "ContinueButton", "NextLevel", panel, kBottom, {0.0f, -320.0f}, {620.0f, 170.0f}, kGreen, Icon::Play,
         "NEXT", [controller] { controller->NextLevel(); }, false));
     ui.winmenu_AdsButton = holderOf(l.heldButton(
-        "winmenu_AdsButton", "RewardGetX3money", panel, kBottom, {0.0f, -330.0f}, {620.0f, 150.0f}, kBlue,
+        "winmenu_AdsButton", "RewardGetX3money", panel, kBottom, {0.0f, -355.0f}, {620.0f, 150.0f}, kBlue,
         Icon::VideoCamera, "x3 REWARD", [controller] { controller->RewardGetX3money(); }, false));
     ui.winmenu_ContinueButton = holderOf(l.heldButton(
-        "winmenu_ContinueButton", "NextLevel", panel, kBottom, {0.0f, -190.0f}, {460.0f, 110.0f}, kGreen,
+        "winmenu_ContinueButton", "NextLevel", panel, kBottom, {0.0f, -215.0f}, {460.0f, 110.0f}, kGreen,
         Icon::None, "No, thanks", [controller] { controller->NextLevel(); }, false));
-    l.button("HomeButton", panel, kBottom, {-200.0f, -70.0f}, {150.0f, 110.0f}, kOrange, Icon::Home, "",
+    l.button("HomeButton", panel, kBottom, {-200.0f, -85.0f}, {260.0f, 120.0f}, kOrange, Icon::Home, "Home",
              [controller] { controller->HomeButton(); });
-    l.button("Restart", panel, kBottom, {200.0f, -70.0f}, {150.0f, 110.0f}, kPurple, Icon::Back, "",
+    l.button("Restart", panel, kBottom, {200.0f, -85.0f}, {260.0f, 120.0f}, kPurple, Icon::Back, "Retry",
              [controller] { controller->Restart(); });
 
     Animator* animator = menu->addComponent<Animator>();
@@ -233,7 +236,7 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
         l.rect("UnlockCarRenderBlackObject", &stage->object(), kMid, {0.0f, 0.0f}, {760.0f, 475.0f});
     ui.UnlockRender1 = dark->addComponent<Image>();
     ui.UnlockRender1->sprite.icon = Icon::CarSilhouette;
-    ui.UnlockRender1->color = {0.05f, 0.06f, 0.12f, 0.92f};
+    ui.UnlockRender1->color = {0.0f, 0.0f, 0.0f, 0.9f};
     ui.UnlockCarRenderBlackObject = dark;
     Object* shown =
         l.rect("UnlockCarRenderObject", &stage->object(), kMid, {0.0f, 0.0f}, {760.0f, 475.0f}, false);
@@ -261,10 +264,10 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
         unlockButton(l, "UnlockContinueButton", "ContinueVoid", panel, {0.0f, -150.0f}, {620.0f, 170.0f},
                      kGreen, Icon::Play, "CONTINUE", [controller] { controller->ContinueVoid(); });
     ui.UnlockRewardButton =
-        unlockButton(l, "UnlockRewardButton", "RewardUnlockCar", panel, {0.0f, -190.0f}, {620.0f, 150.0f},
+        unlockButton(l, "UnlockRewardButton", "RewardUnlockCar", panel, {0.0f, -230.0f}, {620.0f, 150.0f},
                      kBlue, Icon::VideoCamera, "GET IT", [controller] { controller->RewardUnlockCar(); });
     ui.UnlockLoseCarButton =
-        unlockButton(l, "UnlockLoseCarButton", "LoseCarVoid", panel, {0.0f, -70.0f}, {420.0f, 100.0f}, kGrey,
+        unlockButton(l, "UnlockLoseCarButton", "LoseCarVoid", panel, {0.0f, -85.0f}, {420.0f, 100.0f}, kGrey,
                      Icon::None, "Lose it", [controller] { controller->LoseCarVoid(); });
 
     Object* full = l.screen("FullAnlockMenu", w.canvas, kShade, false);

@@ -28,8 +28,8 @@ namespace {
 // The rig glides to each move's path node, whose +z runs from the car to its
 // spot; the camera rides above and behind it, looking down the lot so that a
 // 20 m wide, 34 m long lot fits a portrait screen.
-constexpr glm::vec3 kCameraOffset{0.0f, 33.0f, -3.0f};
-constexpr glm::vec3 kCameraAim{0.0f, 0.0f, 12.5f};
+constexpr glm::vec3 kCameraOffset{0.0f, 38.0f, -5.0f};
+constexpr glm::vec3 kCameraAim{0.0f, 0.0f, 13.0f};
 constexpr float kCameraFieldOfView = 58.0f;
 
 // A flat white chevron pointing along +z, a route marker.

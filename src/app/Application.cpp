@@ -360,6 +360,11 @@ int Application::startWorld() {
 int Application::finish(int code) {
     if (!options_.dumpState.empty())
         writeDump(options_.dumpState);
+    // What the game has already written to the store (switches, counters,
+    // stars) reaches the file on a normal exit too, not only at the focus
+    // loss that saves the profile.
+    if (Parts& p = *parts_; p.prefs && !p.prefs->flush())
+        std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
     return code;
 }
 

@@ -132,6 +132,14 @@ TEST_F(NavigationRun, HapticsSwitchTogglesAndIsStored) {
     EXPECT_TRUE(shown(again, "HapticsOffMark"));
 }
 
+TEST_F(NavigationRun, ASwitchMadeBeforeANormalExitIsKept) {
+    // No focus loss: the program simply ends after the tap.
+    tapThrough(dir / "save", 0, {"SetHaptic"});
+    const nlohmann::json again = tapThrough(dir / "save", 0, {});
+    EXPECT_EQ(again["store"].value("Haptic", -1), 0);
+    EXPECT_TRUE(shown(again, "HapticsOffMark"));
+}
+
 TEST_F(NavigationRun, MainMenuShowsTheNextLevelAndTheTicketBadge) {
     const auto save = dir / "save";
     prepareStore(save, [](tv::PreferenceStore& s) {

@@ -48,16 +48,9 @@ nlohmann::json moveSteps(int drag, int width, int height) {
     return steps;
 }
 
-// The moves played before, each followed by the wait for the next car, then
-// the tried move up to its release.
+// The moves played before, then the tried move up to its release.
 nlohmann::json trialScript(const std::vector<int>& before, int drag, int width, int height) {
-    nlohmann::json script = nlohmann::json::array();
-    script.push_back({{"wait", kStartWait}});
-    for (int earlier : before) {
-        for (auto& step : moveSteps(earlier, width, height))
-            script.push_back(step);
-        script.push_back({{"wait", kAfterRelease}});
-    }
+    nlohmann::json script = solutionScript(before, width, height);
     for (auto& step : moveSteps(drag, width, height))
         script.push_back(step);
     return script;

@@ -209,24 +209,6 @@ void layOutPlayHud(Layout& l, WorldParts& w) {
     layOutDragHint(l, ui, hud);
     layOutUndo(l, ui, hud);
     layOutBanners(l, ui, hud);
-    if (w.game && w.game->pathController)
-        connectPlayHud(*w.game->pathController, ui);
-}
-
-void connectPlayHud(PathController& input, UiController& ui) {
-    const Ref<UiController> hud(&ui);
-    input.uiController.SetMoveToControl = [hud] {
-        if (hud)
-            hud->SetMoveToControl();
-    };
-    input.uiController.DisabledMoveToControl = [hud] {
-        if (hud)
-            hud->DisabledMoveToControl();
-    };
-    input.uiController.SetOtmenaHodaButton = [hud](bool State) {
-        if (hud)
-            hud->SetOtmenaHodaButton(State);
-    };
 }
 
 } // namespace tv

@@ -5,14 +5,9 @@
 namespace tv {
 
 class Layout;
-class PathController;
-class UiController;
 struct WorldParts;
 
 // Lays the HUD out under the world's canvas and wires it to the controller.
 void layOutPlayHud(Layout& l, WorldParts& w);
-
-// The path input's requests to the HUD: the drag hint and the undo control.
-void connectPlayHud(PathController& input, UiController& ui);
 
 } // namespace tv

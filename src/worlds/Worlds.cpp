@@ -49,52 +49,167 @@ GameController::Mode modeOf(int index) {
     }
 }
 
-void layOutHearts(Layout& l, WorldParts& w) {
+// Drawn above the world's own canvas: the heart shop opens over whatever
+// screen is up, and the lose screen's hearts card sits above its shade.
+Object* heartsCanvas(Layout& l) {
+    Object* canvas = l.node("HeartsCanvas");
+    canvas->addComponent<Canvas>()->sortOrder = 1;
+    return canvas;
+}
+
+void layOutHeartsCounter(Layout& l, WorldParts& w) {
+    using namespace palette;
     HeartSystemModule& h = *w.hearts;
     const glm::vec2 top{0.5f, 0.0f};
     Object* pill =
-        &l.panel("HeartsPill", w.canvas, top, {0.0f, 80.0f}, {280.0f, 92.0f}, palette::kPill, 46.0f)
-             ->object();
-    l.icon("HeartsIcon", pill, {0.0f, 0.5f}, {20.0f, 0.0f}, 100.0f, Icon::Heart, palette::kRed);
-    h.HeartsValueTxt.push_back(l.label("HeartsValueTxt", pill, {0.5f, 0.5f}, {30.0f, 0.0f}, {190.0f, 80.0f},
-                                       50.0f, palette::kWhite));
-    Object* timer = l.rect("HeartsTimerObjects", w.canvas, top, {0.0f, 160.0f}, {300.0f, 70.0f});
-    h.HeartsTimerObjects.push_back(timer);
-    h.HeartTimerTxt.push_back(l.label("HeartTimerTxt", timer, {0.5f, 0.5f}, {0.0f, 0.0f}, 44.0f));
+        &l.panel("HeartsPill", w.canvas, top, {0.0f, 80.0f}, {280.0f, 92.0f}, kPill, 46.0f)->object();
+    l.icon("HeartsIcon", pill, {0.0f, 0.5f}, {20.0f, 0.0f}, 100.0f, Icon::Heart, kRed);
+    h.HeartsValueTxt.push_back(
+        l.label("HeartsValueTxt", pill, {0.5f, 0.5f}, {30.0f, 0.0f}, {190.0f, 80.0f}, 50.0f, kWhite));
+    Image* timer =
+        l.panel("HeartsTimerObjects", w.canvas, top, {0.0f, 160.0f}, {170.0f, 60.0f}, kPill, 30.0f);
+    timer->raycastTarget = false;
+    h.HeartsTimerObjects.push_back(&timer->object());
+    h.HeartTimerTxt.push_back(l.label("HeartTimerTxt", &timer->object(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                      {170.0f, 60.0f}, 40.0f, kWhite));
     h.HeartsAnim = h.HeartsValueTxt.front()->object().addComponent<Animation>();
     h.HeartsAnim->playOnEnable = false;
     h.HeartsAnim->addClip(AnimationClip::popIn(0.3f, "HeartsAnim"));
-    h.HeartsRemoveEffect =
-        l.rect("HeartsRemoveEffect", w.canvas, top, {-140.0f, 80.0f}, {60.0f, 60.0f}, false);
+}
 
-    Object* panel = l.screen("HeartsOutPanel", w.canvas, {0.0f, 0.0f, 0.0f, 0.7f}, false);
-    h.HeartsOutPanel = panel;
+// A heart that swells over the counter's heart, with a "-1" beside it, then
+// drops and fades; it ends invisible, so it can stay active until replayed.
+void layOutHeartsRemoveEffect(Layout& l, HeartSystemModule& h, Object* canvas) {
+    using namespace palette;
+    Object* effect =
+        l.rect("HeartsRemoveEffect", canvas, {0.5f, 0.0f}, {-102.0f, 80.0f}, {84.0f, 84.0f}, false);
+    Object* fly = l.rect("HeartsRemoveFly", effect, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    UiGroup* group = fly->addComponent<UiGroup>();
+    group->blocksInput = false;
+    l.icon("HeartsRemoveHeart", fly, {0.5f, 0.5f}, {0.0f, 0.0f}, 84.0f, Icon::Heart, kRed);
+    l.label("HeartsRemoveTxt", fly, {0.5f, 0.5f}, {80.0f, 10.0f}, {100.0f, 70.0f}, 54.0f, kRed)
+        ->setText("-1");
+    AnimationClip clip;
+    clip.name = "HeartsRemoveEffect";
+    clip.tween(TweenProperty::Scale, glm::vec4(1.0f), glm::vec4(1.7f), 0.0f, 0.25f, Ease::OutBack,
+               "HeartsRemoveFly");
+    clip.tween(TweenProperty::Scale, glm::vec4(1.7f), glm::vec4(1.2f), 0.25f, 0.55f, Ease::OutQuad,
+               "HeartsRemoveFly");
+    clip.tween(TweenProperty::Position, glm::vec4(0.0f), {0.0f, 110.0f, 0.0f, 0.0f}, 0.0f, 0.8f,
+               Ease::OutQuad, "HeartsRemoveFly");
+    clip.tween(TweenProperty::Alpha, glm::vec4(1.0f), glm::vec4(0.0f), 0.35f, 0.45f, Ease::InQuad,
+               "HeartsRemoveFly");
+    effect->addComponent<Animation>()->addClip(clip);
+    h.HeartsRemoveEffect = effect;
+}
+
+// The lose screen's hearts card: the count and, below 5 hearts, the time to
+// the next one. The timer holder has no placement of its own, so the top
+// bar's placing of every timer object leaves it where the card puts it.
+void layOutLoseHeartsCard(Layout& l, HeartSystemModule& h, Object* canvas) {
+    using namespace palette;
+    Object* card =
+        &l.panel("HeartsPanel", canvas, {0.5f, 0.0f}, {0.0f, 330.0f}, {600.0f, 210.0f}, kCard, 60.0f, false)
+             ->object();
+    h.HeartsPanel = card;
+    l.icon("HeartsPanelIcon", card, {0.0f, 0.5f}, {115.0f, 0.0f}, 160.0f, Icon::Heart, kRed);
+    h.HeartsValueTxt.push_back(
+        l.label("HeartsPanelValueTxt", card, {0.5f, 0.5f}, {75.0f, -42.0f}, {380.0f, 90.0f}, 72.0f, kInk));
+    Object* timer = l.node("HeartsPanelTimer", card);
+    h.HeartsTimerObjects.push_back(timer);
+    Image* pill = l.panel("HeartsPanelTimerPill", timer, {0.5f, 0.5f}, {75.0f, 52.0f}, {340.0f, 64.0f},
+                          {0.9f, 0.93f, 0.99f, 1.0f}, 32.0f);
+    l.label("HeartsPanelTimerCaption", &pill->object(), {0.0f, 0.5f}, {90.0f, 0.0f}, {150.0f, 60.0f}, 34.0f,
+            kGrey)
+        ->setText("Next in");
+    h.HeartTimerTxt.push_back(l.label("HeartsPanelTimerTxt", &pill->object(), {1.0f, 0.5f}, {-80.0f, 0.0f},
+                                      {140.0f, 60.0f}, 40.0f, kInk));
+}
+
+// The price half of the buy button: one darker frame per price length
+// (shown by the module), a coin and the price.
+void layOutHeartsPrice(Layout& l, HeartSystemModule& h, Object* buy) {
+    using namespace palette;
     const glm::vec2 mid{0.5f, 0.5f};
-    h.HeartsPanelMainTxt = l.label("HeartsPanelMainTxt", panel, mid, {0.0f, -300.0f}, 64.0f);
-    h.LivesCountToBuyTxt = l.label("LivesCountToBuyTxt", panel, mid, {0.0f, -120.0f});
-    Object* slider = l.rect("LivesCountSlider", panel, mid, {0.0f, 0.0f}, {600.0f, 60.0f});
-    slider->addComponent<Image>()->color = {0.3f, 0.3f, 0.3f, 1.0f};
-    Slider* s = slider->addComponent<Slider>();
+    const glm::vec4 frameColor{glm::vec3(kGreen) * 0.78f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        Image* frame = l.panel("HeartsCostTextObjects" + std::to_string(i), buy, mid, {-20.0f, -6.0f},
+                               {240.0f + 30.0f * static_cast<float>(i), 110.0f}, frameColor, 55.0f, false);
+        frame->raycastTarget = false;
+        frame->object().getComponent<UiRect>()->setPivot({0.0f, 0.5f});
+        h.HeartsCostTextObjects.push_back(&frame->object());
+    }
+    l.icon("HeartsCostCoin", buy, mid, {40.0f, -6.0f}, 80.0f, Icon::Coin, kGold);
+    h.HeartsCostText.push_back(l.label("HeartsCostText", buy, mid, {190.0f, -6.0f}, {200.0f, 90.0f}, 56.0f,
+                                       kWhite, TextAlign::Left));
+}
+
+void layOutHeartShop(Layout& l, HeartSystemModule& h, Object* canvas) {
+    using namespace palette;
+    const glm::vec2 top{0.5f, 0.0f};
+    HeartSystemModule* module = &h;
+    Object* panel = l.screen("HeartsOutPanel", canvas, kShade, false);
+    h.HeartsOutPanel = panel;
+    Object* card =
+        &l.panel("HeartsOutCard", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 1180.0f}, kCard, 60.0f)
+             ->object();
+    // The big heart sits on the card's top edge.
+    l.icon("HeartsOutIcon", card, top, {0.0f, 10.0f}, 250.0f, Icon::Heart, kRed);
+    l.button("CloseHeartsOutPanel", card, {1.0f, 0.0f}, {-20.0f, 20.0f}, {120.0f, 120.0f}, kRed, Icon::Cross,
+             "", [module] { module->CloseHeartsOutPanel(); });
+    h.HeartsPanelMainTxt =
+        l.label("HeartsPanelMainTxt", card, top, {0.0f, 205.0f}, {840.0f, 90.0f}, 60.0f, kInk);
+    l.label("HeartsOutHint", card, top, {0.0f, 280.0f}, {840.0f, 60.0f}, 40.0f, kGrey)
+        ->setText("Get more to keep playing");
+
+    Image* amount = l.panel("LivesCountBadge", card, top, {0.0f, 420.0f}, {340.0f, 140.0f},
+                            {0.9f, 0.93f, 0.99f, 1.0f}, 70.0f);
+    l.icon("LivesCountIcon", &amount->object(), {0.0f, 0.5f}, {85.0f, 0.0f}, 110.0f, Icon::Heart, kRed);
+    l.label("LivesCountTimes", &amount->object(), {0.5f, 0.5f}, {10.0f, 0.0f}, {60.0f, 100.0f}, 56.0f, kGrey)
+        ->setText("x");
+    h.LivesCountToBuyTxt = l.label("LivesCountToBuyTxt", &amount->object(), {1.0f, 0.5f}, {-80.0f, 0.0f},
+                                   {120.0f, 120.0f}, 90.0f, kInk);
+    // The module writes the count only when the slider moves; it starts at one.
+    h.LivesCountToBuyTxt->setText("1");
+
+    Image* track = l.panel("LivesCountSlider", card, top, {0.0f, 580.0f}, {700.0f, 56.0f},
+                           {0.82f, 0.85f, 0.92f, 1.0f}, 28.0f);
+    Image* fill = l.panel("LivesCountSliderFill", &track->object(), {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 56.0f},
+                          kRed, 28.0f);
+    fill->raycastTarget = false;
+    UiRect* fillRect = fill->object().getComponent<UiRect>();
+    fillRect->setPivot({0.0f, 0.5f}).stretch({0.0f, 0.0f}, {0.0f, 1.0f});
+    Image* handle = l.panel("LivesCountSliderHandle", &track->object(), {0.0f, 0.5f}, {0.0f, 0.0f},
+                            {104.0f, 104.0f}, kWhite, 52.0f);
+    l.icon("LivesCountSliderHeart", &handle->object(), {0.5f, 0.5f}, {0.0f, 2.0f}, 60.0f, Icon::Heart, kRed);
+    Slider* s = track->object().addComponent<Slider>();
+    s->fillRect = fillRect;
+    s->handleRect = handle->object().getComponent<UiRect>();
     s->setRange(0.0f, 5.0f);
     s->setWholeNumbers(true);
     s->setValueWithoutNotify(1.0f);
-    HeartSystemModule* module = &h;
     s->onValueChanged = [module](float) { module->ChangeLivesToBuy(); };
     h.LivesCountSlider = s;
-    Object* buy = l.rect("HeartsBuyButton", panel, mid, {0.0f, 200.0f}, {420.0f, 140.0f});
-    buy->addComponent<Image>()->color = {0.2f, 0.7f, 0.3f, 1.0f};
-    buy->addComponent<Button>()->onClick = [module] { module->BuyHeart(); };
-    h.HeartsBuyButton = buy->getComponent<Button>();
-    for (int i = 0; i < 4; ++i) {
-        Object* frame = l.rect("HeartsCostTextObjects" + std::to_string(i), buy, mid, {0.0f, 0.0f},
-                               {200.0f + 40.0f * static_cast<float>(i), 100.0f}, false);
-        h.HeartsCostTextObjects.push_back(frame);
-    }
-    h.HeartsCostText.push_back(l.label("HeartsCostText", buy, mid, {0.0f, 0.0f}));
-    Object* close = l.rect("CloseHeartsOutPanel", panel, {1.0f, 0.0f}, {-100.0f, 100.0f}, {120.0f, 120.0f});
-    close->addComponent<Button>()->onClick = [module] { module->CloseHeartsOutPanel(); };
-    Object* video = l.rect("RewardAddHeart", panel, mid, {0.0f, 400.0f}, {420.0f, 140.0f});
-    video->addComponent<Button>()->onClick = [module] { module->RewardAddHeart(); };
+
+    h.HeartsBuyButton = l.button("HeartsBuyButton", card, top, {0.0f, 780.0f}, {640.0f, 170.0f}, kGreen,
+                                 Icon::None, "", [module] { module->BuyHeart(); });
+    Object* buy = &h.HeartsBuyButton->object();
+    l.label("HeartsBuyTxt", buy, {0.5f, 0.5f}, {-170.0f, -6.0f}, {260.0f, 100.0f}, 64.0f, kWhite)
+        ->setText("BUY");
+    layOutHeartsPrice(l, h, buy);
+
+    l.label("HeartsOutOr", card, top, {0.0f, 915.0f}, {200.0f, 60.0f}, 40.0f, kGrey)->setText("or");
+    l.button("RewardAddHeart", card, top, {0.0f, 1050.0f}, {640.0f, 150.0f}, kBlue, Icon::VideoCamera,
+             "+3 FREE", [module] { module->RewardAddHeart(); });
+}
+
+void layOutHearts(Layout& l, WorldParts& w) {
+    HeartSystemModule& h = *w.hearts;
+    layOutHeartsCounter(l, w);
+    Object* canvas = heartsCanvas(l);
+    layOutHeartsRemoveEffect(l, h, canvas);
+    layOutLoseHeartsCard(l, h, canvas);
+    layOutHeartShop(l, h, canvas);
 }
 
 void layOutOverlays(Layout& l, WorldParts& w) {

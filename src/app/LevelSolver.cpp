@@ -56,6 +56,24 @@ nlohmann::json trialScript(const std::vector<int>& before, int drag, int width, 
     return script;
 }
 
+// The solver's scratch files go; one that cannot be removed is left behind.
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+bool writeScript(const fs::path& file, const nlohmann::json& script, std::string* error) {
+    std::error_code made;
+    fs::create_directories(file.parent_path(), made);
+    std::ofstream out(file);
+    out << script.dump();
+    out.flush();
+    if (!made && out)
+        return true;
+    *error = "cannot write " + file.string();
+    return false;
+}
+
 template <class T> T* findInWorld(World& world) {
     for (Object* o : world.activeObjects())
         if (T* t = o->getComponent<T>())
@@ -78,21 +96,20 @@ public:
     // Plays the moves before, then the tried drag on move `before.size()`.
     Outcome run(const std::vector<int>& before, int drag, std::string* error) {
         const fs::path dir = work_ / ("trial" + std::to_string(count_++));
-        fs::create_directories(dir);
         const fs::path scriptFile = dir / "script.json";
-        std::ofstream(scriptFile) << trialScript(before, drag, settings_.width, settings_.height).dump();
+        if (!writeScript(scriptFile, trialScript(before, drag, settings_.width, settings_.height), error))
+            return Outcome::Failed;
         const Outcome outcome = play(dir, scriptFile, static_cast<int32_t>(before.size()), error);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        removeQuietly(dir);
         return outcome;
     }
 
     // Plays a whole script and tells whether the level was won.
     bool wins(const nlohmann::json& script, std::string* error) {
         const fs::path dir = work_ / ("check" + std::to_string(count_++));
-        fs::create_directories(dir);
         const fs::path scriptFile = dir / "script.json";
-        std::ofstream(scriptFile) << script.dump();
+        if (!writeScript(scriptFile, script, error))
+            return false;
         bool won = false;
         {
             Application app(options(dir, scriptFile));
@@ -107,8 +124,7 @@ public:
             if (GameController* game = findInWorld<GameController>(*app.engine().world()))
                 won = game->WinBool && !game->Lose;
         }
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        removeQuietly(dir);
         return won;
     }
 
@@ -271,7 +287,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
                 result.error = outcome == Outcome::NotReady ? "the car of move " + std::to_string(move) +
                                                                   " was not ready for the press"
                                                             : error;
-                fs::remove_all(work);
+                removeQuietly(work);
                 return result;
             }
             sweep.emplace_back(drag, outcome == Outcome::Parked);
@@ -280,7 +296,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
         solved.dragRanges = rangesOf(sweep, step);
         if (solved.dragRanges.empty()) {
             result.moves.push_back(solved);
-            fs::remove_all(work);
+            removeQuietly(work);
             return result;
         }
         solved.chosenDrag = middleOfWidest(solved.dragRanges, step);
@@ -297,7 +313,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
         result.error = error;
     result.tapWins =
         trials.wins(solutionScript(std::vector<int>(moveCount, 0), settings.width, settings.height), &error);
-    fs::remove_all(work);
+    removeQuietly(work);
     return result;
 }
 

@@ -18,9 +18,6 @@ constexpr float kParkingConfirmWait = 0.5f;
 // From the win to the win screen, and the extra time a bonus effect needs.
 constexpr float kWinScreenWait = 0.5f;
 constexpr float kBonusEffectWait = 0.5f;
-// Game time is a sum of frame times, so a wait of a whole number of frames can
-// end a hair short of its length and slip a frame; this slack keeps it on time.
-constexpr float kTimeSlack = 1e-4f;
 
 LevelController::SettingsType settingsOf(const LevelController* level, int32_t move) {
     if (!level || move < 0 || static_cast<size_t>(move) >= level->SettingsTypes.size())
@@ -59,7 +56,7 @@ Routine GameController::WinCheckIE() {
         playerController->ParkingEffect(levelNode);
     if (Haptics* haptics = engine().services().haptics)
         haptics->pulse(HapticPulse::Success, engine().time());
-    co_await WaitSeconds{kParkingConfirmWait - kTimeSlack};
+    co_await WaitSeconds{kParkingConfirmWait};
     if (playerController)
         playerController->DropCar(ParkingCarHolder.get(), true);
     // The level may have been rebuilt during the wait; count its cars now.
@@ -107,9 +104,9 @@ void GameController::Win() {
 }
 
 Routine GameController::WinIE() {
-    co_await WaitSeconds{kWinScreenWait - kTimeSlack};
+    co_await WaitSeconds{kWinScreenWait};
     if (hasBonus(settingsOf(Level(), MoveCount - 1)))
-        co_await WaitSeconds{kBonusEffectWait - kTimeSlack};
+        co_await WaitSeconds{kBonusEffectWait};
     if (uiController)
         uiController->CallWinMenu(Profile::Lvl);
     stopRoutine("WinIE");
@@ -141,7 +138,7 @@ void GameController::LoseVoid(float newReloadTime) {
 }
 
 Routine GameController::ReloadIE() {
-    co_await WaitSeconds{ReloadTime - kTimeSlack};
+    co_await WaitSeconds{ReloadTime};
     if (uiController)
         uiController->CarsOut();
     stopRoutine("ReloadIE");

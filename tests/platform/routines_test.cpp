@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,22 @@ TEST_F(RoutineFixture, WaitsForGameTimeFramesStepsAndConditions) {
     owner->flag = true;
     frames(1);
     EXPECT_EQ(owner->log.back(), "until 6");
+}
+
+TEST_F(RoutineFixture, AWaitOfWholeFramesEndsOnItsLastFrame) {
+    // Neither 0.8 nor 1/60 is exact in binary: the summed frames fall a hair
+    // short of the float wait, which must not cost a frame.
+    for (const float wait : {0.8f, 0.1f, 1.0f / 3.0f, 0.5f}) {
+        SCOPED_TRACE(wait);
+        owner->log.clear();
+        owner->startRoutine("SecondsIE", owner->Seconds(wait));
+        const long long start = engine.frameCount();
+        const long long frameCount = std::llround(wait * 60.0);
+        frames(static_cast<int>(frameCount) - 1, 1.0 / 60.0);
+        EXPECT_EQ(owner->log.size(), 1u) << "too early";
+        frames(1, 1.0 / 60.0);
+        EXPECT_EQ(owner->log.back(), "after " + std::to_string(start + frameCount));
+    }
 }
 
 TEST_F(RoutineFixture, StopByNameAllAndFromInside) {

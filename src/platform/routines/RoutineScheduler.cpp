@@ -48,13 +48,22 @@ void RoutineScheduler::beginFrame(double gameTime, long long frame) {
     frame_ = frame;
 }
 
+namespace {
+
+// Game time is a sum of frame times and waits are given as floats, so a wait
+// of a whole number of frames can come out a hair longer than those frames;
+// this slack, far below a frame, keeps it from slipping to the next one.
+constexpr double kWaitSlack = 1e-6;
+
+} // namespace
+
 bool RoutineScheduler::ready(const Entry& e) const {
     const RoutineWait& w = e.handle.promise().wait;
     switch (w.kind) {
     case RoutineWait::Kind::None:
         return true;
     case RoutineWait::Kind::Seconds:
-        return time_ >= w.untilTime;
+        return time_ + kWaitSlack >= w.untilTime;
     case RoutineWait::Kind::Frames:
         return frame_ >= w.untilCount;
     case RoutineWait::Kind::PhysicsSteps:

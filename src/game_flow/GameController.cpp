@@ -25,20 +25,6 @@ template <class T> T* at(const std::vector<Ref<T>>& list, int32_t index) {
                                                                   : nullptr;
 }
 
-const Object* carTemplate(const GameData& data, int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < data.Cars.size() &&
-                   data.Cars[static_cast<size_t>(index)]
-               ? &data.Cars[static_cast<size_t>(index)]->root()
-               : nullptr;
-}
-
-const Object* carBody(const GameData& data, int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < data.CarVisualControllers.size() &&
-                   data.CarVisualControllers[static_cast<size_t>(index)]
-               ? &data.CarVisualControllers[static_cast<size_t>(index)]->object()
-               : nullptr;
-}
-
 } // namespace
 
 LevelBuilder* GameController::levelbult() const {
@@ -80,7 +66,7 @@ void GameController::ShowMainMenuCar() {
     World& w = *world();
     Node* parent = &MainMenuStartNode->node();
     if (Profile::PlayerCarIndex != 0) {
-        const Object* car = carTemplate(*gameData, Profile::PlayerCarIndex);
+        const Object* car = gameData->carTemplate(Profile::PlayerCarIndex);
         if (!car)
             return;
         Object* shown = w.instantiate(*car, parent);
@@ -93,7 +79,7 @@ void GameController::ShowMainMenuCar() {
         }
         return;
     }
-    const Object* body = carBody(*gameData, 0);
+    const Object* body = gameData->carBody(0);
     if (!body)
         return;
     Object* shown = w.instantiate(*body, parent);
@@ -115,9 +101,9 @@ void GameController::FullRestartLevel() {
     LevelController* level = Level();
     if (playerController && level && gameData) {
         // A stored car index the catalogue does not have drives car 0.
-        const Object* car = carTemplate(*gameData, Profile::PlayerCarIndex);
+        const Object* car = gameData->carTemplate(Profile::PlayerCarIndex);
         if (!car)
-            car = carTemplate(*gameData, 0);
+            car = gameData->carTemplate(0);
         playerController->CarSetup(car, &level->object(), static_cast<int32_t>(level->PlayerPaths.size()),
                                    level->PlayerPaths);
     }

@@ -1,5 +1,7 @@
 #include "levels/GameData.h"
 
+#include "driving/CarVisualController.h"
+
 #include "levels/JsonReader.h"
 #include "levels/LevelPrefab.h"
 
@@ -111,6 +113,25 @@ std::string GameData::Load(const std::filesystem::path& dataDir) {
     UserNames = std::move(files.userNames);
     CarList = std::move(files.cars);
     return {};
+}
+
+namespace {
+
+template <class T> const T* entry(const std::vector<T>& list, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)]
+                                                                  : nullptr;
+}
+
+} // namespace
+
+const Object* GameData::carTemplate(int32_t index) const {
+    const std::shared_ptr<Prefab>* car = entry(Cars, index);
+    return car && *car ? &(*car)->root() : nullptr;
+}
+
+const Object* GameData::carBody(int32_t index) const {
+    CarVisualController* const* body = entry(CarVisualControllers, index);
+    return body && *body ? &(*body)->object() : nullptr;
 }
 
 GameData& GameData::Shared() {

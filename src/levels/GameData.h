@@ -60,6 +60,11 @@ public:
     const std::vector<CarVisualController*>& carVisualControllers() const { return CarVisualControllers; }
     const std::vector<std::shared_ptr<Prefab>>& cars() const { return Cars; }
 
+    // The template of catalogue car `index` and the root of its bare body
+    // (what menus and parked cars show); null for an index the list lacks.
+    const Object* carTemplate(int32_t index) const;
+    const Object* carBody(int32_t index) const;
+
     // Loads the catalogue and builds every level template. Returns the first
     // problem found ("" on success); on failure nothing here is replaced.
     std::string Load(const std::filesystem::path& dataDir);

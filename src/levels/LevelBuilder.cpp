@@ -17,25 +17,20 @@ namespace {
 // cars stand as static obstacles; a car that moves gets a kinematic body, so
 // that its mover carries the colliders along.
 void dressCarSlots(World& world, const GameData& data, Object& level) {
-    if (data.Cars.empty())
-        return;
     for (CarSlot* slot : level.getComponentsInChildren<CarSlot>(true)) {
-        const size_t model =
-            slot->CarModelIndex >= 0 && static_cast<size_t>(slot->CarModelIndex) < data.Cars.size()
-                ? static_cast<size_t>(slot->CarModelIndex)
-                : 0;
-        const Prefab* car = data.Cars[model].get();
-        const CarVisualController* body =
-            model < data.CarVisualControllers.size() ? data.CarVisualControllers[model] : nullptr;
+        // A model the catalogue lacks parks car 0.
+        const int32_t model = data.carTemplate(slot->CarModelIndex) ? slot->CarModelIndex : 0;
+        const Object* car = data.carTemplate(model);
+        const Object* body = data.carBody(model);
         if (!car || !body)
             continue;
         Object& slotObject = slot->object();
-        Object* shown = world.instantiate(body->object(), &slotObject.node());
+        Object* shown = world.instantiate(*body, &slotObject.node());
         shown->node().setLocalPosition(body->node().localPosition());
         shown->node().setLocalRotation(body->node().localRotation());
         if (CarVisualController* visual = shown->getComponent<CarVisualController>())
             visual->SetupSkin(slot->ColorIndex);
-        for (Node* child : car->root().node().children()) {
+        for (Node* child : car->node().children()) {
             const BoxCollider* box = child->object().getComponent<BoxCollider>();
             if (!box || box->isTrigger())
                 continue;

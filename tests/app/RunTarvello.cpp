@@ -1,5 +1,9 @@
 #include "RunTarvello.h"
 
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <array>
@@ -9,6 +13,14 @@
 #include <sstream>
 
 namespace tvtest {
+
+void prepareStore(const std::filesystem::path& save, const std::function<void(tv::PreferenceStore&)>& fill) {
+    std::filesystem::create_directories(save);
+    auto opened = tv::SqlitePreferenceStore::open(save);
+    ASSERT_TRUE(opened.store) << opened.error;
+    fill(*opened.store);
+    ASSERT_TRUE(opened.store->flush());
+}
 
 std::filesystem::path makeTempDir(const std::string& prefix) {
     std::random_device rd;

@@ -4,8 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace tv {
+class PreferenceStore;
+}
 
 namespace tvtest {
 
@@ -19,6 +24,9 @@ std::filesystem::path makeTempDir(const std::string& prefix);
 
 // Runs tarvello with the arguments (each passed as one word).
 RunResult runTarvello(const std::vector<std::string>& args);
+
+// Writes the store the game will find in save, as a previous run would have left it.
+void prepareStore(const std::filesystem::path& save, const std::function<void(tv::PreferenceStore&)>& fill);
 
 void writeFile(const std::filesystem::path& path, const std::string& text);
 std::string readFile(const std::filesystem::path& path);

@@ -6,7 +6,8 @@
 using namespace tvtest;
 
 TEST(ScriptParse, AcceptsEveryStepKind) {
-    const auto r = tv::parseScript(R"([{"wait": 0.5}, {"frames": 3}, {"press": [10, 20]}, {"drag": [30.5, 20]},
+    const auto r =
+        tv::parseScript(R"([{"wait": 0.5}, {"frames": 3}, {"press": [10, 20]}, {"drag": [30.5, 20]},
         {"release": [30, 20]}, {"tap": "Play"}, {"focus": false}, {"advance_clock": -3600},
         {"dump": "a.json"}, {"screenshot": "a.png"}])");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -51,8 +52,8 @@ struct RunnerFixture : ::testing::Test {
 
 TEST_F(RunnerFixture, MalformedScriptIsRefusedBeforeAnythingRuns) {
     writeFile(dir / "script.json", R"([{"dump": "early.json"}, {"wait": "soon"}])");
-    const RunResult r = runTarvello({"--headless", "--save-dir", (dir / "save").string(), "--script",
-                                     (dir / "script.json").string()});
+    const RunResult r = runTarvello(
+        {"--headless", "--save-dir", (dir / "save").string(), "--script", (dir / "script.json").string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("step 1"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists("early.json"));
@@ -76,9 +77,9 @@ TEST_F(RunnerFixture, WaitsFramesAndClockJumpsShowInTheDump) {
                                        R"("}, {"frames": 30}, {"advance_clock": 3600}, {"dump": ")" +
                                        (dir / "two.json").string() + R"("}])");
     // 12/23/2026 2:05:09 PM in UTC.
-    const RunResult r = runTarvello({"--headless", "--save-dir", (dir / "save").string(), "--clock", "1798034709",
-                                     "--script", (dir / "script.json").string(), "--seconds", "0.5",
-                                     "--dump-state", (dir / "end.json").string()});
+    const RunResult r = runTarvello({"--headless", "--save-dir", (dir / "save").string(), "--clock",
+                                     "1798034709", "--script", (dir / "script.json").string(), "--seconds",
+                                     "0.5", "--dump-state", (dir / "end.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto one = readJson(dir / "one.json");
     const auto two = readJson(dir / "two.json");
@@ -100,9 +101,10 @@ TEST_F(RunnerFixture, IdenticalRunsGiveIdenticalDumps) {
         const auto save = dir / ("save" + std::to_string(run));
         const auto out = dir / ("dump" + std::to_string(run) + ".json");
         for (int world = 0; world < 4; ++world) {
-            const RunResult r = runTarvello({"--headless", "--world", std::to_string(world), "--save-dir",
-                                             save.string(), "--seed", "7", "--clock", "1798034709", "--script",
-                                             (dir / "script.json").string(), "--dump-state", out.string()});
+            const RunResult r =
+                runTarvello({"--headless", "--world", std::to_string(world), "--save-dir", save.string(),
+                             "--seed", "7", "--clock", "1798034709", "--script",
+                             (dir / "script.json").string(), "--dump-state", out.string()});
             ASSERT_EQ(r.exitCode, 0) << r.output;
             dumps[run] += readFile(out);
         }

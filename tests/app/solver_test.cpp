@@ -19,9 +19,10 @@ nlohmann::json solve(int level) {
 nlohmann::json play(int level, const nlohmann::json& script) {
     const auto dir = makeTempDir("tarvello-solver");
     writeFile(dir / "script.json", script.dump());
-    const RunResult r = runTarvello({"--headless", "--world", "2", "--level", std::to_string(level), "--save-dir",
-                                     (dir / "save").string(), "--script", (dir / "script.json").string(),
-                                     "--dump-state", (dir / "dump.json").string()});
+    const RunResult r =
+        runTarvello({"--headless", "--world", "2", "--level", std::to_string(level), "--save-dir",
+                     (dir / "save").string(), "--script", (dir / "script.json").string(), "--dump-state",
+                     (dir / "dump.json").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return readJson(dir / "dump.json");
 }

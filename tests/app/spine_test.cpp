@@ -19,16 +19,6 @@ struct SpineRun : ::testing::Test {
     void SetUp() override { dir = makeTempDir("tarvello-spine"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Writes the store the game will find, as a previous run would have left it.
-    void prepareStore(const std::filesystem::path& save,
-                      const std::function<void(tv::PreferenceStore&)>& fill) {
-        std::filesystem::create_directories(save);
-        auto opened = tv::SqlitePreferenceStore::open(save);
-        ASSERT_TRUE(opened.store) << opened.error;
-        fill(*opened.store);
-        ASSERT_TRUE(opened.store->flush());
-    }
-
     // Runs a world with a script; dumps are named in the script relative to dir.
     RunResult run(const std::filesystem::path& save, int world, const std::string& script) {
         writeFile(dir / "script.json", script);

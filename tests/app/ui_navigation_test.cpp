@@ -3,11 +3,9 @@
 
 #include "RunTarvello.h"
 
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace tvtest;
 
@@ -20,15 +18,6 @@ struct NavigationRun : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override { dir = makeTempDir("tarvello-navigation"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void prepareStore(const std::filesystem::path& save,
-                      const std::function<void(tv::PreferenceStore&)>& fill) {
-        std::filesystem::create_directories(save);
-        auto opened = tv::SqlitePreferenceStore::open(save);
-        ASSERT_TRUE(opened.store) << opened.error;
-        fill(*opened.store);
-        ASSERT_TRUE(opened.store->flush());
-    }
 
     // Starts `world`, settles, taps the controls in turn (one second apart,
     // time for the fade and the world load) and returns the final dump;

@@ -14,25 +14,7 @@ namespace tv::test {
 class SaveStoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Profile::Lvl = 0;
-        Profile::RecordLvl = 0;
-        Profile::LvlRandom = 0;
-        Profile::IsNewLevel = false;
-        Profile::Money = 0;
-        Profile::PremMoney = 0;
-        Profile::Tickets = 0;
-        Profile::Hearts = 0;
-        Profile::Place = 990;
-        Profile::PlayerCarIndex = 0;
-        Profile::PlayerColorIndex = 0;
-        Profile::PlayerLampIndex = 0;
-        Profile::HeartsOut = false;
-        Profile::UnlockPercent = 0;
-        Profile::GlobalScoreCount = -1;
-        Profile::OpenGarrageSceneIndex = 0;
-        Profile::UnlockCarIndex = 2;
-        Profile::LvlReward = 0;
-        Profile::LvlInter = 0;
+        Profile::ResetToDefaults();
         SaveSystem::SetInit(false);
         SaveSystem::Attach(&store, &clock,
                            {[this](int rate) { frameRates.push_back(rate); },

@@ -4,6 +4,7 @@
 // event happened and a second one looks just before and just after.
 
 #include "RunTarvello.h"
+#include "app/LevelSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The first level's car: press at the centre, drag `drag` px, release.
+// The first level's car, as the solver plays it, up to the release.
 nlohmann::json firstMove(int drag) {
-    nlohmann::json steps = nlohmann::json::array({{{"wait", 1.5}}, {{"press", {270, 480}}}});
-    for (int i = 1; i <= 4; ++i)
-        steps.push_back({{"drag", {270 + drag * i / 4, 480}}});
-    steps.push_back({{"release", {270 + drag, 480}}});
+    nlohmann::json steps = tv::solutionScript({drag}, 540, 960);
+    steps.erase(steps.end() - 1);
     return steps;
 }
 

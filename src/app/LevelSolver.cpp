@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace tv {
 
@@ -96,10 +97,9 @@ public:
     // Plays the moves before, then the tried drag on move `before.size()`.
     Outcome run(const std::vector<int>& before, int drag, std::string* error) {
         const fs::path dir = work_ / ("trial" + std::to_string(count_++));
-        const fs::path scriptFile = dir / "script.json";
-        if (!writeScript(scriptFile, trialScript(before, drag, settings_.width, settings_.height), error))
-            return Outcome::Failed;
-        const Outcome outcome = play(dir, scriptFile, static_cast<int32_t>(before.size()), error);
+        Outcome outcome = Outcome::Failed;
+        if (auto app = playScript(dir, trialScript(before, drag, settings_.width, settings_.height), error))
+            outcome = outcomeOf(*app, static_cast<int32_t>(before.size()), error);
         removeQuietly(dir);
         return outcome;
     }
@@ -107,22 +107,11 @@ public:
     // Plays a whole script and tells whether the level was won.
     bool wins(const nlohmann::json& script, std::string* error) {
         const fs::path dir = work_ / ("check" + std::to_string(count_++));
-        const fs::path scriptFile = dir / "script.json";
-        if (!writeScript(scriptFile, script, error))
-            return false;
         bool won = false;
-        {
-            Application app(options(dir, scriptFile));
-            if (app.startHeadless() != 0) {
-                *error = "the game did not start";
-                return false;
-            }
-            while (!app.scriptDone())
-                app.runHeadlessFrame();
-            if (!app.scriptError().empty())
-                *error = app.scriptError();
-            if (GameController* game = findInWorld<GameController>(*app.engine().world()))
-                won = game->WinBool && !game->Lose;
+        if (auto app = playScript(dir, script, error)) {
+            World* world = app->engine().world();
+            const GameController* game = world ? findInWorld<GameController>(*world) : nullptr;
+            won = game && game->WinBool && !game->Lose;
         }
         removeQuietly(dir);
         return won;
@@ -144,18 +133,29 @@ private:
         return o;
     }
 
-    Outcome play(const fs::path& dir, const fs::path& scriptFile, int32_t move, std::string* error) {
-        Application app(options(dir, scriptFile));
-        if (app.startHeadless() != 0) {
+    // A fresh run of the program that has played the script to its end; null,
+    // with the reason, when the game did not start or a step failed.
+    std::unique_ptr<Application> playScript(const fs::path& dir, const nlohmann::json& script,
+                                            std::string* error) {
+        const fs::path scriptFile = dir / "script.json";
+        if (!writeScript(scriptFile, script, error))
+            return nullptr;
+        auto app = std::make_unique<Application>(options(dir, scriptFile));
+        if (app->startHeadless() != 0) {
             *error = "the game did not start";
-            return Outcome::Failed;
+            return nullptr;
         }
-        while (!app.scriptDone())
-            app.runHeadlessFrame();
-        if (!app.scriptError().empty()) {
-            *error = app.scriptError();
-            return Outcome::Failed;
+        while (!app->scriptDone())
+            app->runHeadlessFrame();
+        if (!app->scriptError().empty()) {
+            *error = app->scriptError();
+            return nullptr;
         }
+        return app;
+    }
+
+    // What became of the car of `move`, launched by the script's last release.
+    Outcome outcomeOf(Application& app, int32_t move, std::string* error) {
         World* world = app.engine().world();
         GameController* game = world ? findInWorld<GameController>(*world) : nullptr;
         PathFolower* folower = world ? findInWorld<PathFolower>(*world) : nullptr;

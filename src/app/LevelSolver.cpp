@@ -119,7 +119,6 @@ public:
 
 private:
     AppOptions options(const fs::path& dir, const fs::path& scriptFile) const {
-        resetRunState();
         AppOptions o;
         o.headless = true;
         o.world = kPlayWorld;
@@ -140,6 +139,7 @@ private:
         const fs::path scriptFile = dir / "script.json";
         if (!writeScript(scriptFile, script, error))
             return nullptr;
+        resetRunState();
         auto app = std::make_unique<Application>(options(dir, scriptFile));
         if (app->startHeadless() != 0) {
             *error = "the game did not start";

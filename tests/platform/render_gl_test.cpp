@@ -11,35 +11,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace tv;
 
 namespace {
 
-// The GL driver stack under SDL's offscreen driver (Mesa's EGL and llvmpipe)
-// keeps a few blocks for good and unloads itself at the window's close, so
-// the leak checker of a sanitizer build reports them, unnamed. A rendering
-// test leaves its allocations out of the leak report; memory errors are still
-// caught, and everything else in the suite is leak checked.
-struct DriverLeaksUnchecked {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverLeaksUnchecked() {
-        __lsan_disable();
-    }
-    ~DriverLeaksUnchecked() {
-        __lsan_enable();
-    }
-#endif
-};
-
 // Renders through SDL's offscreen driver; skipped where no GLES 3 context
 // can be made at all.
 struct OffscreenRender : ::testing::Test {
-    // First, so that it outlives the window and the renderer.
-    DriverLeaksUnchecked driverLeaks;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Renderer> renderer;
     Engine engine;

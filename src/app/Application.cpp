@@ -3,11 +3,6 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
-#include "driving/CarController.h"
-#include "driving/PathFolower.h"
-#include "driving/PlayerController.h"
-#include "game_flow/GameController.h"
-#include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -25,9 +20,6 @@
 #include "platform/services/SystemClock.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/UiSystem.h"
-#include "profile/Profile.h"
-#include "profile/SaveSystem.h"
-#include "tuning/MainConfig.h"
 #include "worlds/Worlds.h"
 
 #include <SDL.h>
@@ -111,17 +103,34 @@ Application::~Application() {
 }
 
 int Application::setUp() {
-    Parts& p = *parts_;
     // A bad script is refused before anything runs or touches the save.
     ScriptParseResult script;
-    if (!options_.script.empty()) {
-        script = loadScript(options_.script);
-        if (!script.ok()) {
-            std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(),
-                         script.error.c_str());
-            return 2;
-        }
-    }
+    if (const int code = loadScriptFile(script); code != 0)
+        return code;
+    if (const int code = openSaveStore(); code != 0)
+        return code;
+    startServices();
+    if (const int code = openPresentation(script); code != 0)
+        return code;
+    startScript(std::move(script));
+    startInterface();
+    registerDumpSections();
+    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
+    return 0;
+}
+
+int Application::loadScriptFile(ScriptParseResult& script) const {
+    if (options_.script.empty())
+        return 0;
+    script = loadScript(options_.script);
+    if (script.ok())
+        return 0;
+    std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(), script.error.c_str());
+    return 2;
+}
+
+int Application::openSaveStore() {
+    Parts& p = *parts_;
     const SaveDirectory dir = resolveSaveDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir));
     if (!dir.ok()) {
         std::fprintf(stderr, "error: %s\n", dir.error.c_str());
@@ -129,6 +138,7 @@ int Application::setUp() {
     }
     p.saveDir = dir.path;
 
+    // Headless, or with a given start, the clock moves with game time.
     if (options_.headless || options_.clock) {
         const int64_t start = options_.clock ? *options_.clock : SystemClock().now();
         auto manual = std::make_unique<ManualClock>(start);
@@ -147,7 +157,11 @@ int Application::setUp() {
     p.prefs = std::move(opened.store);
     if (options_.level)
         p.prefs->setInt("Lvl", *options_.level);
+    return 0;
+}
 
+void Application::startServices() {
+    Parts& p = *parts_;
     p.random = std::make_unique<Random>(options_.seed);
     p.haptics = std::make_unique<Haptics>(options_.headless ? nullptr : std::make_unique<SdlRumbleBackend>());
     p.remote = options_.remoteConfig.empty()
@@ -168,46 +182,51 @@ int Application::setUp() {
     p.ads = std::make_unique<NoAdsService>();
     s.ads = p.ads.get();
 
-    SaveSystem::Attach(p.prefs.get(), p.clock.get(),
-                       {[this](int fps) { parts_->engine.setTargetFrameRate(fps); },
-                        [this](bool on) { parts_->haptics->setEnabled(on); }});
-
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
+}
 
-    if (needsRendering(script)) {
-        if (!options_.headless && !displayAvailable()) {
-            std::fprintf(stderr, "error: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
-                                 "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
-                                 "--screenshot shot.png\n");
-            return 1;
-        }
-        std::string error;
-        if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
-            std::fprintf(stderr, "error: cannot open the %s: %s\n",
-                         options_.headless ? "offscreen surface" : "window", error.c_str());
-            if (!options_.headless)
-                return 1;
-        } else {
-            p.engine.addModule(p.presentation.windowModule());
-        }
+int Application::openPresentation(const ScriptParseResult& script) {
+    Parts& p = *parts_;
+    if (!needsRendering(script))
+        return 0;
+    if (!options_.headless && !displayAvailable()) {
+        std::fprintf(stderr, "error: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+                             "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
+                             "--screenshot shot.png\n");
+        return 1;
     }
-
-    if (!options_.script.empty()) {
-        ScriptHooks hooks;
-        hooks.dump = [this](const std::string& file) { writeDump(file); };
-        hooks.screenshot = [this](const std::string& file) { parts_->presentation.requestScreenshot(file); };
-        hooks.findVisible = [this](World& world, const std::string& name) {
-            return visibleWidgetRect(world, name, parts_->ui.projection());
-        };
-        hooks.advanceClock = [this](double seconds) {
-            if (parts_->manualClock)
-                parts_->manualClock->jump(static_cast<int64_t>(std::llround(seconds)));
-        };
-        p.script = std::make_unique<ScriptRunner>(std::move(script.steps), std::move(hooks));
-        p.engine.addModule(p.script.get());
+    std::string error;
+    if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
+        std::fprintf(stderr, "error: cannot open the %s: %s\n",
+                     options_.headless ? "offscreen surface" : "window", error.c_str());
+        // Headless, the run goes on without pictures.
+        return options_.headless ? 0 : 1;
     }
+    p.engine.addModule(p.presentation.windowModule());
+    return 0;
+}
 
+void Application::startScript(ScriptParseResult script) {
+    if (options_.script.empty())
+        return;
+    Parts& p = *parts_;
+    ScriptHooks hooks;
+    hooks.dump = [this](const std::string& file) { writeDump(file); };
+    hooks.screenshot = [this](const std::string& file) { parts_->presentation.requestScreenshot(file); };
+    hooks.findVisible = [this](World& world, const std::string& name) {
+        return visibleWidgetRect(world, name, parts_->ui.projection());
+    };
+    hooks.advanceClock = [this](double seconds) {
+        if (parts_->manualClock)
+            parts_->manualClock->jump(static_cast<int64_t>(std::llround(seconds)));
+    };
+    p.script = std::make_unique<ScriptRunner>(std::move(script.steps), std::move(hooks));
+    p.engine.addModule(p.script.get());
+}
+
+void Application::startInterface() {
+    Parts& p = *parts_;
     // After the script runner: the interface routes the input the script fed.
     p.engine.addModule(&p.ui);
     p.ui.setProjection([this](glm::vec3 point) -> std::optional<glm::vec2> {
@@ -232,52 +251,39 @@ int Application::setUp() {
         p.engine.registerWorld(kGalleryWorld, [](World& world) { buildGallery(world); });
         p.presentation.showGallery(p.engine);
     }
-
-    registerDumpSections();
-    registerGameWorlds(p.engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
-    return 0;
 }
 
-namespace {
-
-// Dumped positions and speeds keep 4 decimals, so runs compare cleanly.
-double rounded(float value) {
-    return std::round(static_cast<double>(value) * 1e4) / 1e4;
-}
-
-} // namespace
-
+// The engine's own sections; the game's subsystems add theirs with the worlds.
 void Application::registerDumpSections() {
     Parts& p = *parts_;
     Engine& e = p.engine;
-    dump_.addSection("world", [&e] { return nlohmann::json(e.activeWorldIndex()); });
-    dump_.addSection("game_time", [&e] { return nlohmann::json(std::round(e.time() * 1e6) / 1e6); });
-    dump_.addSection("frame", [&e] { return nlohmann::json(e.frameCount()); });
-    dump_.addSection("clock", [&p] {
+    StateDump& dump = e.stateDump();
+    dump.addSection("world", [&e] { return nlohmann::json(e.activeWorldIndex()); });
+    dump.addSection("game_time", [&e] { return nlohmann::json(std::round(e.time() * 1e6) / 1e6); });
+    dump.addSection("frame", [&e] { return nlohmann::json(e.frameCount()); });
+    dump.addSection("clock", [&p] {
         return nlohmann::json{{"text", formatDateTime(p.clock->now())}, {"epoch", p.clock->now()}};
     });
-    dump_.addSection("profile", [] { return SaveSystem::IsInit ? Profile::toJson() : nlohmann::json(); });
-    dump_.addSection("config", [] { return MainConfig::Shared().toJson(); });
-    dump_.addSection("store", [&p] {
+    dump.addSection("store", [&p] {
         nlohmann::json out = nlohmann::json::object();
         for (const auto& [key, value] : p.prefs->entries())
             out[key] = prefValueJson(value);
         return out;
     });
-    dump_.addSection("haptics", [&p] {
+    dump.addSection("haptics", [&p] {
         nlohmann::json out = nlohmann::json::array();
         for (const std::string& name : p.haptics->pulses())
             out.push_back(name);
         return out;
     });
-    dump_.addSection("routines", [&e] {
+    dump.addSection("routines", [&e] {
         nlohmann::json out = nlohmann::json::array();
         if (e.world())
             for (const std::string& name : e.world()->routines().runningNames())
                 out.push_back(name);
         return out;
     });
-    dump_.addSection("notifications", [&p] {
+    dump.addSection("notifications", [&p] {
         nlohmann::json out = nlohmann::json::array();
         for (const ScheduledNotification& n : p.notifications->scheduled())
             out.push_back({{"channel", n.channel},
@@ -287,49 +293,15 @@ void Application::registerDumpSections() {
                            {"fire_time_text", formatDateTime(n.fireTime)}});
         return out;
     });
-    dump_.addSection("analytics", [&p] { return nlohmann::json(p.analytics->events()); });
-    dump_.addSection("game", [&e] {
-        // Only the play world has a level in play.
-        World* w = e.world();
-        if (!w || w->buildIndex() != 2)
-            return nlohmann::json();
-        for (Object* o : w->activeObjects()) {
-            const GameController* g = o->getComponent<GameController>();
-            if (!g)
-                continue;
-            const LevelBuilder* builder = g->levelbult();
-            nlohmann::json game{
-                {"MoveCount", g->MoveCount}, {"Lose", g->Lose},
-                {"WinBool", g->WinBool},     {"WinCheck", g->WinCheck},
-                {"Score", g->Score},         {"TaskComplete", g->TaskComplete},
-                {"TaskTime", g->TaskTime},   {"level_index", builder ? builder->builtLevelIndex() : -1}};
-            if (const PlayerController* cars = g->playerController.get()) {
-                if (const PathFolower* f = cars->PlayerPathFolower.get())
-                    game["folower"] = {{"Position", rounded(f->Position)},
-                                       {"Speed", rounded(f->Speed)},
-                                       {"IsMoving", f->IsMoving}};
-                nlohmann::json list = nlohmann::json::array();
-                for (const Ref<CarController>& car : cars->carControllers) {
-                    if (!car)
-                        continue;
-                    const glm::vec3 at = car->node().position();
-                    list.push_back({{"position", {rounded(at.x), rounded(at.y), rounded(at.z)}},
-                                    {"tag", car->object().tag()}});
-                }
-                game["player_cars"] = list;
-            }
-            return game;
-        }
-        return nlohmann::json();
-    });
-    dump_.addSection("texts", [&e, &p] {
+    dump.addSection("analytics", [&p] { return nlohmann::json(p.analytics->events()); });
+    dump.addSection("texts", [&e, &p] {
         nlohmann::json out = nlohmann::json::object();
         if (e.world())
             for (const auto& [name, text] : visibleLabelTexts(*e.world(), p.ui.projection()))
                 out[name] = text;
         return out;
     });
-    dump_.addSection("objects", [&e] {
+    dump.addSection("objects", [&e] {
         nlohmann::json out = nlohmann::json::array();
         if (e.world())
             for (Object* o : e.world()->activeObjects())
@@ -346,7 +318,7 @@ bool Application::needsRendering(const ScriptParseResult& script) const {
 }
 
 void Application::writeDump(const std::string& target) {
-    if (!dump_.write(target))
+    if (!parts_->engine.stateDump().write(target))
         std::fprintf(stderr, "warning: state dump not written\n");
 }
 

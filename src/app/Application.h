@@ -3,7 +3,6 @@
 // registers the worlds and runs the loop, headless or in a window.
 
 #include "app/Options.h"
-#include "app/StateDump.h"
 
 #include <memory>
 
@@ -35,7 +34,14 @@ public:
 
 private:
     struct Parts;
+    // Start-up, step by step; a non-zero result is the exit code.
     int setUp();
+    int loadScriptFile(ScriptParseResult& script) const;
+    int openSaveStore();
+    void startServices();
+    int openPresentation(const ScriptParseResult& script);
+    void startScript(ScriptParseResult script);
+    void startInterface();
     int startWorld();
     int runHeadless();
     int runWindowed();
@@ -46,7 +52,6 @@ private:
 
     AppOptions options_;
     std::unique_ptr<Parts> parts_;
-    StateDump dump_;
 };
 
 // The data folder: the one given, else the installed one beside the

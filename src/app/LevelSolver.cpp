@@ -1,15 +1,11 @@
 #include "app/LevelSolver.h"
 
 #include "app/Application.h"
-#include "driving/PathFolower.h"
-#include "game_flow/GameController.h"
+#include "common/Vocabulary.h"
 #include "levels/GameData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
-#include "profile/LoadingSystem.h"
-#include "profile/Profile.h"
-#include "profile/SaveSystem.h"
 #include "worlds/Worlds.h"
 
 #include <algorithm>
@@ -75,19 +71,31 @@ bool writeScript(const fs::path& file, const nlohmann::json& script, std::string
     return false;
 }
 
-template <class T> T* findInWorld(World& world) {
-    for (Object* o : world.activeObjects())
-        if (T* t = o->getComponent<T>())
-            return t;
-    return nullptr;
-}
+// The play state as the dump shows it; null outside the play world.
+struct PlayState {
+    bool known = false;
+    int32_t MoveCount = 0;
+    bool Lose = false;
+    bool WinBool = false;
+    bool folowerMoving = false;
+    bool winCheckRunning = false;
+};
 
-// A fresh program run in a fresh save directory: the static profile goes
-// back to what a new process starts with.
-void resetRunState() {
-    Profile::ResetToDefaults();
-    SaveSystem::SetInit(false);
-    LoadingSystem::PushInit = false;
+PlayState playState(const Engine& engine) {
+    PlayState state;
+    const nlohmann::json game = engine.stateDump().section("game");
+    if (!game.is_object())
+        return state;
+    state.known = true;
+    state.MoveCount = game.value("MoveCount", 0);
+    state.Lose = game.value("Lose", false);
+    state.WinBool = game.value("WinBool", false);
+    if (const auto f = game.find("folower"); f != game.end())
+        state.folowerMoving = f->value("IsMoving", false);
+    const nlohmann::json routines = engine.stateDump().section("routines");
+    state.winCheckRunning =
+        routines.is_array() && std::find(routines.begin(), routines.end(), "WinCheckIE") != routines.end();
+    return state;
 }
 
 class Trials {
@@ -109,9 +117,8 @@ public:
         const fs::path dir = work_ / ("check" + std::to_string(count_++));
         bool won = false;
         if (auto app = playScript(dir, script, error)) {
-            World* world = app->engine().world();
-            const GameController* game = world ? findInWorld<GameController>(*world) : nullptr;
-            won = game && game->WinBool && !game->Lose;
+            const PlayState game = playState(app->engine());
+            won = game.known && game.WinBool && !game.Lose;
         }
         removeQuietly(dir);
         return won;
@@ -121,7 +128,7 @@ private:
     AppOptions options(const fs::path& dir, const fs::path& scriptFile) const {
         AppOptions o;
         o.headless = true;
-        o.world = kPlayWorld;
+        o.world = worldNumber(WorldIndex::Play);
         o.level = settings_.level;
         o.seed = settings_.seed;
         o.width = settings_.width;
@@ -139,7 +146,8 @@ private:
         const fs::path scriptFile = dir / "script.json";
         if (!writeScript(scriptFile, script, error))
             return nullptr;
-        resetRunState();
+        // A fresh program run in a fresh save directory.
+        resetGameForNewRun();
         auto app = std::make_unique<Application>(options(dir, scriptFile));
         if (app->startHeadless() != 0) {
             *error = "the game did not start";
@@ -156,25 +164,24 @@ private:
 
     // What became of the car of `move`, launched by the script's last release.
     Outcome outcomeOf(Application& app, int32_t move, std::string* error) {
-        World* world = app.engine().world();
-        GameController* game = world ? findInWorld<GameController>(*world) : nullptr;
-        PathFolower* folower = world ? findInWorld<PathFolower>(*world) : nullptr;
-        if (!game || !folower) {
+        PlayState game = playState(app.engine());
+        if (!game.known) {
             *error = "the play world has no game flow or path follower";
             return Outcome::Failed;
         }
-        if (game->Lose)
+        if (game.Lose)
             return Outcome::Crashed;
         // The release launches the car at once; a car still standing was not
         // ready for the press.
-        if (!folower->IsMoving && game->MoveCount == move)
+        if (!game.folowerMoving && game.MoveCount == move)
             return Outcome::NotReady;
         for (int frame = 0; frame < kOutcomeFrames; ++frame) {
-            if (game->Lose)
+            if (game.Lose)
                 return Outcome::Crashed;
-            if (game->MoveCount > move && !game->isRoutineRunning("WinCheckIE"))
+            if (game.MoveCount > move && !game.winCheckRunning)
                 return Outcome::Parked;
             app.runHeadlessFrame();
+            game = playState(app.engine());
         }
         return Outcome::Crashed;
     }

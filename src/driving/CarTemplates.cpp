@@ -2,7 +2,6 @@
 
 #include "driving/CarController.h"
 #include "driving/CarVisualController.h"
-#include "levels/GameData.h"
 #include "platform/core/ObjectStore.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/RigidBody.h"
@@ -683,22 +682,10 @@ std::unique_ptr<Prefab> buildCarTemplate(const std::string& kind, int defaultCol
     return assemble(*k, defaultColorIndex, paints);
 }
 
-void fillCarTemplates(GameData& data) {
+int carKindDefaultColor(size_t kindIndex) {
     static constexpr int kOwnColours[] = {0, 6, 1, 4, 8, 10, 2, 11, 5};
-    std::vector<CarInfo> list = data.CarList;
-    if (list.empty())
-        for (size_t i = 0; i < std::size(kKinds); ++i)
-            list.push_back({kKinds[i].name, kKinds[i].name, kOwnColours[i]});
-    const auto paints = makeCarPaints();
-    data.Cars.clear();
-    data.CarVisualControllers.clear();
-    for (const CarInfo& info : list) {
-        std::shared_ptr<Prefab> car =
-            buildCarTemplate(findKind(info.kind) ? info.kind : "sedan", info.DefaultColorIndex, paints);
-        data.CarVisualControllers.push_back(
-            car->root().getComponent<CarController>()->carVisualController.get());
-        data.Cars.push_back(std::move(car));
-    }
+    static_assert(std::size(kOwnColours) == std::size(kKinds));
+    return kindIndex < std::size(kOwnColours) ? kOwnColours[kindIndex] : 0;
 }
 
 } // namespace tv

@@ -4,13 +4,13 @@
 // the physics body, wheels, near-miss zone, skid trails, tyre smoke, parking
 // sparkle and praise popup that a car in play needs.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tv {
 
-class GameData;
 class Prefab;
 struct Material;
 
@@ -29,9 +29,7 @@ const std::vector<std::string>& carKinds();
 std::unique_ptr<Prefab> buildCarTemplate(const std::string& kind, int defaultColorIndex,
                                          const std::vector<std::shared_ptr<Material>>& paints);
 
-// Fills data.Cars and data.CarVisualControllers, one template per entry of
-// data.CarList (every known kind in order when the list is empty). Entries
-// of unknown kinds get the sedan, so indexes stay aligned with the list.
-void fillCarTemplates(GameData& data);
+// The colour a kind wears when the catalogue lists no cars of its own.
+int carKindDefaultColor(size_t kindIndex);
 
 } // namespace tv

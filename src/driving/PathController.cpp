@@ -1,7 +1,6 @@
 #include "driving/PathController.h"
 
 #include "driving/PathElementController.h"
-#include "game_flow/GameController.h"
 #include "platform/bezier/BezierPathComponent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -57,8 +56,8 @@ void PathController::SetPath(BezierPathComponent* path) {
 void PathController::SetIsControl(bool state) {
     IsControl = state;
     OnPointDownBool = false;
-    if (state && uiController.SetMoveToControl)
-        uiController.SetMoveToControl();
+    if (state && uiController)
+        uiController->SetMoveToControl();
 }
 
 void PathController::OnPointerDown(glm::vec2 screenPos) {
@@ -72,14 +71,14 @@ void PathController::OnPointerDown(glm::vec2 screenPos) {
         Node& point = MovePointObject->node();
         if (Node* frame = point.parent())
             frame->setPositionAndRotation(currentPath->node().position(), currentPath->node().rotation());
-        point.setLocalPosition(currentPath->point(3));
+        point.setLocalPosition(currentPath->point(path_point::kBend));
         StartPointPos = point.localPosition();
     }
     setMarkersVisible(true);
-    if (uiController.DisabledMoveToControl)
-        uiController.DisabledMoveToControl();
-    if (uiController.SetOtmenaHodaButton)
-        uiController.SetOtmenaHodaButton(false);
+    if (uiController) {
+        uiController->DisabledMoveToControl();
+        uiController->SetOtmenaHodaButton(false);
+    }
 }
 
 void PathController::OnDrag(glm::vec2 screenPos) {
@@ -96,7 +95,7 @@ void PathController::OnDrag(glm::vec2 screenPos) {
         return;
     Node& point = MovePointObject->node();
     point.setLocalPosition({StartPointPos.x + MouseMoving.x, 0.0f, StartPointPos.z});
-    currentPath->movePoint(3, point.localPosition());
+    currentPath->movePoint(path_point::kBend, point.localPosition());
     currentPath->rebuild();
     // The waiting car turns on the spot to face along the start of the bent path.
     if (CarHolder && DriftLookAtNode) {
@@ -113,9 +112,9 @@ void PathController::OnPointerUp(glm::vec2) {
         return;
     setMarkersVisible(false);
     nudgeBend();
-    const bool lost = gameController && gameController->Lose;
-    if (!lost && playerController.StartMove)
-        playerController.StartMove();
+    const bool lost = gameController && gameController->loseBool();
+    if (!lost && playerController)
+        playerController->StartMove();
     OnPointDownBool = false;
 }
 
@@ -128,10 +127,10 @@ void PathController::TimeIsOver() {
 void PathController::nudgeBend() {
     if (!currentPath)
         return;
-    const glm::vec3 bend = currentPath->point(3);
+    const glm::vec3 bend = currentPath->point(path_point::kBend);
     // Never exactly straight: an unbent path counts as bent towards +x.
     if (std::abs(bend.x) <= kMinBend) {
-        currentPath->movePoint(3, {kMinBend, bend.y, bend.z});
+        currentPath->movePoint(path_point::kBend, {kMinBend, bend.y, bend.z});
         currentPath->rebuild();
     }
 }
@@ -140,7 +139,7 @@ void PathController::ResetPath() {
     if (!currentPath || !MovePointObject)
         return;
     const glm::vec3 point = MovePointObject->node().localPosition();
-    currentPath->movePoint(3, {0.0f, point.y, point.z});
+    currentPath->movePoint(path_point::kBend, {0.0f, point.y, point.z});
     currentPath->rebuild();
 }
 

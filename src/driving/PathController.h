@@ -6,31 +6,20 @@
 // release launches the car. The play area's pointer presses that no widget
 // takes arrive here (this is the play world's pointer surface).
 
+#include "common/GameFlowLink.h"
+#include "common/GameScreens.h"
+#include "driving/CarSetLink.h"
 #include "platform/ui/PointerSurface.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace tv {
 
 class BezierPathComponent;
-class GameController;
-
-// What the path input asks of the player's car set.
-struct PathInputCars {
-    std::function<void()> StartMove;
-};
-
-// What the path input asks of the play HUD.
-struct PathInputUi {
-    std::function<void()> SetMoveToControl;
-    std::function<void()> DisabledMoveToControl;
-    std::function<void(bool)> SetOtmenaHodaButton;
-};
 
 class PathController final : public ComponentOf<PathController, PointerSurface> {
 public:
@@ -43,10 +32,12 @@ public:
     Ref<Object> PathElement;
     int32_t ElementsCount = 0;
     float ElementSpeed = 0.0f;
-    PathInputCars playerController;
-    PathInputUi uiController;
-    // Its Lose flag keeps a release from launching the car.
-    Ref<GameController> gameController;
+    // A release launches its current car.
+    Ref<CarSetLink> playerController;
+    // The play HUD's drag hint and undo control.
+    Ref<GameScreens> uiController;
+    // A lost level keeps a release from launching the car.
+    Ref<GameFlowLink> gameController;
     // Its parent is aligned with the current path at each press, so its local
     // position is a point in path space.
     Ref<Object> MovePointObject;

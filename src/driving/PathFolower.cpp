@@ -1,5 +1,7 @@
 #include "driving/PathFolower.h"
 
+#include "common/ScreenKit.h"
+#include "common/Vocabulary.h"
 #include "driving/CarController.h"
 #include "driving/LookAtToTranform.h"
 #include "platform/bezier/BezierPathComponent.h"
@@ -22,10 +24,6 @@ constexpr float kEndMargin = 0.01f;
 // The reload delays after a static and a dynamic crash, seconds.
 constexpr float kStaticReloadDelay = 1.0f;
 constexpr float kDinamycReloadDelay = 0.8f;
-
-bool ask(const std::function<bool()>& query) {
-    return query && query();
-}
 
 } // namespace
 
@@ -65,8 +63,8 @@ void PathFolower::DinamycLose() {
     failurePulse();
     LoseBool = true;
     DinamycLoseBool = true;
-    if (gameController.DinamycLose)
-        gameController.DinamycLose();
+    if (gameController)
+        gameController->DinamycLose();
 }
 
 void PathFolower::StaticLose() {
@@ -74,8 +72,8 @@ void PathFolower::StaticLose() {
         return;
     failurePulse();
     LoseBool = true;
-    if (gameController.StaticLose)
-        gameController.StaticLose();
+    if (gameController)
+        gameController->StaticLose();
     Speed = 0.0f;
     StaticLoseBool = true;
 }
@@ -112,8 +110,8 @@ void PathFolower::physicsStep(float) {
         DriveEffects(length);
     }
     // The only parking test: the game flow ignores the calls after the first.
-    if (length > 0.0f && Position / length > kParkedShare && gameController.Wincheck)
-        gameController.Wincheck();
+    if (length > 0.0f && Position / length > kParkedShare && gameController)
+        gameController->Wincheck();
     if (Position >= length)
         Position = length - kEndMargin;
     else if (Position < 0.0f)
@@ -124,8 +122,8 @@ void PathFolower::physicsStep(float) {
 void PathFolower::Drifting(float length) {
     if (!DriftRotator || Position <= 0.0f)
         return;
-    const float bend = currentPath->point(3).x;
-    const float spot = currentPath->point(6).x;
+    const float bend = currentPath->point(path_point::kBend).x;
+    const float spot = currentPath->point(path_point::kSpot).x;
     if ((spot > 0.0f && bend >= 0.0f && bend < kGentleBend) ||
         (spot < 0.0f && bend > -kGentleBend && bend <= 0.0f))
         return;
@@ -133,20 +131,20 @@ void PathFolower::Drifting(float length) {
     const float s = bend < 0.0f ? DriftSpeedPlus : -DriftSpeedPlus;
     Node& aimNode = DriftRotator->node();
     glm::vec3 aim = aimNode.localPosition();
-    if (ask(playerController.isUsualParking)) {
+    if ((playerController && playerController->isUsualParking())) {
         if (r > DriftOverDistance)
             aim.y += s * Speed;
         else if (bend < 0.0f && aim.y > 0.0f)
             aim.y -= DriftSpeedMinus * Speed;
         else if (bend >= 0.0f && aim.y < 0.0f)
             aim.y += DriftSpeedMinus * Speed;
-    } else if (ask(playerController.isParallelParking)) {
+    } else if ((playerController && playerController->isParallelParking())) {
         if (r > DriftOverDistance) {
             aim.y += s * Speed;
             if (aim.z > 0.0f)
                 aim.z -= DriftSpeedPlus * Speed;
         }
-    } else if (ask(playerController.isBackFrontParking)) {
+    } else if ((playerController && playerController->isBackFrontParking())) {
         aim.z -= DriftSpeedPlus * Speed;
         aim.y += r > 2.0f ? s * Speed : -s * Speed;
     }
@@ -165,7 +163,7 @@ void PathFolower::DriveEffects(float length) {
             setDriftParticle(false);
         }
         // Parallel moves keep their skid marks a little longer.
-        if (!ask(playerController.isParallelParking) || r < 0.9f * MaxEffectTime)
+        if (!(playerController && playerController->isParallelParking()) || r < 0.9f * MaxEffectTime)
             TrailsEffectActive = false;
         setTrails(TrailsEffectActive);
     } else if (MinEffectTime > r && r > MaxEffectTime) {
@@ -188,12 +186,12 @@ void PathFolower::LoseReload() {
     if (LoseEvent)
         return;
     LoseEvent = true;
-    if (!gameController.LoseVoid)
+    if (!gameController)
         return;
     if (StaticLoseBool)
-        gameController.LoseVoid(kStaticReloadDelay);
+        gameController->LoseVoid(kStaticReloadDelay);
     else if (DinamycLoseBool)
-        gameController.LoseVoid(kDinamycReloadDelay);
+        gameController->LoseVoid(kDinamycReloadDelay);
 }
 
 void PathFolower::placeOnPath() {
@@ -202,18 +200,17 @@ void PathFolower::placeOnPath() {
 }
 
 void PathFolower::setTrails(bool state) {
-    if (playerController.SetTrails)
-        playerController.SetTrails(state);
+    if (playerController)
+        playerController->SetTrails(state);
 }
 
 void PathFolower::setDriftParticle(bool state) {
-    if (playerController.SetDriftParticle)
-        playerController.SetDriftParticle(state);
+    if (playerController)
+        playerController->SetDriftParticle(state);
 }
 
 void PathFolower::failurePulse() {
-    if (Haptics* haptics = engine().services().haptics)
-        haptics->pulse(HapticPulse::Failure, engine().time());
+    pulse(*this, HapticPulse::Failure);
 }
 
 } // namespace tv

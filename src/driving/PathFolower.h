@@ -9,35 +9,16 @@
 // The car set pushes the car's body along this node every step (speed()),
 // and the car reports its crashes with DinamycLose / StaticLose.
 
-#include "platform/core/Component.h"
+#include "common/GameFlowLink.h"
+#include "driving/CarSetLink.h"
 
 #include <glm/vec3.hpp>
-
-#include <functional>
 
 namespace tv {
 
 class BezierPathComponent;
 class CarController;
 class LookAtToTranform;
-
-// What the follower asks of the game flow; wired with the play world.
-struct FolowerGameFlow {
-    std::function<void()> Wincheck;
-    std::function<void()> DinamycLose;
-    std::function<void()> StaticLose;
-    std::function<void(float)> LoseVoid;
-};
-
-// What the follower asks of the player's car set: the move's parking type
-// and the current car's drive effects.
-struct FolowerCarSet {
-    std::function<bool()> isUsualParking;
-    std::function<bool()> isParallelParking;
-    std::function<bool()> isBackFrontParking;
-    std::function<void(bool)> SetTrails;
-    std::function<void(bool)> SetDriftParticle;
-};
 
 class PathFolower final : public ComponentOf<PathFolower> {
 public:
@@ -46,8 +27,10 @@ public:
 
     Ref<BezierPathComponent> currentPath;
     float Position = 0.0f;
-    FolowerGameFlow gameController;
-    FolowerCarSet playerController;
+    // Told when the car has covered its route or has crashed.
+    Ref<GameFlowLink> gameController;
+    // The move's parking type and the current car's drive effects.
+    Ref<CarSetLink> playerController;
     float Speed = 0.0f;
     bool IsMoving = false;
     float BreakCoef = 0.0f;

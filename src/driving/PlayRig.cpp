@@ -4,9 +4,7 @@
 #include "driving/LookAtToTranform.h"
 #include "driving/PathController.h"
 #include "driving/PathFolower.h"
-#include "game_flow/GameController.h"
 #include "platform/core/ObjectStore.h"
-#include "ui/UiController.h"
 
 namespace tv {
 
@@ -30,41 +28,6 @@ PathFolowerRig layOutPathFolowerRig(ObjectStore& store, Node* parent, const Driv
     folower.DriftOverDistance = tuning.DriftOverDistance;
     rig.folower = &folower;
     return rig;
-}
-
-void connectGameFlow(PathFolower& folower, PathController& input, GameController& game, UiController& ui) {
-    // The links go through Refs, so a call after either side is gone does nothing.
-    const Ref<GameController> flow(&game);
-    const Ref<UiController> hud(&ui);
-    folower.gameController.Wincheck = [flow] {
-        if (flow)
-            flow->Wincheck();
-    };
-    folower.gameController.DinamycLose = [flow] {
-        if (flow)
-            flow->DinamycLose();
-    };
-    folower.gameController.StaticLose = [flow] {
-        if (flow)
-            flow->StaticLose();
-    };
-    folower.gameController.LoseVoid = [flow](float seconds) {
-        if (flow)
-            flow->LoseVoid(seconds);
-    };
-    input.gameController = &game;
-    input.uiController.SetMoveToControl = [hud] {
-        if (hud)
-            hud->SetMoveToControl();
-    };
-    input.uiController.DisabledMoveToControl = [hud] {
-        if (hud)
-            hud->DisabledMoveToControl();
-    };
-    input.uiController.SetOtmenaHodaButton = [hud](bool state) {
-        if (hud)
-            hud->SetOtmenaHodaButton(state);
-    };
 }
 
 void applyDrivingTuning(PathController& path, const DrivingTuning& tuning) {

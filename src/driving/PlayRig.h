@@ -6,14 +6,12 @@
 namespace tv {
 
 class CameraController;
-class GameController;
 class LookAtToTranform;
 class Node;
 class Object;
 class ObjectStore;
 class PathController;
 class PathFolower;
-class UiController;
 
 struct PathFolowerRig {
     PathFolower* folower = nullptr;
@@ -27,10 +25,6 @@ struct PathFolowerRig {
 // the forward one; the aim point "DriftRotator" on the pivot at rest; and the
 // look-at node "DriftLookAtNode" at the follower's origin, aiming at it.
 PathFolowerRig layOutPathFolowerRig(ObjectStore& store, Node* parent, const DrivingTuning& tuning);
-
-// Points the follower's and the path input's game-flow and HUD calls at the
-// world's game controller and interface (the car set has connectPlayerCars).
-void connectGameFlow(PathFolower& folower, PathController& input, GameController& game, UiController& ui);
 
 void applyDrivingTuning(PathController& path, const DrivingTuning& tuning);
 void applyDrivingTuning(CameraController& camera, const DrivingTuning& tuning);

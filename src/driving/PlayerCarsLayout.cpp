@@ -64,8 +64,14 @@ PlayerCarsParts layOutPlayerCars(PlayerController& cars, ObjectStore& store, Nod
     cars.CarBodySpeed = tuning.CarBodySpeed;
     input.CarHolder = parts.CarHolder;
     input.DriftLookAtNode = cars.DriftLookAtNode;
-    if (rig.folower)
-        connectPlayerCars(cars, *rig.folower, input);
+    // The car set and the path input turn the same waiting car; a release
+    // launches it, and the follower asks it for the move's parking type.
+    cars.pathController = &input;
+    input.playerController = &cars;
+    if (rig.folower) {
+        cars.PlayerPathFolower = rig.folower;
+        rig.folower->playerController = &cars;
+    }
     return parts;
 }
 

@@ -1,10 +1,10 @@
 #include "driving/PlayerController.h"
 
 #include "cameras/CameraController.h"
+#include "common/ScreenKit.h"
 #include "driving/CarController.h"
 #include "driving/PathController.h"
 #include "driving/PathFolower.h"
-#include "levels/LevelController.h"
 #include "platform/bezier/BezierPathComponent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -25,8 +25,6 @@ constexpr float kStartPosition = 0.01f;
 // Beyond this distance from the new path the camera still has to glide.
 constexpr float kCameraNear = 1.0f;
 constexpr float kCameraGlideWait = 1.0f;
-// The spot anchor of a player path.
-constexpr int kSpotPoint = 6;
 
 bool sameStart(const BezierPathComponent* a, const BezierPathComponent* b) {
     if (!a || !b)
@@ -109,11 +107,11 @@ Routine PlayerController::CarSetupIe(const Object* newCar, Ref<Object> newEffect
     }
 }
 
-void PlayerController::SetCar(BezierPathComponent* newPath, int32_t newMoveCount, int32_t ParkingType) {
+void PlayerController::SetCar(BezierPathComponent* newPath, int32_t newMoveCount, ParkingType parkingType) {
     if (!newPath)
         return;
-    IsParallelParking = ParkingType == static_cast<int32_t>(LevelController::ParkingType::Parallel);
-    IsBackFrontParking = ParkingType == static_cast<int32_t>(LevelController::ParkingType::Backfront);
+    IsParallelParking = parkingType == ParkingType::Parallel;
+    IsBackFrontParking = parkingType == ParkingType::Backfront;
     IsUsualParking = !IsParallelParking && !IsBackFrontParking;
     currentPath = newPath;
     IsMove = false;
@@ -133,8 +131,8 @@ void PlayerController::SetCar(BezierPathComponent* newPath, int32_t newMoveCount
     if (ArrowTranform) {
         Node& marker = ArrowTranform->node();
         marker.setPositionAndRotation(newPath->node().position(), newPath->node().rotation());
-        if (marker.childCount() > 0 && newPath->numPoints() > kSpotPoint)
-            marker.child(0)->setLocalPosition(newPath->point(kSpotPoint));
+        if (marker.childCount() > 0 && newPath->numPoints() > path_point::kSpot)
+            marker.child(0)->setLocalPosition(newPath->point(path_point::kSpot));
     }
     if (CarHolder && CarHolder->node().childCount() > 0)
         CarHolder->node().child(0)->object().setActive(true);
@@ -167,10 +165,8 @@ void PlayerController::StartMove() {
                                  MaxEffectTime, car);
     if (ArrowTranform)
         ArrowTranform->setActive(false);
-    if (pathController) {
-        pathController->IsControl = false;
-        pathController->OnPointDownBool = false;
-    }
+    if (pathController)
+        pathController->SetIsControl(false);
     car->IsMove = true;
     // The cars queued behind it roll up one place.
     for (size_t j = static_cast<size_t>(MoveCount) + 1; j < carControllers.size(); ++j) {
@@ -181,8 +177,7 @@ void PlayerController::StartMove() {
         if (CarController* queued = liveCar(static_cast<int32_t>(j)))
             queued->SetProbkaPosition();
     }
-    if (Haptics* haptics = engine().services().haptics)
-        haptics->pulse(HapticPulse::Medium, engine().time());
+    pulse(*this, HapticPulse::Medium);
     IsMove = true;
 }
 
@@ -232,27 +227,6 @@ void PlayerController::SetTrails(bool State) {
 void PlayerController::SetDriftParticle(bool State) {
     if (CarController* car = currentCar())
         car->SetWheelParticles(State);
-}
-
-void connectPlayerCars(PlayerController& cars, PathFolower& folower, PathController& input) {
-    cars.PlayerPathFolower = &folower;
-    cars.pathController = &input;
-    const Ref<PlayerController> set(&cars);
-    folower.playerController.isUsualParking = [set] { return set && set->isUsualParking(); };
-    folower.playerController.isParallelParking = [set] { return set && set->isParallelParking(); };
-    folower.playerController.isBackFrontParking = [set] { return set && set->isBackFrontParking(); };
-    folower.playerController.SetTrails = [set](bool state) {
-        if (set)
-            set->SetTrails(state);
-    };
-    folower.playerController.SetDriftParticle = [set](bool state) {
-        if (set)
-            set->SetDriftParticle(state);
-    };
-    input.playerController.StartMove = [set] {
-        if (set)
-            set->StartMove();
-    };
 }
 
 } // namespace tv

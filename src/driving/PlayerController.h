@@ -5,7 +5,9 @@
 // its path, is launched on release and is pushed along the path follower
 // every physics step until the game flow drops it into the parked set.
 
-#include "platform/core/Component.h"
+#include "common/GameFlowLink.h"
+#include "common/Vocabulary.h"
+#include "driving/CarSetLink.h"
 
 #include <glm/vec3.hpp>
 
@@ -17,11 +19,10 @@ namespace tv {
 class BezierPathComponent;
 class CameraController;
 class CarController;
-class GameController;
 class PathController;
 class PathFolower;
 
-class PlayerController final : public ComponentOf<PlayerController> {
+class PlayerController final : public ComponentOf<PlayerController, CarSetLink> {
 public:
     // Cars that share a start spot stand this far apart.
     static constexpr float kQueueSpacing = 6.5f;
@@ -53,26 +54,26 @@ public:
     Ref<Object> DriftLookAtNode;
     std::vector<Ref<BezierPathComponent>> CarPositions;
     float Ochered = 0.0f;
-    Ref<GameController> gameController;
+    Ref<GameFlowLink> gameController;
     Ref<BezierPathComponent> currentPath;
 
-    bool isParallelParking() const { return IsParallelParking; }
-    bool isBackFrontParking() const { return IsBackFrontParking; }
-    bool isUsualParking() const { return IsUsualParking; }
+    bool isParallelParking() const override { return IsParallelParking; }
+    bool isBackFrontParking() const override { return IsBackFrontParking; }
+    bool isUsualParking() const override { return IsUsualParking; }
 
     // Replaces the level's cars: carCount copies of newCar, one per path.
     void CarSetup(const Object* newCar, Object* newEffectParent, int32_t CarsCount,
                   const std::vector<Ref<BezierPathComponent>>& newCarPositions);
-    // Makes a move current; ParkingType is a LevelController::ParkingType.
-    void SetCar(BezierPathComponent* newPath, int32_t newMoveCount, int32_t ParkingType);
-    void StartMove();
+    // Makes a move current.
+    void SetCar(BezierPathComponent* newPath, int32_t newMoveCount, ParkingType parkingType);
+    void StartMove() override;
     void ParkingEffect(Object* NewParent);
     // An instance of EffectObject at the spot, turned to the spot's yaw.
     void DopEffect(const Object* EffectObject, Object* NewParent);
     void DropCar(Object* NewParent, bool EnabledObject);
     void RevertCar(bool isLastChance);
-    void SetTrails(bool State);
-    void SetDriftParticle(bool State);
+    void SetTrails(bool State) override;
+    void SetDriftParticle(bool State) override;
 
     // The car of the current move, if it is alive.
     CarController* currentCar() const;
@@ -88,9 +89,5 @@ private:
 
     bool carArrayMade_ = false;
 };
-
-// Wires the follower's and the path input's requests to the car set, and
-// the car set to them.
-void connectPlayerCars(PlayerController& cars, PathFolower& folower, PathController& input);
 
 } // namespace tv

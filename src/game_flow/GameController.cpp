@@ -14,7 +14,6 @@
 #include "platform/services/AnalyticsService.h"
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
-#include "ui/UiController.h"
 
 namespace tv {
 
@@ -154,9 +153,9 @@ void GameController::SetLevelSettings() {
         return;
     const size_t move = static_cast<size_t>(MoveCount);
     const auto parkingType =
-        move < level->ParkingTypes.size() ? level->ParkingTypes[move] : LevelController::ParkingType::Usual;
+        move < level->ParkingTypes.size() ? level->ParkingTypes[move] : ParkingType::Usual;
     if (playerController)
-        playerController->SetCar(path, MoveCount, static_cast<int32_t>(parkingType));
+        playerController->SetCar(path, MoveCount, parkingType);
     if (pathController)
         pathController->SetPath(path);
     for (const Ref<BezierPathComponent>& guide : level->MovesToParking)

@@ -4,7 +4,9 @@
 // the move's traffic and restarts the level on demand. In the garage it
 // shows the previewed car, colour and lamp.
 
-#include "platform/core/Component.h"
+#include "common/GameFlowLink.h"
+#include "common/GameScreens.h"
+#include "common/Vocabulary.h"
 
 #include <cstdint>
 #include <string>
@@ -20,13 +22,12 @@ class LevelController;
 class MainConfig;
 class PathController;
 class PlayerController;
-class UiController;
 
-class GameController final : public ComponentOf<GameController> {
+class GameController final : public ComponentOf<GameController, GameFlowLink> {
 public:
-    enum class Mode : int32_t { Mainmenu = 0, Playmode = 1, RoadMap = 2, GarrageMenu = 3 };
+    using Mode = GameMode;
 
-    Ref<UiController> uiController;
+    Ref<GameScreens> uiController;
     Ref<LevelBuilder> levelBuilder;
     Ref<PlayerController> playerController;
     Ref<PathController> pathController;
@@ -69,12 +70,12 @@ public:
     bool taskTime() const { return TaskTime; }
     int32_t timePlus() const { return TimePlus; }
     int32_t timeMinus() const { return TimeMinus; }
-    bool loseBool() const { return Lose; }
+    bool loseBool() const override { return Lose; }
     bool winBool() const { return WinBool; }
     int32_t score() const { return Score; }
     bool taskNoCrashes() const { return TaskNoCrashes; }
 
-    void Initialization();
+    void Initialization() override;
     void CheckObstacleCarPath();
     void StopObstacleCarPath();
     void PreviewCar(int32_t Index);
@@ -86,10 +87,10 @@ public:
     void FullRestartLevel();
 
     // How a move and a level end.
-    void Wincheck();
-    void DinamycLose();
-    void StaticLose();
-    void LoseVoid(float newReloadTime);
+    void Wincheck() override;
+    void DinamycLose() override;
+    void StaticLose() override;
+    void LoseVoid(float newReloadTime) override;
     void Retry();
     void RewaindHod();
     void RewardAddLastChance();

@@ -1,5 +1,6 @@
 #include "game_flow/GameController.h"
 
+#include "common/ScreenKit.h"
 #include "driving/PlayerController.h"
 #include "levels/LevelController.h"
 #include "platform/core/Engine.h"
@@ -7,7 +8,6 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/Haptics.h"
 #include "profile/Profile.h"
-#include "ui/UiController.h"
 
 namespace tv {
 
@@ -54,8 +54,7 @@ Routine GameController::WinCheckIE() {
     MoveCount += 1;
     if (playerController)
         playerController->ParkingEffect(levelNode);
-    if (Haptics* haptics = engine().services().haptics)
-        haptics->pulse(HapticPulse::Success, engine().time());
+    pulse(*this, HapticPulse::Success);
     co_await WaitSeconds{kParkingConfirmWait};
     if (playerController)
         playerController->DropCar(ParkingCarHolder.get(), true);
@@ -78,7 +77,7 @@ Routine GameController::WinCheckIE() {
 void GameController::Win() {
     if (WinBool || Lose)
         return;
-    if (uiController && uiController->leaving)
+    if (uiController && uiController->isLeaving())
         return;
     if (uiController) {
         uiController->SetLeavePanel(false);

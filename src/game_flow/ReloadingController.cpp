@@ -3,7 +3,6 @@
 #include "game_flow/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "ui/UiController.h"
 
 namespace tv {
 

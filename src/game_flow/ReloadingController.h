@@ -2,18 +2,17 @@
 // Ends the two fade-out overlays: the in-place rebuild of the level, or the
 // load of the world chosen in SceneIndex.
 
-#include "platform/core/Component.h"
+#include "common/GameScreens.h"
 
 #include <cstdint>
 
 namespace tv {
 
 class GameController;
-class UiController;
 
 class ReloadingController final : public ComponentOf<ReloadingController> {
 public:
-    Ref<UiController> uiController;
+    Ref<GameScreens> uiController;
     Ref<GameController> gameController;
     int32_t SceneIndex = 0;
 

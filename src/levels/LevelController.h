@@ -3,6 +3,7 @@
 // per car in move order, the guide to each spot, the parking manoeuvre and
 // bonus of each move, the traffic cars tied to moves, and the target times.
 
+#include "common/Vocabulary.h"
 #include "hazards/ObstacleCarPathMooving.h"
 #include "platform/bezier/BezierPathComponent.h"
 #include "platform/core/Component.h"
@@ -14,7 +15,7 @@ namespace tv {
 
 class LevelController : public ComponentOf<LevelController> {
 public:
-    enum class ParkingType : int32_t { Usual = 0, Parallel = 1, Backfront = 2 };
+    using ParkingType = tv::ParkingType;
     enum class SettingsType : int32_t { Usual = 0, Energy = 1, Gas = 2 };
 
     // Node of path i is car i's start pose; the number of paths is the number of cars.

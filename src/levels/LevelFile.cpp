@@ -1,5 +1,7 @@
 #include "levels/LevelFile.h"
 
+#include "common/Vocabulary.h"
+
 #include "levels/JsonReader.h"
 #include "platform/bezier/BezierPath.h"
 
@@ -46,9 +48,9 @@ PathDesc readPlayerPath(const Value& v) {
     path.points = readPoints(points);
     if (path.points.size() != 7)
         points.fail("expected 7 points, got " + std::to_string(path.points.size()));
-    if (glm::length(path.points[0]) > 1e-4f)
+    if (glm::length(path.points[path_point::kCar]) > 1e-4f)
         points.items()[0].fail("point 0 is the car and must be the local origin [0, 0, 0]");
-    if (glm::length(path.points[6] - path.points[0]) < 1.0f)
+    if (glm::length(path.points[path_point::kSpot] - path.points[path_point::kCar]) < 1.0f)
         points.items()[6].fail("the spot (point 6) must be at least 1 m from the car");
     return path;
 }

@@ -1,5 +1,6 @@
 #include "profile/HeartSystemModule.h"
 
+#include "common/ScreenKit.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/services/Haptics.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Slider.h"
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
-#include "ui/UiController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +26,6 @@ constexpr int32_t kFullHearts = 5;
 int32_t clampToInt32(int64_t value) {
     return static_cast<int32_t>(
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-void setActive(const Ref<Object>& object, bool active) {
-    if (object)
-        object->setActive(active);
 }
 
 std::string countText(int32_t hearts) {
@@ -70,9 +65,7 @@ int64_t HeartSystemModule::Now() const {
 }
 
 void HeartSystemModule::MediumPulse() {
-    if (world())
-        if (Haptics* haptics = engine().services().haptics)
-            haptics->pulse(HapticPulse::Medium, engine().time());
+    pulse(*this, HapticPulse::Medium);
 }
 
 void HeartSystemModule::Initialization(int32_t newHearthsLifeTime) {

@@ -3,7 +3,7 @@
 // the game was away) and the hearts-out panel with its shop. The count
 // itself is Profile::Hearts.
 
-#include "platform/core/Component.h"
+#include "common/GameScreens.h"
 
 #include <cstdint>
 #include <string>
@@ -15,14 +15,13 @@ class Animation;
 class Button;
 class Label;
 class Slider;
-class UiController;
 
 class HeartSystemModule final : public ComponentOf<HeartSystemModule> {
 public:
     int64_t ts = 0; // seconds away, from the last catch-up
     int64_t dt = 0; // the stored "LastSessionTime", epoch seconds
     int32_t OfflineSeconds = 0;
-    Ref<UiController> uiController;
+    Ref<GameScreens> uiController;
     std::vector<Ref<Label>> HeartsCostText;
     std::vector<Ref<Object>> HeartsCostTextObjects;
     Ref<Label> HeartsPanelMainTxt;

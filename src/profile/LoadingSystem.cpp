@@ -1,7 +1,5 @@
 #include "profile/LoadingSystem.h"
 
-#include "game_flow/GameController.h"
-#include "levels/GameData.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalClock.h"
 #include "platform/services/Notifications.h"
@@ -47,8 +45,7 @@ void LoadingSystem::LoadTuning() {
     if (!mainConfig || !metaData || !remote)
         return;
     static const std::vector<int32_t> kNoSequence;
-    mainConfig->LoadingDefault(*remote, gameData ? gameData->LevelsSequence : kNoSequence, *metaData,
-                               std::cerr);
+    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData, std::cerr);
 }
 
 void LoadingSystem::Initialization() {

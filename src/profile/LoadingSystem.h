@@ -4,24 +4,24 @@
 // stores the time and the profile and schedules the heart reminder;
 // coming back cancels it and lets the hearts catch up.
 
-#include "platform/core/Component.h"
+#include "common/GameFlowLink.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tv {
 
-class GameController;
-class GameData;
 class HeartSystemModule;
 class MainConfig;
 class MetaData;
 
 class LoadingSystem final : public ComponentOf<LoadingSystem> {
 public:
-    Ref<GameController> gameController;
+    Ref<GameFlowLink> gameController;
     bool isInit = false;
     MainConfig* mainConfig = nullptr;
-    GameData* gameData = nullptr;
+    // The catalogue's built-in level sequence, the fallback of the tuned one.
+    const std::vector<int32_t>* levelsSequence = nullptr;
     const MetaData* metaData = nullptr;
     Ref<HeartSystemModule> heartSystemModule;
     bool Pause = false;

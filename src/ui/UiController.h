@@ -4,6 +4,7 @@
 // unlock and lose screens and the hearts hooks. Game logic reaches the
 // screens only through these operations.
 
+#include "common/GameScreens.h"
 #include "game_flow/GameController.h"
 #include "platform/core/Component.h"
 #include "platform/services/Haptics.h"
@@ -26,7 +27,7 @@ class MainConfig;
 class ReloadingController;
 class Slider;
 
-class UiController final : public ComponentOf<UiController> {
+class UiController final : public ComponentOf<UiController, GameScreens> {
 public:
     enum class Mode : int32_t { Mainmenu = 0, Playmode = 1, RoadMap = 2, GarrageMenu = 3 };
 
@@ -39,6 +40,7 @@ public:
     Mode mode = Mode::Mainmenu;
     std::string InterPlacement;
     bool leaving = false;
+    bool isLeaving() const override { return leaving; }
 
     Ref<Label> MoneyText;
     Ref<Animation> MoneyAnim;
@@ -140,16 +142,16 @@ public:
     Ref<Label> LockFromText;
 
     // Core (UiControllerCore.cpp).
-    void Initialization(GameController::Mode newMode);
+    void Initialization(GameMode newMode) override;
     void UpdateMoneyText(bool Anim, int32_t MoneyMinus);
     void UpdatePremMoneyText(bool Anim, int32_t MoneyMinus);
     void UpdateVisualText(int32_t Nominal);
     void UpdatePremVisualText(int32_t Nominal);
     void SetBlackoutOn();
-    void SetBlackOutOff();
-    void SetUiBlocker(bool State);
+    void SetBlackOutOff() override;
+    void SetUiBlocker(bool State) override;
     void SetMainMenu(bool state);
-    void SetLeavePanel(bool state);
+    void SetLeavePanel(bool state) override;
     void SetDebugPanel(bool State);
     void Play();
 
@@ -172,7 +174,7 @@ public:
     void OpenMainMenu();
 
     // Win, unlock and lose screens (UiControllerWinLose.cpp).
-    void CallWinMenu(int32_t LevelIndex);
+    void CallWinMenu(int32_t LevelIndex) override;
     void NextLevel();
     void ContinueVoid();
     void LoseCarVoid();
@@ -191,34 +193,34 @@ public:
     void physicsStep(float dt) override;
 
     // Hearts hooks and the heart shop (UiControllerHearts.cpp).
-    void DisplayHearts();
-    void DisplayTimer(int32_t Timer);
-    void SetHeartsPanel();
-    void ChangeLivesToBuy();
+    void DisplayHearts() override;
+    void DisplayTimer(int32_t Timer) override;
+    void SetHeartsPanel() override;
+    void ChangeLivesToBuy() override;
     void SetLivesBuyCostText();
-    void BuyHeart();
-    void RewardAddHeart();
-    void AdsNotAvilliable();
+    void BuyHeart() override;
+    void RewardAddHeart() override;
+    void AdsNotAvilliable() override;
     void SetAdsNedostupnoPanel(bool State);
 
     // Play HUD (UiControllerPlay.cpp).
-    void SetPlayMode(bool State);
-    void SetCheckList(int32_t newMoveCountMax);
-    void SucsesfullParking(int32_t MoveCount);
-    void FailParking(int32_t MoveCount);
-    void CrashCar(int32_t MoveCount);
-    void SetMoveToControl();
-    void DisabledMoveToControl();
-    void SetOtmenaHodaButton(bool State);
+    void SetPlayMode(bool State) override;
+    void SetCheckList(int32_t newMoveCountMax) override;
+    void SucsesfullParking(int32_t MoveCount) override;
+    void FailParking(int32_t MoveCount) override;
+    void CrashCar(int32_t MoveCount) override;
+    void SetMoveToControl() override;
+    void DisabledMoveToControl() override;
+    void SetOtmenaHodaButton(bool State) override;
     void CheckCancelMooveButtonState();
     void RewaindLastHod();
-    void CheckTutorialForOtmenaHoda();
+    void CheckTutorialForOtmenaHoda() override;
     void SetTimerTxt(int32_t time);
     void SetTryCountText(int32_t DefenceCount);
     // The crash outcome: rebuild while hearts remain, else off to the road map.
-    void CarsOut();
-    void SetUnlockMenu(bool State);
-    void SetFullAnlockMenu(bool state);
+    void CarsOut() override;
+    void SetUnlockMenu(bool State) override;
+    void SetFullAnlockMenu(bool state) override;
 
     // The unlock screen's fill runs per physics step.
     unsigned phases() const override { return kPhysicsStep; }
@@ -232,7 +234,7 @@ private:
     bool InterReadyToShow() const;
     void NavigateThroughInter(bool enabled, const std::string& placement);
     void PlayLevelAfterInter();
-    void LoadWorld(int32_t index);
+    void LoadWorld(WorldIndex index);
 
     // Win, unlock and lose (UiControllerWinLose.cpp).
     void NextAfterInter();

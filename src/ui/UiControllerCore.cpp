@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -12,22 +13,15 @@
 
 namespace tv {
 
-namespace {
-
-void setActive(const Ref<Object>& object, bool active) {
-    if (object)
-        object->setActive(active);
-}
-
-} // namespace
-
 void UiController::MediumPulse() {
-    if (world())
-        if (Haptics* haptics = engine().services().haptics)
-            haptics->pulse(HapticPulse::Medium, engine().time());
+    pulse(*this, HapticPulse::Medium);
 }
 
-void UiController::Initialization(GameController::Mode newMode) {
+void UiController::Pulse(HapticPulse kind) {
+    pulse(*this, kind);
+}
+
+void UiController::Initialization(GameMode newMode) {
     mode = static_cast<Mode>(newMode);
     if (mode == Mode::Mainmenu) {
         if (Profile::Tickets > 0)
@@ -129,9 +123,7 @@ void UiController::Play() {
         SetHeartsPanel();
         return;
     }
-    if (reloadingController)
-        reloadingController->SetSceneIndex(2);
-    setActive(BlacoutOnSceneManager, true);
+    LoadWorld(WorldIndex::Play);
     MediumPulse();
 }
 

@@ -54,7 +54,7 @@ void UiController::BuyHeart() {
 
 void UiController::RewardAddHeart() {
     if (gameController)
-        gameController->ShowRewardedVideo("HeartRV");
+        gameController->ShowRewardedVideo(placement::kHeartRV);
 }
 
 void UiController::AdsNotAvilliable() {

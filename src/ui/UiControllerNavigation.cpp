@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -7,32 +8,12 @@
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
-#include "worlds/Worlds.h"
 
 namespace tv {
 
-namespace {
-
-void setActive(const Ref<Object>& object, bool active) {
-    if (object)
-        object->setActive(active);
-}
-
-const char* const kRetryPlacement = "is_retry_level";
-const char* const kCompletePlacement = "is_level_complete";
-const char* const kStartPlacement = "is_level_start";
-
-} // namespace
-
-void UiController::Pulse(HapticPulse kind) {
-    if (world())
-        if (Haptics* haptics = engine().services().haptics)
-            haptics->pulse(kind, engine().time());
-}
-
-void UiController::LoadWorld(int32_t index) {
+void UiController::LoadWorld(WorldIndex index) {
     if (reloadingController)
-        reloadingController->SetSceneIndex(index);
+        reloadingController->SetSceneIndex(worldNumber(index));
     setActive(BlacoutOnSceneManager, true);
 }
 
@@ -63,32 +44,32 @@ void UiController::NavigateThroughInter(bool enabled, const std::string& placeme
 
 void UiController::InterClosedOrFailedToLoad() {
     SetUiBlocker(false);
-    if (InterPlacement == kRetryPlacement)
+    if (InterPlacement == placement::kRetryLevel)
         RestartAfterInter();
-    else if (InterPlacement == kCompletePlacement)
+    else if (InterPlacement == placement::kLevelComplete)
         ContinueLevelAfterInter();
-    else if (InterPlacement == kStartPlacement)
+    else if (InterPlacement == placement::kLevelStart)
         PlayLevelAfterInter();
 }
 
 void UiController::PlayLevel() {
-    NavigateThroughInter(mainConfig && mainConfig->Is_level_start, kStartPlacement);
+    NavigateThroughInter(mainConfig && mainConfig->Is_level_start, placement::kLevelStart);
 }
 
 void UiController::PlayLevelAfterInter() {
     Profile::Lvl = ChooseLevelIndex;
-    LoadWorld(kPlayWorld);
+    LoadWorld(WorldIndex::Play);
 }
 
 void UiController::HomeButton() {
     // The road map must not replay the new-level drop for a level it is not opening.
     Profile::IsNewLevel = false;
-    LoadWorld(kRoadMapWorld);
+    LoadWorld(WorldIndex::RoadMap);
     MediumPulse();
 }
 
 void UiController::LeaveVoid() {
-    LoadWorld(kRoadMapWorld);
+    LoadWorld(WorldIndex::RoadMap);
     leaving = true;
     if (gameController)
         gameController->AnalyticsLevelFailed("Leave");
@@ -138,23 +119,24 @@ Routine UiController::MoneyEffectIE(int32_t Nominal) {
 }
 
 void UiController::OpenRoadMap() {
-    LoadWorld(kRoadMapWorld);
+    LoadWorld(WorldIndex::RoadMap);
     MediumPulse();
 }
 
 void UiController::OpenGarrageMenu() {
-    Profile::OpenGarrageSceneIndex = world() ? engine().activeWorldIndex() : kMainMenuWorld;
-    LoadWorld(kGarageWorld);
+    Profile::OpenGarrageSceneIndex =
+        world() ? engine().activeWorldIndex() : worldNumber(WorldIndex::MainMenu);
+    LoadWorld(WorldIndex::Garage);
     MediumPulse();
 }
 
 void UiController::CloseGarrageMenu() {
-    LoadWorld(Profile::OpenGarrageSceneIndex);
+    LoadWorld(static_cast<WorldIndex>(Profile::OpenGarrageSceneIndex));
     MediumPulse();
 }
 
 void UiController::OpenMainMenu() {
-    LoadWorld(kMainMenuWorld);
+    LoadWorld(WorldIndex::MainMenu);
     MediumPulse();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -23,11 +24,6 @@ constexpr int kSuccessMark = 0;
 constexpr int kFailureMark = 1;
 // The timer turns red for the last seconds.
 constexpr int32_t kTimerWarning = 5;
-
-void setActive(const Ref<Object>& object, bool active) {
-    if (object)
-        object->setActive(active);
-}
 
 // Deactivating first makes the banner's appearance play again.
 void replay(const Ref<Object>& object) {
@@ -172,8 +168,7 @@ void UiController::RewaindLastHod() {
             UpdateMoneyText(true, 0);
             stopRoutine("RedMoneyTxtIE");
             startRoutine("RedMoneyTxtIE", RedMoneyTxtIE());
-            if (Haptics* haptics = engine().services().haptics)
-                haptics->pulse(HapticPulse::Failure, engine().time());
+            Pulse(HapticPulse::Failure);
             return;
         }
         Profile::Money -= cost;
@@ -244,9 +239,7 @@ void UiController::CarsOut() {
         SetBlackoutOn();
         return;
     }
-    if (reloadingController)
-        reloadingController->SetSceneIndex(1);
-    setActive(BlacoutOnSceneManager, true);
+    LoadWorld(WorldIndex::RoadMap);
     Profile::HeartsOut = true;
 }
 

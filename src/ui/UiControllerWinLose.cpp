@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
 #include "levels/GameData.h"
 #include "platform/core/Engine.h"
@@ -12,18 +13,12 @@
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
-#include "worlds/Worlds.h"
 
 #include <cmath>
 
 namespace tv {
 
 namespace {
-
-void setActive(const Ref<Object>& object, bool active) {
-    if (object)
-        object->setActive(active);
-}
 
 void setText(const Ref<Label>& label, std::string text) {
     if (label)
@@ -119,7 +114,7 @@ void UiController::NextLevel() {
         // The interstitial waits until the unlock screen is left.
         NextAfterInter();
     } else {
-        NavigateThroughInter(mainConfig && mainConfig->Is_level_complete, "is_level_complete");
+        NavigateThroughInter(mainConfig && mainConfig->Is_level_complete, placement::kLevelComplete);
         return;
     }
     MediumPulse();
@@ -221,7 +216,7 @@ void UiController::physicsStep(float) {
 }
 
 void UiController::ContinueVoid() {
-    NavigateThroughInter(mainConfig && mainConfig->Is_level_complete, "is_level_complete");
+    NavigateThroughInter(mainConfig && mainConfig->Is_level_complete, placement::kLevelComplete);
 }
 
 void UiController::ContinueLevelAfterInter() {
@@ -249,7 +244,7 @@ void UiController::GetCarVoid() {
 // Restart and the lose presentation.
 
 void UiController::Restart() {
-    NavigateThroughInter(mainConfig && mainConfig->Is_retry_level, "is_retry_level");
+    NavigateThroughInter(mainConfig && mainConfig->Is_retry_level, placement::kRetryLevel);
 }
 
 void UiController::RestartAfterInter() {
@@ -262,9 +257,9 @@ void UiController::RestartAfterInter() {
         }
         if (gameController)
             gameController->Retry();
-        LoadWorld(kPlayWorld);
+        LoadWorld(WorldIndex::Play);
     } else {
-        LoadWorld(kGarageWorld);
+        LoadWorld(WorldIndex::Garage);
         Profile::HeartsOut = true;
     }
 }
@@ -330,17 +325,18 @@ void UiController::SetLockMenu(bool State) {
 
 void UiController::RewardGetX3money() {
     if (gameController)
-        gameController->ShowRewardedVideo(Profile::IsNewLevel ? "GetX3Money" : "GetExtraMoney");
+        gameController->ShowRewardedVideo(Profile::IsNewLevel ? placement::kGetX3Money
+                                                              : placement::kGetExtraMoney);
 }
 
 void UiController::RewardUnlockCar() {
     if (gameController)
-        gameController->ShowRewardedVideo("UnlockCar");
+        gameController->ShowRewardedVideo(placement::kUnlockCar);
 }
 
 void UiController::RewardAddLastChance() {
     if (gameController)
-        gameController->ShowRewardedVideo("LastChance");
+        gameController->ShowRewardedVideo(placement::kLastChance);
 }
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include "driving/DrivingTuning.h"
 #include "driving/PathController.h"
 #include "driving/PathElementController.h"
+#include "driving/PathFolower.h"
 #include "driving/PlayRig.h"
 #include "driving/PlayerCarsLayout.h"
 #include "driving/PlayerController.h"
@@ -107,13 +108,18 @@ void layOutPlayWorld(Layout& l, WorldParts& w, MainConfig& config) {
 
     Object* drivingNode = l.node("Driving");
     const PathFolowerRig rig = layOutPathFolowerRig(l.world(), &drivingNode->node(), tuning);
-    connectGameFlow(*rig.folower, *input, game, *w.ui);
-
     PlayerController* player = l.node("PlayerController")->addComponent<PlayerController>();
+    layOutPlayerCars(*player, l.world(), &drivingNode->node(), rig, *input, cameraRig.follower,
+                     cameraRig.camera, tuning);
+
+    // The drive chain's links out of the driving parts: the follower reports
+    // parking and crashes to the game flow, the path input asks it whether
+    // the level is lost and tells the HUD about the drag.
+    rig.folower->gameController = &game;
+    input->gameController = &game;
+    input->uiController = w.ui;
     player->cameraController = camera;
     player->gameController = &game;
-    layOutPlayerCars(*player, l.world(), &drivingNode->node(), rig, *input, cameraRig.follower, cameraRig.camera,
-                     tuning);
     game.playerController = player;
 
     game.FowCamera = l.node("FowCamera", nullptr, false);

@@ -1,14 +1,16 @@
 #include "worlds/Worlds.h"
 
 #include "cameras/CameraController.h"
-#include "driving/CarTemplates.h"
 #include "driving/PathController.h"
 #include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
+#include "game_flow/PlayDump.h"
 #include "game_flow/ReloadingController.h"
+#include "levels/CarCatalogue.h"
 #include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Haptics.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,8 +20,12 @@
 #include "platform/ui/UiRect.h"
 #include "profile/HeartSystemModule.h"
 #include "profile/LoadingSystem.h"
+#include "profile/Profile.h"
+#include "profile/ProfileDump.h"
+#include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
 #include "tuning/MetaData.h"
+#include "tuning/TuningDump.h"
 #include "ui/FadeOverlay.h"
 #include "ui/UiController.h"
 #include "worlds/PlayHudLayout.h"
@@ -36,17 +42,18 @@ namespace {
 
 const char* const kWorldNames[] = {"MainMenu", "RoadMap", "Play", "Garage"};
 
-GameController::Mode modeOf(int index) {
+GameMode modeOf(WorldIndex index) {
     switch (index) {
-    case kRoadMapWorld:
-        return GameController::Mode::RoadMap;
-    case kPlayWorld:
-        return GameController::Mode::Playmode;
-    case kGarageWorld:
-        return GameController::Mode::GarrageMenu;
-    default:
-        return GameController::Mode::Mainmenu;
+    case WorldIndex::RoadMap:
+        return GameMode::RoadMap;
+    case WorldIndex::Play:
+        return GameMode::Playmode;
+    case WorldIndex::Garage:
+        return GameMode::GarrageMenu;
+    case WorldIndex::MainMenu:
+        break;
     }
+    return GameMode::Mainmenu;
 }
 
 // Drawn above the world's own canvas: the heart shop opens over whatever
@@ -256,11 +263,11 @@ void layOutCounters(Layout& l, WorldParts& w) {
         l.rect("PremMoneyRemoveNode", w.canvas, {1.0f, 0.0f}, {-170.0f, 170.0f}, {10.0f, 10.0f});
 }
 
-void buildWorld(World& world, int index, const MetaData& metaData) {
+void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     Layout l(world);
     MainConfig& config = MainConfig::Shared();
     GameData& data = GameData::Shared();
-    world.createObject(kWorldNames[index]);
+    world.createObject(kWorldNames[worldNumber(index)]);
 
     WorldParts w{};
     w.game = l.node("GameController")->addComponent<GameController>();
@@ -272,13 +279,13 @@ void buildWorld(World& world, int index, const MetaData& metaData) {
     layOutCounters(l, w);
     layOutHearts(l, w);
     layOutTopBar(w);
-    if (index == kMainMenuWorld)
+    if (index == WorldIndex::MainMenu)
         layOutMainMenu(l, w);
-    if (index == kRoadMapWorld)
+    if (index == WorldIndex::RoadMap)
         layOutRoadMapScreen(l, w);
-    if (index == kGarageWorld)
+    if (index == WorldIndex::Garage)
         layOutGarageScreen(l, w);
-    if (index == kPlayWorld) {
+    if (index == WorldIndex::Play) {
         layOutPlayWorld(l, w, config);
         layOutPlayHud(l, w);
         layOutWinLose(l, w);
@@ -308,7 +315,7 @@ void buildWorld(World& world, int index, const MetaData& metaData) {
     w.loading = l.node("LoadingSystem")->addComponent<LoadingSystem>();
     w.loading->gameController = w.game;
     w.loading->mainConfig = &config;
-    w.loading->gameData = &data;
+    w.loading->levelsSequence = &data.LevelsSequence;
     w.loading->metaData = &metaData;
     w.loading->heartSystemModule = w.hearts;
 }
@@ -316,6 +323,15 @@ void buildWorld(World& world, int index, const MetaData& metaData) {
 } // namespace
 
 void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
+    // The profile is kept in the engine's store; loading it sets the frame
+    // rate and the haptics switch.
+    Services& services = engine.services();
+    SaveSystem::Attach(services.prefs, services.clock,
+                       {[&engine](int fps) { engine.setTargetFrameRate(fps); },
+                        [&engine](bool on) {
+                            if (Haptics* haptics = engine.services().haptics)
+                                haptics->setEnabled(on);
+                        }});
     auto metaData =
         std::make_shared<const MetaData>(MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", std::cerr));
     if (const std::string error = GameData::Shared().Load(dataDir); !error.empty())
@@ -323,7 +339,18 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     // The car templates are built in code, one per catalogue car.
     fillCarTemplates(GameData::Shared());
     for (int index = 0; index < Engine::kWorldCount; ++index)
-        engine.registerWorld(index, [index, metaData](World& world) { buildWorld(world, index, *metaData); });
+        engine.registerWorld(index, [index, metaData](World& world) {
+            buildWorld(world, static_cast<WorldIndex>(index), *metaData);
+        });
+    addProfileDumpSection(engine);
+    addTuningDumpSection(engine);
+    addPlayDumpSection(engine);
+}
+
+void resetGameForNewRun() {
+    Profile::ResetToDefaults();
+    SaveSystem::SetInit(false);
+    LoadingSystem::PushInit = false;
 }
 
 } // namespace tv

@@ -43,7 +43,9 @@ struct ShapeCase {
     bool convex;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 

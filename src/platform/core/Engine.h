@@ -7,6 +7,7 @@
 // Headless, the caller passes a fixed virtual frame time, so runs repeat.
 
 #include "platform/core/Services.h"
+#include "platform/core/StateDump.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 
@@ -46,6 +47,9 @@ public:
     const Input& input() const { return input_; }
     Services& services() { return services_; }
     const Services& services() const { return services_; }
+    // The state dump that every part registers its section with.
+    StateDump& stateDump() { return stateDump_; }
+    const StateDump& stateDump() const { return stateDump_; }
 
     // Game time in seconds since start, and this frame's step.
     double time() const { return time_; }
@@ -87,6 +91,7 @@ private:
     void switchWorld(int index);
 
     Services services_;
+    StateDump stateDump_;
     Input input_;
     std::map<int, WorldBuilder> builders_;
     std::unique_ptr<World> world_;

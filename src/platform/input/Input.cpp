@@ -24,7 +24,9 @@ void Input::setKey(int scancode, bool down) {
     }
 }
 
-void Input::beginFrame() { pressed_.clear(); }
+void Input::beginFrame() {
+    pressed_.clear();
+}
 
 std::vector<PointerEvent> Input::takePointerEvents() {
     std::vector<PointerEvent> out;

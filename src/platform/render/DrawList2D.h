@@ -36,17 +36,17 @@ enum class FillMethod { None, Horizontal, Radial };
 struct DrawItem2D {
     enum class Kind { Rect, Icon, Texture, Text };
     Kind kind = Kind::Rect;
-    glm::vec2 min{0.0f};         // top-left corner, pixels
-    glm::vec2 max{0.0f};         // bottom-right corner, pixels
-    glm::vec4 color{1.0f};       // RGBA 0..1; multiplies icons, textures, text
-    float cornerRadius = 0.0f;   // Rect: rounded corners, pixels
+    glm::vec2 min{0.0f};          // top-left corner, pixels
+    glm::vec2 max{0.0f};          // bottom-right corner, pixels
+    glm::vec4 color{1.0f};        // RGBA 0..1; multiplies icons, textures, text
+    float cornerRadius = 0.0f;    // Rect: rounded corners, pixels
     float rotationDegrees = 0.0f; // clockwise about pivot
-    glm::vec2 pivot{0.5f};       // 0..1 within the rect
+    glm::vec2 pivot{0.5f};        // 0..1 within the rect
     Icon icon = Icon::None;
-    unsigned texture = 0;        // Texture: a render target's texture id
+    unsigned texture = 0; // Texture: a render target's texture id
     FillMethod fill = FillMethod::None;
-    float fillAmount = 1.0f;     // 0..1
-    std::string text;            // Text: plain text, already stripped of tags
+    float fillAmount = 1.0f; // 0..1
+    std::string text;        // Text: plain text, already stripped of tags
     // Text: colour changes from rich-text tags; byte offset into text where
     // each colour starts (before the first run, `color` applies).
     struct ColorRun {
@@ -54,9 +54,9 @@ struct DrawItem2D {
         glm::vec4 color;
     };
     std::vector<ColorRun> colorRuns;
-    float fontSize = 32.0f;      // pixels
+    float fontSize = 32.0f; // pixels
     TextAlign align = TextAlign::Center;
-    glm::vec4 clip{0.0f};        // xy min, zw max; zero size = no clip
+    glm::vec4 clip{0.0f}; // xy min, zw max; zero size = no clip
 };
 
 class DrawList2D {

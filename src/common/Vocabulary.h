@@ -1,0 +1,76 @@
+#pragma once
+// The words the game's subsystems share: world numbers, the modes worlds are
+// fixed to, ad placements, object tags, parking kinds and the roles of a
+// player path's points. It sits below every subsystem, so none of them has to
+// include another to speak of these.
+
+#include <cstdint>
+
+namespace tv {
+
+// The worlds by build index.
+enum class WorldIndex : int32_t { MainMenu = 0, RoadMap = 1, Play = 2, Garage = 3 };
+
+inline constexpr int32_t worldNumber(WorldIndex world) {
+    return static_cast<int32_t>(world);
+}
+
+// What a world is for; every world's game flow and interface are fixed to one.
+enum class GameMode : int32_t { Mainmenu = 0, Playmode = 1, RoadMap = 2, GarrageMenu = 3 };
+
+// How a move's car enters its spot.
+enum class ParkingType : int32_t { Usual = 0, Parallel = 1, Backfront = 2 };
+
+// A player path is a two-segment cubic Bezier path of seven points.
+namespace path_point {
+// Where the car stands at the start.
+inline constexpr int kCar = 0;
+// The middle anchor the player's sideways drag moves.
+inline constexpr int kBend = 3;
+// The parking spot.
+inline constexpr int kSpot = 6;
+} // namespace path_point
+
+// Rewarded and interstitial ad placements, by the names the ads service knows.
+namespace placement {
+inline constexpr const char* kRoadMapOffer = "RoadMapOffer";
+inline constexpr const char* kLastChance = "LastChance";
+inline constexpr const char* kGetX3Money = "GetX3Money";
+inline constexpr const char* kGetExtraMoney = "GetExtraMoney";
+inline constexpr const char* kGarrageMoney = "GarrageMoney";
+inline constexpr const char* kHeartRV = "HeartRV";
+inline constexpr const char* kUnlockCar = "UnlockCar";
+inline constexpr const char* kSpin = "Spin";
+inline constexpr const char* kLevelStart = "is_level_start";
+inline constexpr const char* kRetryLevel = "is_retry_level";
+inline constexpr const char* kLevelComplete = "is_level_complete";
+} // namespace placement
+
+// Object tags; contacts are told apart by them.
+namespace tag {
+inline constexpr const char* kPlayerCar = "PlayerCar";
+inline constexpr const char* kStaticCar = "StaticCar";
+inline constexpr const char* kStaticObstacle = "StaticObstacle";
+inline constexpr const char* kKonus = "Konus";
+inline constexpr const char* kBarrier = "Barrier";
+inline constexpr const char* kTraficBarier = "TraficBarier";
+inline constexpr const char* kCharacter = "Character";
+inline constexpr const char* kUntagged = "Untagged";
+inline constexpr const char* kMapLevelPoint = "MapLevelPoint";
+inline constexpr const char* kMapRewardOffer = "MapRewardOffer";
+inline constexpr const char* kPlayer = "Player";
+inline constexpr const char* kWall = "Wall";
+inline constexpr const char* kRoad = "Road";
+} // namespace tag
+
+// Where the drive chain's components run in each physics step. One drag
+// ends up moving the car in this order: the follower advances along the bent
+// route, the car set pushes the current car's body after it, then the car
+// bodies react. Everything else keeps the default (0) and runs before them.
+namespace step_order {
+inline constexpr int kPathFolower = 100;
+inline constexpr int kPlayerCars = 200;
+inline constexpr int kCarBodies = 300;
+} // namespace step_order
+
+} // namespace tv

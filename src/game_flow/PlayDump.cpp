@@ -1,0 +1,65 @@
+#include "game_flow/PlayDump.h"
+
+#include "common/Vocabulary.h"
+#include "driving/CarController.h"
+#include "driving/PathFolower.h"
+#include "driving/PlayerController.h"
+#include "game_flow/GameController.h"
+#include "levels/LevelBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+// Dumped positions and speeds keep 4 decimals, so runs compare cleanly.
+double rounded(float value) {
+    return std::round(static_cast<double>(value) * 1e4) / 1e4;
+}
+
+nlohmann::json carsJson(const PlayerController& cars) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Ref<CarController>& car : cars.carControllers) {
+        if (!car)
+            continue;
+        const glm::vec3 at = car->node().position();
+        list.push_back(
+            {{"position", {rounded(at.x), rounded(at.y), rounded(at.z)}}, {"tag", car->object().tag()}});
+    }
+    return list;
+}
+
+nlohmann::json playJson(const GameController& g) {
+    const LevelBuilder* builder = g.levelbult();
+    nlohmann::json game{
+        {"MoveCount", g.MoveCount}, {"Lose", g.Lose},
+        {"WinBool", g.WinBool},     {"WinCheck", g.WinCheck},
+        {"Score", g.Score},         {"TaskComplete", g.TaskComplete},
+        {"TaskTime", g.TaskTime},   {"level_index", builder ? builder->builtLevelIndex() : -1}};
+    if (const PlayerController* cars = g.playerController.get()) {
+        if (const PathFolower* f = cars->PlayerPathFolower.get())
+            game["folower"] = {
+                {"Position", rounded(f->Position)}, {"Speed", rounded(f->Speed)}, {"IsMoving", f->IsMoving}};
+        game["player_cars"] = carsJson(*cars);
+    }
+    return game;
+}
+
+} // namespace
+
+void addPlayDumpSection(Engine& engine) {
+    engine.stateDump().addSection("game", [&engine] {
+        World* w = engine.world();
+        if (!w || w->buildIndex() != worldNumber(WorldIndex::Play))
+            return nlohmann::json();
+        for (Object* o : w->activeObjects())
+            if (const GameController* g = o->getComponent<GameController>())
+                return playJson(*g);
+        return nlohmann::json();
+    });
+}
+
+} // namespace tv

@@ -1,0 +1,86 @@
+// The cars a level parks in its slots: the catalogue car's body in the
+// slot's paint, and colliders that read as a parked car when touched.
+
+#include "worlds/SpineWorldFixture.h"
+
+#include "driving/CarVisualController.h"
+#include "game_flow/GameController.h"
+#include "levels/GameData.h"
+#include "levels/LevelBuilder.h"
+#include "levels/LevelPrefab.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace tv::test {
+
+namespace {
+
+// The level with two parked cars (models 3 and 7).
+constexpr int32_t kParkedCarsLevel = 4;
+
+class ParkedCarsTest : public SpineWorldFixture {
+protected:
+    std::vector<CarSlot*> slots() {
+        Object* level = find<GameController>().levelbult()->LvlObject.get();
+        return level->getComponentsInChildren<CarSlot>(true);
+    }
+
+    static CarVisualController* body(CarSlot& slot) {
+        auto bodies = slot.object().getComponentsInChildren<CarVisualController>(true);
+        return bodies.size() == 1 ? bodies.front() : nullptr;
+    }
+
+    static const Mesh* firstMesh(const Object& car) {
+        auto renderers = car.getComponentsInChildren<MeshRenderer>(true);
+        return renderers.empty() ? nullptr : renderers.front()->mesh.get();
+    }
+};
+
+TEST_F(ParkedCarsTest, EverySlotGetsItsCarsBodyPaintAndStaticColliders) {
+    store.setInt("Lvl", kParkedCarsLevel);
+    start(worldNumber(WorldIndex::Play));
+    const GameData& data = GameData::Shared();
+    const std::vector<CarSlot*> parked = slots();
+    ASSERT_EQ(parked.size(), 2u);
+    for (CarSlot* slot : parked) {
+        SCOPED_TRACE(slot->object().name());
+        CarVisualController* visual = body(*slot);
+        ASSERT_NE(visual, nullptr);
+        // The body's paint slot wears the slot's colour.
+        ASSERT_FALSE(visual->SkinMeshes.empty());
+        const auto& materials = visual->SkinMeshes.front()->materials;
+        const size_t paintSlot = static_cast<size_t>(std::max(visual->CustomMaterialIndex, 0));
+        ASSERT_LT(paintSlot, materials.size());
+        EXPECT_EQ(materials[paintSlot], visual->SkinMaterials.at(static_cast<size_t>(slot->ColorIndex)));
+        const auto* model = data.CarVisualControllers.at(static_cast<size_t>(slot->CarModelIndex));
+        EXPECT_EQ(firstMesh(visual->object()), firstMesh(model->object()));
+
+        auto colliders = slot->object().getComponentsInChildren<BoxCollider>(true);
+        ASSERT_FALSE(colliders.empty());
+        for (BoxCollider* collider : colliders) {
+            EXPECT_FALSE(collider->isTrigger());
+            EXPECT_EQ(collider->object().tag(), "StaticCar");
+        }
+        // Parked cars stand: no body of their own.
+        EXPECT_EQ(slot->object().getComponent<RigidBody>(), nullptr);
+    }
+}
+
+TEST_F(ParkedCarsTest, AModelTheCatalogueLacksParksTheFirstCar) {
+    // The slot in the level template asks for a car index past the list.
+    GameData& data = GameData::Shared();
+    Prefab& level = *data.Levels.at(kParkedCarsLevel);
+    level.root().getComponentsInChildren<CarSlot>(true).front()->CarModelIndex = 99;
+    store.setInt("Lvl", kParkedCarsLevel);
+    start(worldNumber(WorldIndex::Play));
+    CarVisualController* visual = body(*slots().front());
+    ASSERT_NE(visual, nullptr);
+    EXPECT_EQ(firstMesh(visual->object()), firstMesh(data.CarVisualControllers.front()->object()));
+}
+
+} // namespace
+
+} // namespace tv::test

@@ -2,6 +2,14 @@
 
 namespace tv {
 
+namespace {
+
+// Game time is a running sum of frame steps; its rounding, even over hours
+// of frames, stays far below this, which is far below a frame.
+constexpr double kTimeRounding = 1e-7;
+
+} // namespace
+
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks)
     : steps_(std::move(steps)), hooks_(std::move(hooks)) {}
 
@@ -18,9 +26,7 @@ void ScriptRunner::beginFrame(Engine& engine) {
         return;
     }
     if (waiting_) {
-        // Game time includes this frame's step already; the small margin
-        // absorbs the rounding of 1/60 s steps.
-        if (engine.time() + 1e-9 < waitUntil_)
+        if (engine.time() + kTimeRounding < waitUntil_)
             return;
         waiting_ = false;
     }
@@ -34,9 +40,10 @@ void ScriptRunner::advance(Engine& engine) {
         case ScriptStep::Kind::Wait:
             if (step.number <= 0.0)
                 continue;
+            // Measured from this frame's game time, as the next step's frame
+            // sees its own: 1/60 s frames then take ceil(s * 60) of them.
             waiting_ = true;
-            // The frame now starting is the first one of the wait.
-            waitUntil_ = engine.time() - engine.deltaTime() + step.number;
+            waitUntil_ = engine.time() + step.number;
             return;
         case ScriptStep::Kind::Frames:
             if (step.number < 1.0)

@@ -1,7 +1,9 @@
 #pragma once
 // Plays a script's steps at the start of frames, before the interface takes
 // the frame's input. Pointer steps take one frame each; a tap takes two
-// (press, then release); waits and frame counts let the game run.
+// (press, then release); waits and frame counts let the game run. A wait of
+// s seconds ends in the first frame at least s of game time after the one it
+// began in: ceil(s * 60) frames headless, whatever came before it.
 
 #include "app/Script.h"
 #include "platform/core/Engine.h"

@@ -1,7 +1,14 @@
 #include "RunTarvello.h"
 #include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace tvtest;
 
@@ -44,6 +51,98 @@ TEST(ScriptParse, RefusesBadScriptsNamingTheStep) {
     }
 }
 
+namespace {
+
+// Plays the steps in an engine with an empty world, after headStart frames,
+// and gives the frame of each dump step by its name; an error for a step
+// that could not be carried out or a script that never ends.
+std::map<std::string, long long> dumpFrames(const std::vector<tv::ScriptStep>& steps, long long headStart,
+                                            std::string* error) {
+    tv::Engine engine;
+    engine.registerWorld(0, [](tv::World&) {});
+    engine.loadWorldNow(0);
+    for (long long i = 0; i < headStart; ++i)
+        engine.runFrame(1.0 / 60.0);
+    std::map<std::string, long long> frameOf;
+    tv::ScriptHooks hooks;
+    hooks.dump = [&](const std::string& name) { frameOf[name] = engine.frameCount(); };
+    hooks.findVisible = [](tv::World&, const std::string& name) -> std::optional<tv::ScreenRect> {
+        if (name == "Play")
+            return tv::ScreenRect::fromXywh(10, 10, 100, 40);
+        return std::nullopt;
+    };
+    tv::ScriptRunner runner(steps, hooks);
+    engine.addModule(&runner);
+    for (int guard = 0; !runner.finished() && runner.error().empty() && guard < 100000; ++guard)
+        engine.runFrame(1.0 / 60.0);
+    *error = runner.finished() ? runner.error() : "the script never ended";
+    engine.removeModule(&runner);
+    return frameOf;
+}
+
+} // namespace
+
+// Every step of a script takes the frames it is documented to take, whatever
+// came before it: each step is followed by a dump that notes its frame.
+TEST(ScriptTiming, EveryStepTakesItsFramesWhateverCameBefore) {
+    struct Case {
+        const char* step;
+        long long frames;
+    };
+    const Case cases[] = {
+        {R"({"wait": 0.5})", 30},
+        {R"({"wait": 0.5})", 30},
+        {R"({"wait": 0.016666666666666666})", 1},
+        {R"({"wait": 1})", 60},
+        {R"({"frames": 7})", 7},
+        {R"({"wait": 2.25})", 135},
+        {R"({"press": [100, 200]})", 1},
+        {R"({"wait": 0.5})", 30},
+        {R"({"drag": [120, 200]})", 1},
+        {R"({"wait": 0.016666666666666666})", 1},
+        {R"({"release": [120, 200]})", 1},
+        {R"({"wait": 1})", 60},
+        {R"({"tap": "Play"})", 2},
+        {R"({"wait": 2.25})", 135},
+        {R"({"tap": "Play"})", 2},
+        {R"({"wait": 0.5})", 30},
+        // s * 60 a whole number that the sum of frame steps only nears.
+        {R"({"wait": 0.1})", 6},
+        {R"({"wait": 0.35})", 21},
+        {R"({"wait": 0.7})", 42},
+        {R"({"wait": 1.15})", 69},
+        // A part of a frame is a whole frame more.
+        {R"({"wait": 0.51})", 31},
+        {R"({"wait": 0.001})", 1},
+        {R"({"wait": 0})", 0},
+        {R"({"focus": false})", 0},
+        {R"({"wait": 0.5})", 30},
+    };
+    std::string text = R"([{"dump": "start"})";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        text += std::string(", ") + cases[i].step + R"(, {"dump": ")" + std::to_string(i) + R"("})";
+    text += "]";
+    const tv::ScriptParseResult script = tv::parseScript(text);
+    ASSERT_TRUE(script.ok()) << script.error;
+
+    // Played from the start of a run, and after two hours of game time, when
+    // the running sum of frame steps has gathered its rounding.
+    for (const long long headStart : {0LL, 60LL * 3600 * 2}) {
+        std::string error;
+        std::map<std::string, long long> frameOf = dumpFrames(script.steps, headStart, &error);
+        ASSERT_EQ(error, "");
+        ASSERT_EQ(frameOf.size(), std::size(cases) + 1);
+        long long before = frameOf["start"];
+        EXPECT_EQ(before, headStart + 1) << "the first step runs in the runner's first frame";
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const long long at = frameOf[std::to_string(i)];
+            EXPECT_EQ(at - before, cases[i].frames)
+                << "step " << i << " " << cases[i].step << " after " << headStart << " frames";
+            before = at;
+        }
+    }
+}
+
 struct RunnerFixture : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override { dir = makeTempDir("tarvello-runner"); }
@@ -73,20 +172,29 @@ TEST_F(RunnerFixture, SaveDirectoryIsCreatedOrRefused) {
 }
 
 TEST_F(RunnerFixture, WaitsFramesAndClockJumpsShowInTheDump) {
-    writeFile(dir / "script.json", R"([{"wait": 1.0}, {"dump": ")" + (dir / "one.json").string() +
-                                       R"("}, {"frames": 30}, {"advance_clock": 3600}, {"dump": ")" +
-                                       (dir / "two.json").string() + R"("}])");
+    writeFile(dir / "script.json", R"([{"dump": ")" + (dir / "zero.json").string() + R"("}, {"wait": 1.0},
+        {"dump": ")" + (dir / "one.json").string() +
+                                       R"("}, {"frames": 30}, {"advance_clock": 3600},
+        {"dump": ")" + (dir / "two.json").string() +
+                                       R"("}])");
     // 12/23/2026 2:05:09 PM in UTC.
     const RunResult r = runTarvello({"--headless", "--save-dir", (dir / "save").string(), "--clock",
                                      "1798034709", "--script", (dir / "script.json").string(), "--seconds",
                                      "0.5", "--dump-state", (dir / "end.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto zero = readJson(dir / "zero.json");
     const auto one = readJson(dir / "one.json");
     const auto two = readJson(dir / "two.json");
     const auto end = readJson(dir / "end.json");
-    EXPECT_NEAR(one["game_time"].get<double>(), 1.0, 1e-6);
-    EXPECT_NEAR(two["game_time"].get<double>(), 1.5, 1e-6);
-    EXPECT_NEAR(end["game_time"].get<double>(), 2.0, 1e-6);
+    // The script starts in the first frame, 1/60 s into the run.
+    const double start = zero["game_time"].get<double>();
+    EXPECT_NEAR(start, 1.0 / 60.0, 1e-6);
+    EXPECT_EQ(zero["frame"], 1);
+    EXPECT_NEAR(one["game_time"].get<double>() - start, 1.0, 1e-6);
+    EXPECT_EQ(one["frame"], 61);
+    EXPECT_NEAR(two["game_time"].get<double>() - start, 1.5, 1e-6);
+    EXPECT_EQ(two["frame"], 91);
+    EXPECT_NEAR(end["game_time"].get<double>() - start, 2.0, 1e-6);
     EXPECT_EQ(two["clock"]["epoch"].get<long long>() - one["clock"]["epoch"].get<long long>(), 3600);
     EXPECT_EQ(one["world"], 0);
     for (const char* section : {"clock", "store", "haptics", "routines", "objects", "world", "game_time"})

@@ -34,6 +34,11 @@ void Component::setEnabled(bool enabled) {
         w->componentBecameInactive(*this);
 }
 
+void Component::stepOrderChanged() {
+    if (World* w = world())
+        w->runOrderStale_ = true;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && created_ && object_ && object_->activeInHierarchy() && !object_->destroyPending() &&
            object_->world();

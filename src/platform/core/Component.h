@@ -9,6 +9,9 @@
 //   onDisable     each time it stops being active
 //   onDestroy     once, when the object is destroyed at the end of a frame
 // An inactive object gets no updates. Components of a template are inert.
+// Within each phase (physicsStep, update, lateUpdate) components run by
+// stepOrder(): lower first, equal orders in creation order. A component added
+// during a phase first runs in a later one; a destroyed one stops at once.
 
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
@@ -85,6 +88,12 @@ public:
     // Update phases this component takes part in (avoids empty virtual calls).
     enum Phase : unsigned { kUpdate = 1, kLateUpdate = 2, kPhysicsStep = 4 };
     virtual unsigned phases() const { return kUpdate | kLateUpdate | kPhysicsStep; }
+
+    // Where the component runs in each phase: lower first, ties in creation order.
+    virtual int stepOrder() const { return 0; }
+    // Call when stepOrder() starts returning another value; the world sorts
+    // again before its next phase, never in the middle of one.
+    void stepOrderChanged();
 
 private:
     friend class Object;

@@ -34,6 +34,7 @@ void World::objectAdded(Object&) {}
 
 void World::componentAdded(Component& c) {
     components_.push_back(&c);
+    runOrderStale_ = true;
     if (quiet_ == 0 && c.object().activeInHierarchy()) {
         c.created_ = true;
         c.onCreate();
@@ -178,6 +179,8 @@ void World::finishFrame() {
         for (Component*& c : components_)
             if (c && c->object().destroyPending_)
                 c = nullptr;
+        // Dropping entries keeps the run order sorted.
+        std::erase_if(runOrder_, [](Component* c) { return c->object().destroyPending_; });
         std::erase_if(pendingStart_, [](Component* c) { return c->object().destroyPending_; });
         std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyPending_; });
         compactNeeded_ = true;
@@ -207,34 +210,50 @@ void World::runStarts() {
     }
 }
 
-namespace {
+void World::refreshRunOrder() {
+    if (!runOrderStale_)
+        return;
+    runOrderStale_ = false;
+    // Orders are read once per sort; components_ is in creation order, so a
+    // stable sort keeps ties that way.
+    std::vector<std::pair<int, Component*>> keyed;
+    keyed.reserve(components_.size());
+    for (Component* c : components_)
+        if (c)
+            keyed.emplace_back(c->stepOrder(), c);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    runOrder_.clear();
+    for (const auto& k : keyed)
+        runOrder_.push_back(k.second);
+}
 
-// Runs one hook over the components that existed when the phase began.
-template <class Fn> void forEachRunnable(std::vector<Component*>& list, unsigned phase, Fn&& fn) {
-    const size_t count = list.size();
+// Runs one hook over the run order as it stood when the phase began: the
+// list is only re-sorted between phases, so nothing is skipped or revisited.
+template <class Fn> void World::forEachRunnable(unsigned phase, Fn&& fn) {
+    refreshRunOrder();
+    const size_t count = runOrder_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c && (c->phases() & phase) && c->isActiveAndEnabled() && c->started())
+        Component* c = runOrder_[i];
+        if ((c->phases() & phase) && c->isActiveAndEnabled() && c->started())
             fn(*c);
     }
 }
 
-} // namespace
-
 void World::runPhysicsStep(float dt) {
     runStarts();
-    forEachRunnable(components_, Component::kPhysicsStep, [dt](Component& c) { c.physicsStep(dt); });
+    forEachRunnable(Component::kPhysicsStep, [dt](Component& c) { c.physicsStep(dt); });
     for (auto& s : systems_)
         s->physicsStep(dt);
 }
 
 void World::runUpdate(float dt) {
     runStarts();
-    forEachRunnable(components_, Component::kUpdate, [dt](Component& c) { c.update(dt); });
+    forEachRunnable(Component::kUpdate, [dt](Component& c) { c.update(dt); });
 }
 
 void World::runLateUpdate(float dt) {
-    forEachRunnable(components_, Component::kLateUpdate, [dt](Component& c) { c.lateUpdate(dt); });
+    forEachRunnable(Component::kLateUpdate, [dt](Component& c) { c.lateUpdate(dt); });
 }
 
 void World::broadcastFocus(bool focused) {

@@ -91,16 +91,20 @@ private:
     void componentBecameInactive(Component& c);
     Object* cloneTree(const Object& source, Node* parent, CloneContext& ctx, std::vector<Object*>& created);
     void destroyNow(Object& object);
+    void refreshRunOrder();
+    template <class Fn> void forEachRunnable(unsigned phase, Fn&& fn);
 
     Engine& engine_;
     int buildIndex_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<Component*> components_;   // every component, creation order
+    std::vector<Component*> runOrder_;     // the same by (stepOrder, creation)
     std::vector<Component*> pendingStart_; // created, not yet started
     std::vector<Object*> pendingDestroy_;
     int quiet_ = 0; // > 0 while a copy is being assembled: hooks wait
     bool compactNeeded_ = false;
+    bool runOrderStale_ = false; // components added or reordered since the last sort
 };
 
 } // namespace tv

@@ -6,6 +6,7 @@
 // cars are static ones (the follower stops). Parked, it stays in the level
 // as an obstacle tagged "StaticCar".
 
+#include "common/Vocabulary.h"
 #include "platform/core/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -92,6 +93,8 @@ public:
     void onContactBegin(const Collision& collision) override;
     void onTriggerEnter(const Collision& collision) override;
     unsigned phases() const override { return kPhysicsStep; }
+    // Last in the drive chain: the body reacts to this step's push.
+    int stepOrder() const override { return step_order::kCarBodies; }
 
 private:
     Routine WowEffectIe(glm::vec3 npos);

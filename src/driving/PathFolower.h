@@ -10,6 +10,7 @@
 // and the car reports its crashes with DinamycLose / StaticLose.
 
 #include "common/GameFlowLink.h"
+#include "common/Vocabulary.h"
 #include "driving/CarSetLink.h"
 
 #include <glm/vec3.hpp>
@@ -63,6 +64,8 @@ public:
 
     void physicsStep(float dt) override;
     unsigned phases() const override { return kPhysicsStep; }
+    // First in the drive chain: the car set pushes the car after it.
+    int stepOrder() const override { return step_order::kPathFolower; }
 
 private:
     void Drifting(float length);

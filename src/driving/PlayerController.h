@@ -80,6 +80,8 @@ public:
 
     void physicsStep(float dt) override;
     unsigned phases() const override { return kPhysicsStep; }
+    // After the follower has advanced, before the car bodies react.
+    int stepOrder() const override { return step_order::kPlayerCars; }
 
 private:
     Routine CarSetupIe(const Object* newCar, Ref<Object> newEffectParent, int32_t CarsCount);

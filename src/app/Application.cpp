@@ -6,6 +6,7 @@
 #include "driving/CarController.h"
 #include "driving/PathFolower.h"
 #include "driving/PlayerController.h"
+#include "fog/FowDemo.h"
 #include "game_flow/GameController.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
@@ -43,8 +44,9 @@ namespace tv {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-// The gallery is a world of its own, outside the game's four.
+// The gallery and the fog demo are worlds of their own, outside the game's four.
 constexpr int kGalleryWorld = 99;
+constexpr int kFogDemoWorld = 98;
 
 // Lets the services' own time pass with game time, between frames.
 class ServiceClockModule : public EngineModule {
@@ -232,6 +234,8 @@ int Application::setUp() {
         p.engine.registerWorld(kGalleryWorld, [](World& world) { buildGallery(world); });
         p.presentation.showGallery(p.engine);
     }
+    if (options_.fogDemo)
+        p.engine.registerWorld(kFogDemoWorld, [](World& world) { buildFowDemo(world); });
 
     registerDumpSections();
     registerGameWorlds(p.engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
@@ -353,7 +357,7 @@ void Application::writeDump(const std::string& target) {
 int Application::startWorld() {
     Engine& engine = parts_->engine;
     engine.input().setScreenSize({options_.width, options_.height});
-    engine.loadWorldNow(options_.gallery ? kGalleryWorld : options_.world);
+    engine.loadWorldNow(options_.gallery ? kGalleryWorld : options_.fogDemo ? kFogDemoWorld : options_.world);
     return 0;
 }
 

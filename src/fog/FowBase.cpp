@@ -51,13 +51,15 @@ void FowBase::onStart() {
 }
 
 void FowBase::update(float dt) {
-    if (!fogPlane)
-        return;
-    Node& plane = fogPlane->node();
-    placePlane(plane, node().position());
-    plane.setLocalScale(fowPlaneScale);
+    if (fogPlane) {
+        Node& plane = fogPlane->node();
+        placePlane(plane, node().position());
+        plane.setLocalScale(fowPlaneScale);
+    }
     if (fowCamera && mainCamera)
         fowCamera->fieldOfView = mainCamera->fieldOfView;
+    if (!fogPlane)
+        return;
 
     updateTimer -= dt;
     if (updateTimer > 0.0f)

@@ -3,6 +3,7 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "fog/FowDemo.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -35,8 +36,9 @@ namespace tv {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-// The gallery is a world of its own, outside the game's four.
+// The gallery and the fog demo are worlds of their own, outside the game's four.
 constexpr int kGalleryWorld = 99;
+constexpr int kFogDemoWorld = 98;
 
 // Lets the services' own time pass with game time, between frames.
 class ServiceClockModule : public EngineModule {
@@ -251,6 +253,8 @@ void Application::startInterface() {
         p.engine.registerWorld(kGalleryWorld, [](World& world) { buildGallery(world); });
         p.presentation.showGallery(p.engine);
     }
+    if (options_.fogDemo)
+        p.engine.registerWorld(kFogDemoWorld, [](World& world) { buildFowDemo(world); });
 }
 
 // The engine's own sections; the game's subsystems add theirs with the worlds.
@@ -325,7 +329,7 @@ void Application::writeDump(const std::string& target) {
 int Application::startWorld() {
     Engine& engine = parts_->engine;
     engine.input().setScreenSize({options_.width, options_.height});
-    engine.loadWorldNow(options_.gallery ? kGalleryWorld : options_.world);
+    engine.loadWorldNow(options_.gallery ? kGalleryWorld : options_.fogDemo ? kFogDemoWorld : options_.world);
     return 0;
 }
 

@@ -45,6 +45,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_option("--remote-ready-after", o.remoteReadyAfter, "game seconds before the remote values arrive")
         ->check(CLI::Range(0.0, 1e6));
     app.add_flag("--gallery", o.gallery, "show every widget, icon, primitive, particle and trail");
+    app.add_flag("--fog-demo", o.fogDemo,
+                 "show the fog of war demo: WASD moves the car, arrow keys the camera");
     app.add_option("--level", o.level, "start on level N (1st level = 0); sets the stored level number")
         ->check(CLI::Range(0, 100000));
 

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string remoteConfig;
     double remoteReadyAfter = 0.0;
     bool gallery = false;
+    bool fogDemo = false;
     // Sets the stored level number before the start (a developer aid: it
     // changes the progress kept in the save directory).
     std::optional<int> level;

@@ -1,3 +1,4 @@
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -186,6 +187,20 @@ TEST(Mesh, SetColorsChangesVersionAndIgnoresExtraEntries) {
     EXPECT_GT(m.version(), v);
     for (const Vertex& vert : m.vertices)
         EXPECT_EQ(vert.color.a, 0.5f);
+}
+
+TEST(Material, NamedColourSetsOnlyThePropertyTheMaterialHas) {
+    auto surface = Material::make({1, 1, 1, 1});
+    EXPECT_FALSE(surface->setColor("_TintColor", {0, 0, 0, 1}));
+    EXPECT_EQ(surface->color, glm::vec4(1.0f));
+    EXPECT_TRUE(surface->setColor("_Color", {0.5f, 0, 0, 1}));
+    EXPECT_EQ(surface->color, glm::vec4(0.5f, 0, 0, 1));
+
+    auto overlay = Material::make({1, 1, 1, 1});
+    overlay->colorProperty = "_TintColor";
+    EXPECT_FALSE(overlay->setColor("_Color", {0, 0, 0, 1}));
+    EXPECT_TRUE(overlay->setColor("_TintColor", {0, 0.2f, 0, 0.5f}));
+    EXPECT_EQ(overlay->color, glm::vec4(0, 0.2f, 0, 0.5f));
 }
 
 } // namespace

@@ -22,6 +22,15 @@ class Input {
 public:
     // Keys are SDL scancodes; Escape is also the back key.
     static constexpr int kBackKey = 41; // SDL_SCANCODE_ESCAPE
+    // Letter and arrow keys by scancode (checked against SDL's in SdlWindow.cpp).
+    static constexpr int kKeyA = 4;
+    static constexpr int kKeyD = 7;
+    static constexpr int kKeyS = 22;
+    static constexpr int kKeyW = 26;
+    static constexpr int kKeyRight = 79;
+    static constexpr int kKeyLeft = 80;
+    static constexpr int kKeyDown = 81;
+    static constexpr int kKeyUp = 82;
 
     void pushPointer(PointerPhase phase, glm::vec2 position);
     void setKey(int scancode, bool down);

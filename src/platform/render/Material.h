@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -19,6 +20,18 @@ struct Material {
     bool unlit = false;
     // Draws both sides (flat planes seen from below).
     bool doubleSided = false;
+    // The name under which the material takes its colour: "_Color" for
+    // surfaces, "_TintColor" for tinted overlays such as the fog plane.
+    std::string colorProperty = "_Color";
+
+    // Sets the colour when the material has that property, as a named
+    // colour setter does; false, and nothing changes, otherwise.
+    bool setColor(std::string_view property, const glm::vec4& value) {
+        if (property != colorProperty)
+            return false;
+        color = value;
+        return true;
+    }
 
     static std::shared_ptr<Material> make(const glm::vec4& color, std::string name = {}) {
         auto m = std::make_shared<Material>();

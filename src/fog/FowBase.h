@@ -1,0 +1,67 @@
+#pragma once
+// What both fog variants share. On first activation the fog takes its two
+// cameras (its own and its parent's), makes the fog plane from its template
+// and fills one fog-coloured vertex colour per plane vertex. Every frame it
+// moves the plane with the camera, and every updateFrequency seconds it
+// recomputes the vertex alphas, the fog density: 1 everywhere, lowered
+// around each registered unit. A variant says where the plane goes and in
+// which plane distances are measured.
+
+#include "platform/core/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace tv {
+
+class Camera;
+class FowUnit;
+class Mesh;
+class Prefab;
+
+class FowBase : public Component {
+public:
+    // Local scale given to the fog plane every frame.
+    glm::vec3 fowPlaneScale{1.0f};
+    // Offset of the fog plane from the camera.
+    glm::vec3 planeOffset{0.0f};
+    // Extra turn of the plane about its local z axis, degrees.
+    float planeRotation = 0.0f;
+    glm::vec4 color_fog{0.0f, 0.0f, 0.0f, 1.0f};
+    // The fog plane: a mesh whose material has a "_TintColor" colour, on
+    // the fog's own layer.
+    std::shared_ptr<Prefab> fowPlaneTemplate;
+
+    Ref<Object> fogPlane;
+    Ref<Camera> fowCamera;
+    Ref<Camera> mainCamera;
+    // The plane's own copy of the template's mesh.
+    std::shared_ptr<Mesh> fogPlaneMesh;
+    // Local vertex positions, and one colour per vertex (alpha = density).
+    std::vector<glm::vec3> fogPlaneVertices;
+    std::vector<glm::vec4> fogPlaneColors;
+    // Seconds between two recomputations, and until the next one.
+    float updateFrequency = 0.0f;
+    float updateTimer = 0.0f;
+
+    void onStart() override;
+    void update(float dt) override;
+    unsigned phases() const override { return kUpdate; }
+
+protected:
+    // Projection settings the fog camera copies beyond depth and clipping.
+    virtual void copyProjection(Camera& fog, const Camera& main) const;
+    // Puts the plane at its place in front of a camera at cameraPosition.
+    virtual void placePlane(Node& plane, const glm::vec3& cameraPosition) const = 0;
+    // The point a unit's distances are measured from, in the fog's plane.
+    virtual glm::vec3 referencePoint(const glm::vec3& unit, const glm::vec3& plane) const = 0;
+    // This variant's registered units.
+    virtual const std::vector<FowUnit*>& units() const = 0;
+
+private:
+    void recompute();
+};
+
+} // namespace tv

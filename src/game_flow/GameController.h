@@ -6,6 +6,7 @@
 
 #include "common/GameFlowLink.h"
 #include "common/GameScreens.h"
+#include "common/RouletteLink.h"
 #include "common/Vocabulary.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     using Mode = GameMode;
 
     Ref<GameScreens> uiController;
+    // The main menu's roulette, paid by the "Spin" video.
+    Ref<RouletteLink> ruletkaModule;
     Ref<LevelBuilder> levelBuilder;
     Ref<PlayerController> playerController;
     Ref<PathController> pathController;

@@ -71,7 +71,7 @@ DemoPoints demoPoints() {
     return points;
 }
 
-TEST(FogDemo, ScreenshotShowsDarkFogClearedAroundEachUnitAndTheHints) {
+TEST(OffscreenRenderFogDemo, ScreenshotShowsDarkFogClearedAroundEachUnitAndTheHints) {
     const auto dir = makeTempDir("tarvello-fog-demo");
     const auto shot = dir / "fog.png";
     const RunResult run = runTarvello({"--headless", "--fog-demo", "--save-dir", (dir / "save").string(),

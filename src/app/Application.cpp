@@ -8,6 +8,8 @@
 #include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
 #include "levels/LevelBuilder.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -96,6 +98,7 @@ struct Application::Parts {
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<JsonlAnalytics> analytics;
     std::unique_ptr<NoAdsService> ads;
+    std::unique_ptr<AudioService> audio;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     UiSystem ui;
@@ -167,6 +170,10 @@ int Application::setUp() {
     s.analytics = p.analytics.get();
     p.ads = std::make_unique<NoAdsService>();
     s.ads = p.ads.get();
+    // Headless runs never open a device; without one the game plays silently.
+    p.audio = std::make_unique<AudioService>(options_.headless ? nullptr : SdlAudioBackend::open(),
+                                             [this] { return parts_->engine.time(); });
+    s.audio = p.audio.get();
 
     SaveSystem::Attach(p.prefs.get(), p.clock.get(),
                        {[this](int fps) { parts_->engine.setTargetFrameRate(fps); },

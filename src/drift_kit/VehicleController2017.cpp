@@ -114,9 +114,11 @@ void VehicleController2017::physicsStep(float dt) {
     drive_ = forward ? throttle : brake;
     const float stop = forward ? brake : throttle;
 
+    const std::vector<float> r = ratios();
+    // The ratios may have been laid out anew with fewer gears.
+    gear_ = std::min(gear_, static_cast<int>(r.size()));
     if (forward)
         shift(drive_);
-    const std::vector<float> r = ratios();
     const float top = forward ? GearTopSpeed(gear_) : maxReverseSpeed;
     const float along = std::fabs(forwardSpeed_);
     revs_ = top > 0.0f ? std::clamp(along / top, 0.0f, 1.0f) : 0.0f;

@@ -108,8 +108,9 @@ TEST_F(DriftCarTest, GearsClimbOneByOneAtTheirShiftPoints) {
             gears.push_back(c.CurrentGear());
             EXPECT_NEAR(c.ForwardSpeed(), c.GearTopSpeed(gears.back() - 1) * c.shiftUpRevs, 2.0f);
         }
-        if (c.IsShifting())
+        if (c.IsShifting()) {
             EXPECT_EQ(car.wheels[2]->motorTorque, 0.0f) << "drive is cut while shifting";
+        }
     }
     EXPECT_EQ(gears, (std::vector<int>{1, 2, 3, 4}));
     while (c.IsShifting())
@@ -162,6 +163,19 @@ TEST_F(DriftCarTest, TopSpeedIsHeld) {
     }
     EXPECT_GT(fastest, 19.0f);
     EXPECT_LT(fastest, 21.0f);
+}
+
+TEST_F(DriftCarTest, FewerGearsLaidOutInAHighGearDropToTheTopOne) {
+    ground();
+    DriftCar car = makeCar();
+    steps(30);
+    key(kKeyUp, true);
+    steps(200);
+    ASSERT_GT(car.controller->CurrentGear(), 2);
+    car.controller->gearRatios = {3.0f, 1.0f};
+    steps(1);
+    EXPECT_EQ(car.controller->CurrentGear(), 2);
+    EXPECT_FLOAT_EQ(car.wheels[2]->motorTorque, car.controller->maxMotorTorque / 3.0f);
 }
 
 TEST_F(DriftCarTest, BrakePedalAtRestReversesAndThrottleTakesItBack) {

@@ -47,7 +47,7 @@ float peak(const std::vector<float>& s) {
 float fundamental(const std::vector<float>& s, int rate, float lowest, float highest) {
     const size_t minLag = static_cast<size_t>(rate / highest);
     const size_t maxLag = static_cast<size_t>(rate / lowest);
-    const size_t n = s.size() - maxLag;
+    const size_t n = s.size() - maxLag - 1;
     std::vector<double> r(maxLag + 2, 0.0);
     for (size_t lag = minLag; lag <= maxLag + 1; ++lag) {
         double sum = 0.0, e0 = 0.0, e1 = 0.0;

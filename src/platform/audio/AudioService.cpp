@@ -46,8 +46,13 @@ void AudioService::setLoop(const std::string& name, float pitch, float volume) {
 }
 
 void AudioService::stopLoop(const std::string& name) {
-    if (loops_.erase(name) && backend_)
+    const auto it = loops_.find(name);
+    if (it == loops_.end())
+        return;
+    // The name may be the entry's own key: tell the backend before erasing it.
+    if (backend_)
         backend_->stopLoop(name);
+    loops_.erase(it);
 }
 
 void AudioService::stopAllLoops() {

@@ -4,6 +4,8 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "fog/FowDemo.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -90,6 +92,7 @@ struct Application::Parts {
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<JsonlAnalytics> analytics;
     std::unique_ptr<NoAdsService> ads;
+    std::unique_ptr<AudioService> audio;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     UiSystem ui;
@@ -183,6 +186,10 @@ void Application::startServices() {
     s.analytics = p.analytics.get();
     p.ads = std::make_unique<NoAdsService>();
     s.ads = p.ads.get();
+    // Headless runs never open a device; without one the game plays silently.
+    p.audio = std::make_unique<AudioService>(options_.headless ? nullptr : SdlAudioBackend::open(),
+                                             [this] { return parts_->engine.time(); });
+    s.audio = p.audio.get();
 
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());

@@ -13,6 +13,7 @@ class Notifications;
 class AdsService;
 class AnalyticsService;
 class RemoteVariables;
+class AudioService;
 
 struct Services {
     LocalClock* clock = nullptr;
@@ -23,6 +24,7 @@ struct Services {
     AdsService* ads = nullptr;
     AnalyticsService* analytics = nullptr;
     RemoteVariables* remote = nullptr;
+    AudioService* audio = nullptr;
 };
 
 } // namespace tv

@@ -58,6 +58,22 @@ TEST_F(EffectsFixture, EmissionOffStopsNewParticlesAndClearEmpties) {
     EXPECT_EQ(ps->particles().size(), 5u);
 }
 
+TEST_F(EffectsFixture, EveryPlayOfABurstEmitsItAtOnceAndNothingAfter) {
+    auto* ps = object->addComponent<ParticleSystem>();
+    ps->rate = 0.0f;
+    ps->burst = 30;
+    ps->lifetime = 10.0f;
+    ps->play();
+    EXPECT_EQ(ps->particles().size(), 30u);
+    ps->simulate(1.0f);
+    EXPECT_EQ(ps->particles().size(), 30u) << "a burst with no rate makes nothing more";
+    ps->play();
+    EXPECT_EQ(ps->particles().size(), 60u) << "a replay bursts again over the live ones";
+    ps->setEmission(false);
+    ps->play();
+    EXPECT_EQ(ps->particles().size(), 60u) << "emission off holds the burst back too";
+}
+
 TEST_F(EffectsFixture, ParticlesStartAtTheEmitterAndMoveWithVelocityAndGravity) {
     object->node().setPosition({3, 1, 2});
     auto* ps = object->addComponent<ParticleSystem>();

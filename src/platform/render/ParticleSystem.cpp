@@ -10,6 +10,8 @@ namespace tv {
 
 void ParticleSystem::play() {
     playing_ = true;
+    if (burst > 0 && emission_)
+        emit(burst);
 }
 
 void ParticleSystem::stop() {

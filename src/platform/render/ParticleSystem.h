@@ -34,9 +34,11 @@ public:
     glm::vec3 gravity{0.0f};
     float drag = 0.0f; // fraction of speed lost per second
     int maxParticles = 512;
+    // Particles emitted at once by every play(): a one-shot effect has rate 0.
+    int burst = 0;
     bool playOnEnable = false;
 
-    // Starts emitting (and simulating).
+    // Starts emitting (and simulating), with the burst first.
     void play();
     // Stops emitting; live particles fade out as usual.
     void stop();

@@ -11,28 +11,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "ui/UiController.h"
+#include "worlds/TurnTable.h"
 
 #include <vector>
 
 namespace tv {
 
 namespace {
-
-// Turns the car's stand slowly, as in a showroom.
-class TurnTable final : public ComponentOf<TurnTable> {
-public:
-    float DegreesPerSecond = 18.0f;
-    void update(float dt) override {
-        yaw_ += DegreesPerSecond * dt;
-        if (yaw_ >= 360.0f)
-            yaw_ -= 360.0f;
-        node().setEulerAngles({0.0f, yaw_, 0.0f});
-    }
-    unsigned phases() const override { return kUpdate; }
-
-private:
-    float yaw_ = 200.0f;
-};
 
 std::shared_ptr<Mesh> standMesh() {
     // A low stepped plinth with a light rim.

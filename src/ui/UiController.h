@@ -20,10 +20,14 @@ namespace tv {
 
 class Animation;
 class Animator;
+class BuyButton;
+class Button;
 class GameData;
+class GarrageButton;
 class HeartSystemModule;
 class Label;
 class MainConfig;
+class ParticleSystem;
 class ReloadingController;
 class Slider;
 
@@ -141,6 +145,40 @@ public:
     Ref<Object> LockMenu;
     Ref<Label> LockFromText;
 
+    // Garage: the tab pages and their tabs (paired by index), a card per
+    // priced car and colour, the buy buttons (0 the car, 1 the colour) shown
+    // while the previewed item is locked, the premium money video button.
+    std::vector<Ref<Object>> GarrageWindows;
+    std::vector<Ref<Button>> GarrageVkladkiButtons;
+    std::vector<Ref<GarrageButton>> CarCards;
+    std::vector<Ref<GarrageButton>> SkinCards;
+    std::vector<Ref<BuyButton>> GarrageBuyButtons;
+    std::vector<Ref<Object>> GarrageBuyButtonsObjects;
+    Ref<Object> GarrageRvButton;
+    std::vector<Ref<Label>> GarrageRvButtonText;
+    std::vector<Ref<Object>> GarrageRvButtonTextObjects;
+    int32_t CarPreviewIndex = 0;
+    int32_t SkinPreviewIndex = 0;
+    int32_t LampPreviewIndex = 0;
+    Ref<ParticleSystem> BuyCarParticle;
+
+    // Garage (UiControllerGarage.cpp).
+    void SetGarrageWindow(int32_t WindowIndex);
+    // Previews the car; an owned one becomes the player's car at once.
+    void ChooseCar(int32_t Index, bool IsUnlock);
+    // Previews the colour; an owned one becomes the player's colour at once.
+    void ChooseSkin(int32_t Index, bool IsUnlock);
+    // The buy buttons are the only way here, and only while the price is covered.
+    void BuyCar();
+    void BuySkin();
+    void BuyLamp();
+    void PreviewCar(int32_t Index);
+    void PreviewSkin(int32_t Index);
+    void PreviewLamp(int32_t Index);
+    void RewardGarrageMoney();
+    // Each buy button can be pressed while premium money covers its previewed price.
+    void RefreshGarrageBuyButtons();
+
     // Core (UiControllerCore.cpp).
     void Initialization(GameMode newMode) override;
     void UpdateMoneyText(bool Anim, int32_t MoneyMinus);
@@ -247,6 +285,9 @@ private:
     Routine UnlockMenuIE();
     Routine LoseIE();
     Routine MoneyEffectIE(int32_t Nominal);
+
+    // Garage (UiControllerGarage.cpp).
+    void GarrageInitialization();
 
     // Play HUD (UiControllerPlay.cpp).
     void PlaymodeInitialization();

@@ -36,6 +36,8 @@ void UiController::Initialization(GameMode newMode) {
     }
     if (mode == Mode::Playmode)
         PlaymodeInitialization();
+    if (mode == Mode::GarrageMenu)
+        GarrageInitialization();
     UpdateMoneyText(false, 0);
     UpdatePremMoneyText(false, 0);
     if (heartSystemModule)

@@ -50,6 +50,8 @@ void UiController::BuyHeart() {
     heartSystemModule->AddHearts(true, count);
     if (mode == Mode::Mainmenu)
         Play();
+    if (mode == Mode::GarrageMenu)
+        RefreshGarrageBuyButtons();
 }
 
 void UiController::RewardAddHeart() {

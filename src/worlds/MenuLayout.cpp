@@ -150,15 +150,6 @@ void layOutRoadMapScreen(Layout& l, WorldParts& w) {
              Icon::CarSilhouette, "Garage", [ui] { ui->OpenGarrageMenu(); });
 }
 
-void layOutGarageScreen(Layout& l, WorldParts& w) {
-    using namespace palette;
-    UiController* ui = w.ui;
-    Object* screen = placeholderScreen(l, w, "GarageScreen", Icon::CarSilhouette, kOrange, "GARAGE",
-                                       "New cars and colours are on the way");
-    l.button("CloseGarrageMenu", screen, {0.5f, 1.0f}, {0.0f, -200.0f}, {560.0f, 170.0f}, kBlue, Icon::Back,
-             "BACK", [ui] { ui->CloseGarrageMenu(); });
-}
-
 void layOutLeave(Layout& l, WorldParts& w) {
     using namespace palette;
     UiController* ui = w.ui;

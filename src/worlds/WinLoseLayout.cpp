@@ -54,8 +54,9 @@ void setLayerDeep(Object& object, int layer) {
         setLayerDeep(object.node().child(i)->object(), layer);
 }
 
-// One picture per car of the catalogue, rendered into a texture far below
-// the lot. Without a renderer (headless) every car gets the silhouette icon.
+} // namespace
+
+// Rendered far below the lot, out of every other camera's sight.
 std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data) {
     std::vector<Sprite> renders;
     Sprite fallback;
@@ -89,6 +90,8 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data) {
     }
     return renders;
 }
+
+namespace {
 
 Object* holderOf(Button* button) {
     return button->object().parentObject();

@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tv {
 
 class Button;
 class GameController;
+class GameData;
 class HeartSystemModule;
 class Image;
 class Label;
@@ -23,6 +25,7 @@ class Object;
 class ReloadingController;
 class UiController;
 class World;
+struct Sprite;
 
 // The look shared by every screen.
 namespace palette {
@@ -96,12 +99,15 @@ void layOutCarStand(Layout& l, WorldParts& w);
 // World 1 until the road map comes: its title, play, garage and the way back
 // to the menu (MenuLayout.cpp).
 void layOutRoadMapScreen(Layout& l, WorldParts& w);
-// World 3 until the garage comes: its title, the player's car and the way
-// back (MenuLayout.cpp).
-void layOutGarageScreen(Layout& l, WorldParts& w);
+// World 3: the previewed car on its showroom stand, the car and colour
+// pages with their cards, the buy and video buttons (GarageLayout.cpp).
+void layOutGarage(Layout& l, WorldParts& w);
 // Home and leave controls and the leave panel of the play world (MenuLayout.cpp).
 void layOutLeave(Layout& l, WorldParts& w);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).
 void layOutWinLose(Layout& l, WorldParts& w);
+// One picture per catalogue car in its own colour, each drawn once into a
+// texture; the silhouette icon without a renderer (WinLoseLayout.cpp).
+std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data);
 
 } // namespace tv

@@ -27,6 +27,7 @@
 #include "tuning/MetaData.h"
 #include "tuning/TuningDump.h"
 #include "ui/FadeOverlay.h"
+#include "ui/GarageDump.h"
 #include "ui/UiController.h"
 #include "worlds/PlayHudLayout.h"
 #include "worlds/PlayWorldLayout.h"
@@ -284,7 +285,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     if (index == WorldIndex::RoadMap)
         layOutRoadMapScreen(l, w);
     if (index == WorldIndex::Garage)
-        layOutGarageScreen(l, w);
+        layOutGarage(l, w);
     if (index == WorldIndex::Play) {
         layOutPlayWorld(l, w, config);
         layOutPlayHud(l, w);
@@ -345,6 +346,7 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     addProfileDumpSection(engine);
     addTuningDumpSection(engine);
     addPlayDumpSection(engine);
+    addGarageDumpSection(engine);
 }
 
 void resetGameForNewRun() {

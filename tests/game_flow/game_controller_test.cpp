@@ -66,6 +66,9 @@ TEST_F(GameControllerTest, SavedStarsGoToTheLevelJustWon) {
 TEST_F(GameControllerTest, GaragePreviewKeepsTheColourAndLampOnANewCar) {
     start(worldNumber(WorldIndex::Garage));
     GameController& game = find<GameController>();
+    // Preview cars of its own in place of the garage's, two lamps each.
+    game.GarrageCarsObjects.clear();
+    game.GarrageCarVisualControllers.clear();
     std::vector<CarVisualController*> visuals;
     for (int i = 0; i < 3; ++i) {
         Object* car = engine.world()->createObject("PreviewCar" + std::to_string(i));

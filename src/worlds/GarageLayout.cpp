@@ -12,10 +12,12 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "ui/BuyButton.h"
+#include "ui/DestroyAfter.h"
 #include "ui/GarrageButton.h"
 #include "ui/UiController.h"
 #include "worlds/TurnTable.h"
@@ -364,15 +366,29 @@ void layOutNoVideoPanel(Layout& l, WorldParts& w) {
     controller->AdsNedostupnoPanel = panel;
 }
 
-// The premium counter pops when money is spent here.
-void layOutPremCounterPop(WorldParts& w) {
-    Label* counter = w.ui->PremMoneyText.get();
-    if (!counter)
-        return;
-    Animation* pop = counter->object().addComponent<Animation>();
-    pop->playOnEnable = false;
-    pop->addClip(AnimationClip::popIn(0.3f, "PremMoneyAnim"));
-    w.ui->PremMoneyAnim = pop;
+// Spending here pops the premium counter and lets the amount float away
+// under it. The amount's template waits in a hidden holder; each copy rises,
+// fades and removes itself.
+void layOutPremSpendEffects(Layout& l, WorldParts& w) {
+    UiController& ui = *w.ui;
+    if (Label* counter = ui.PremMoneyText.get()) {
+        Animation* pop = counter->object().addComponent<Animation>();
+        pop->playOnEnable = false;
+        pop->addClip(AnimationClip::popIn(0.3f, "PremMoneyAnim"));
+        ui.PremMoneyAnim = pop;
+    }
+    Object* templates = l.node("GarrageEffectTemplates", w.canvas, false);
+    Object* minus = l.rect("PremEffectMoneyRemove", templates, kMid, {0.0f, 0.0f}, {300.0f, 80.0f});
+    minus->addComponent<UiGroup>()->blocksInput = false;
+    l.label("PremEffectMoneyRemoveTxt", minus, kMid, {0.0f, 0.0f}, {300.0f, 80.0f}, 56.0f, kPurple);
+    AnimationClip clip;
+    clip.name = "PremEffectMoneyRemove";
+    clip.tween(TweenProperty::Position, glm::vec4(0.0f), {0.0f, 90.0f, 0.0f, 0.0f}, 0.0f, 0.9f,
+               Ease::OutQuad);
+    clip.tween(TweenProperty::Alpha, glm::vec4(1.0f), glm::vec4(0.0f), 0.45f, 0.45f, Ease::InQuad);
+    minus->addComponent<Animation>()->addClip(clip);
+    minus->addComponent<DestroyAfter>()->Seconds = 0.9f;
+    ui.PremEffectMoneyRemove = minus;
 }
 
 } // namespace
@@ -398,7 +414,7 @@ void layOutGarage(Layout& l, WorldParts& w) {
     layOutRvButton(l, w, root);
     layOutTabs(l, w, root);
     layOutNoVideoPanel(l, w);
-    layOutPremCounterPop(w);
+    layOutPremSpendEffects(l, w);
 }
 
 } // namespace tv

@@ -307,7 +307,8 @@ TEST_F(GarageTest, ABuyButtonCanBePressedFromExactlyThePrice) {
                           Case{kSkin, 0, true}, Case{kSkin, 500, true}}) {
         SCOPED_TRACE(std::to_string(c.which) + " " + std::to_string(c.above));
         SetUp();
-        const int32_t price = c.which == kCar ? carPrice(4) : skinPrice(9);
+        // The shipped prices of car 4 and colour 9.
+        const int32_t price = c.which == kCar ? 2700 : 1200;
         store.setInt("PremMoney", price + c.above);
         open();
         if (c.which == kCar)

@@ -138,6 +138,12 @@ bool SaveSystem::Save() {
     return true;
 }
 
+void SaveSystem::DeleteAll() {
+    if (attachedStore != nullptr) {
+        attachedStore->deleteAll();
+    }
+}
+
 void SaveSystem::SaveLevelProgress(int32_t Level, int32_t Score) {
     const std::string key = indexed("LevelProgressScore", Level);
     const auto stored = storedInt(key);

@@ -38,6 +38,8 @@ public:
     static void Initialization();
     // Writes the profile and flushes the store; false when the disk refused the flush.
     static bool Save();
+    // Deletes every stored key (the file follows at the next flush).
+    static void DeleteAll();
 
     // Keeps the higher of the stored and the given score.
     static void SaveLevelProgress(int32_t Level, int32_t Score);

@@ -260,6 +260,17 @@ public:
     void SetUnlockMenu(bool State) override;
     void SetFullAnlockMenu(bool state) override;
 
+    // Premium money effect (UiControllerPremMoney.cpp); credited at once,
+    // the counter counts up to it.
+    void AddPremValuta(int32_t value);
+    void PremVMoneyEffectActive(int32_t value);
+
+    // Developer commands (UiControllerDebug.cpp). TestAddMoney only opens the panel.
+    void TestAddMoney();
+    void TestAddMoneyTest();
+    void TestResetAllProgressTest();
+    void TestUnlockAllLevelsTest();
+
     // The unlock screen's fill runs per physics step.
     unsigned phases() const override { return kPhysicsStep; }
 
@@ -296,6 +307,9 @@ private:
     void markSlot(int32_t MoveCount, int mark);
     Routine CheckListEnabledIe();
     Routine RedMoneyTxtIE();
+
+    // Premium money effect (UiControllerPremMoney.cpp).
+    Routine PremMoneyEffectIE(int32_t Nominal);
 };
 
 } // namespace tv

@@ -84,7 +84,7 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
              Icon::CarSilhouette, "Garage", [ui] { ui->OpenGarrageMenu(); });
     l.button("OpenRoadMap", menu, bottom, {0.0f, -150.0f}, {300.0f, 150.0f}, kBlue, Icon::Star, "Map",
              [ui] { ui->OpenRoadMap(); });
-    Button* wheel = l.button("RuletkaButton", menu, bottom, {330.0f, -150.0f}, {300.0f, 150.0f}, kPurple,
+    Button* wheel = l.button("OpenRoulet", menu, bottom, {330.0f, -150.0f}, {300.0f, 150.0f}, kPurple,
                              Icon::Ticket, "Spin", {});
     Image* badge = l.panel("RuletkaNotific", &wheel->object(), {1.0f, 0.0f}, {-14.0f, 14.0f}, {64.0f, 64.0f},
                            kRed, 32.0f, false);
@@ -93,23 +93,13 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
         ->setText("!");
     ui->RuletkaNotific = &badge->object();
 
-    // The roulette comes with its own screen; until then its control opens a notice.
-    Object* wheelPanel = l.screen("RuletkaPanel", w.canvas, kShade, false);
-    Image* card =
-        l.panel("RuletkaCard", wheelPanel, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 620.0f}, kCard, 56.0f);
-    l.icon("RuletkaIcon", &card->object(), {0.5f, 0.0f}, {0.0f, 150.0f}, 170.0f, Icon::Ticket, kPurple);
-    l.label("RuletkaPanelTxt", &card->object(), {0.5f, 0.0f}, {0.0f, 320.0f}, {780.0f, 90.0f}, 56.0f, kInk)
-        ->setText("The wheel is coming soon");
-    Object* panelObject = wheelPanel;
-    l.button("CloseRuletkaPanel", &card->object(), {0.5f, 1.0f}, {0.0f, -110.0f}, {420.0f, 130.0f}, kGreen,
-             Icon::None, "OK", [panelObject] { panelObject->setActive(false); });
-    wheel->onClick = [panelObject] { panelObject->setActive(true); };
-
     Button* haptic = l.button("SetHaptic", menu, {0.0f, 0.0f}, {110.0f, 250.0f}, {130.0f, 130.0f}, kPill,
                               Icon::Hand, "", [ui] { ui->SetHaptic(); });
     ui->HapticsOffMark = &l.icon("HapticsOffMark", &haptic->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
                                  Icon::Cross, kRed, false)
                               ->object();
+    layOutDebugPanel(l, w);
+    layOutRoulette(l, w, *wheel);
 }
 
 namespace {

@@ -109,5 +109,13 @@ void layOutWinLose(Layout& l, WorldParts& w);
 // One picture per catalogue car in its own colour, each drawn once into a
 // texture; the silhouette icon without a renderer (WinLoseLayout.cpp).
 std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data);
+// The main menu's prize wheel and its prize panel, opened by openControl
+// (RouletteLayout.cpp).
+void layOutRoulette(Layout& l, WorldParts& w, Button& openControl);
+// The hidden developer panel and the hidden control that opens it
+// (DebugPanelLayout.cpp).
+void layOutDebugPanel(Layout& l, WorldParts& w);
+// The panel that tells the player no video is available (AdsPanelLayout.cpp).
+void layOutAdsNedostupnoPanel(Layout& l, WorldParts& w);
 
 } // namespace tv

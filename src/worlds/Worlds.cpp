@@ -1,6 +1,7 @@
 #include "worlds/Worlds.h"
 
 #include "cameras/CameraController.h"
+#include "devtools/Quit.h"
 #include "driving/PathController.h"
 #include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
@@ -23,6 +24,7 @@
 #include "profile/Profile.h"
 #include "profile/ProfileDump.h"
 #include "profile/SaveSystem.h"
+#include "roadmap/RouletteDump.h"
 #include "tuning/MainConfig.h"
 #include "tuning/MetaData.h"
 #include "tuning/TuningDump.h"
@@ -292,6 +294,8 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutWinLose(l, w);
         layOutLeave(l, w);
     }
+    layOutAdsNedostupnoPanel(l, w);
+    l.node("Quit")->addComponent<Quit>();
     layOutOverlays(l, w);
 
     GameController& game = *w.game;
@@ -347,6 +351,7 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     addTuningDumpSection(engine);
     addPlayDumpSection(engine);
     addGarageDumpSection(engine);
+    addRouletteDumpSection(engine);
 }
 
 void resetGameForNewRun() {

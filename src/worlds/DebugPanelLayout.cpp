@@ -34,10 +34,10 @@ void layOutDebugPanel(Layout& l, WorldParts& w) {
     l.label("DebugPanelTitle", card, top, {0.0f, 250.0f}, {780.0f, 90.0f}, 72.0f, kInk)->setText("DEVELOPER");
     l.label("DebugPanelLine", card, top, {0.0f, 320.0f}, {780.0f, 60.0f}, 40.0f, kGrey)
         ->setText("For testing only");
-    const glm::vec2 size{700.0f, 150.0f};
+    const glm::vec2 size{760.0f, 150.0f};
     l.button("AddMoney", card, top, {0.0f, 470.0f}, size, kOrange, Icon::Coin, "+1000 MONEY",
              [commands] { commands->AddMoney(); });
-    l.button("UnlockAllLevels", card, top, {0.0f, 650.0f}, size, kBlue, Icon::Lock, "UNLOCK ALL LEVELS",
+    l.button("UnlockAllLevels", card, top, {0.0f, 650.0f}, size, kBlue, Icon::Lock, "UNLOCK LEVELS",
              [commands] { commands->UnlockAllLevels(); });
     l.button("ResetProgress", card, top, {0.0f, 830.0f}, size, kRed, Icon::Back, "RESET PROGRESS",
              [commands] { commands->ResetProgress(); });

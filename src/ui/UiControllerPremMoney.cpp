@@ -28,8 +28,10 @@ Routine UiController::PremMoneyEffectIE(int32_t Nominal) {
         co_await WaitSeconds{0.1f};
     }
     UpdatePremMoneyText(false, 0);
-    if (mode == Mode::GarrageMenu)
+    if (mode == Mode::GarrageMenu) {
         SetUiBlocker(false);
+        RefreshGarrageBuyButtons();
+    }
     stopRoutine("PremMoneyEffectIE");
 }
 

@@ -11,7 +11,7 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gallery.h"
-#include "platform/services/AdsService.h"
+#include "platform/services/DesktopAds.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/JsonRemoteVariables.h"
@@ -91,7 +91,7 @@ struct Application::Parts {
     std::unique_ptr<JsonRemoteVariables> remote;
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<JsonlAnalytics> analytics;
-    std::unique_ptr<NoAdsService> ads;
+    std::unique_ptr<DesktopAds> ads;
     std::unique_ptr<AudioService> audio;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
@@ -184,7 +184,7 @@ void Application::startServices() {
     p.engine.addModule(p.notifications.get());
     p.analytics = std::make_unique<JsonlAnalytics>(p.saveDir, [this] { return parts_->engine.time(); });
     s.analytics = p.analytics.get();
-    p.ads = std::make_unique<NoAdsService>();
+    p.ads = std::make_unique<DesktopAds>(p.engine, parseAdsMode(options_.ads).value_or(AdsMode::Available));
     s.ads = p.ads.get();
     // Headless runs never open a device; without one the game plays silently.
     p.audio = std::make_unique<AudioService>(options_.headless ? nullptr : SdlAudioBackend::open(),
@@ -236,6 +236,8 @@ void Application::startScript(ScriptParseResult script) {
 
 void Application::startInterface() {
     Parts& p = *parts_;
+    // The ad screens take the input while they show, before the interface sees it.
+    p.engine.addModule(p.ads.get());
     // After the script runner: the interface routes the input the script fed.
     p.engine.addModule(&p.ui);
     p.ui.setProjection([this](glm::vec3 point) -> std::optional<glm::vec2> {
@@ -305,6 +307,7 @@ void Application::registerDumpSections() {
         return out;
     });
     dump.addSection("analytics", [&p] { return nlohmann::json(p.analytics->events()); });
+    dump.addSection("ads", [&p] { return p.ads->dumpJson(); });
     dump.addSection("texts", [&e, &p] {
         nlohmann::json out = nlohmann::json::object();
         if (e.world())

@@ -28,6 +28,8 @@ struct AppOptions {
     // Sets the stored level number before the start (a developer aid: it
     // changes the progress kept in the save directory).
     std::optional<int> level;
+    // What the ads do: available, watch, close, none or fail.
+    std::string ads = "available";
 };
 
 // What the program was asked to do.

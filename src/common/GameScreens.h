@@ -45,6 +45,17 @@ public:
     virtual void ChangeLivesToBuy() = 0;
     virtual void BuyHeart() = 0;
     virtual void RewardAddHeart() = 0;
+
+    // What the ads flow pays out once a rewarded video has been watched and
+    // closed, by its placement, and the way on after an interstitial.
+    virtual void GetRewardRoadMapOffer() = 0;
+    virtual void GetRewardAddLastChance() = 0;
+    virtual void GetRewardGetX3money() = 0;
+    virtual void GetRewardExtraMoney() = 0;
+    virtual void GetRewardGarrageMoney() = 0;
+    virtual void GetRewardAddHeart() = 0;
+    virtual void GetRewardUnlocCar() = 0;
+    virtual void InterClosedOrFailedToLoad() = 0;
 };
 
 } // namespace tv

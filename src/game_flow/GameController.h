@@ -15,6 +15,7 @@
 
 namespace tv {
 
+struct AdInfo;
 class CameraController;
 class CarVisualController;
 class GameData;
@@ -106,6 +107,15 @@ public:
     void AnalyticsLevelFailed(const std::string& Reason);
     void AnalyticsDesignEvent(const std::string& name, const std::string& value);
 
+    // The ads service's events, heard for the life of the world (GameControllerAds.cpp).
+    void OnRewardedVideoAdRewardedEvent(const std::string& reward, const AdInfo& info);
+    void OnRewardedVideoAdClosedEvent(const AdInfo& info);
+    void OnRewardedVideoAdShowFailedEvent(const AdInfo& info);
+    void OnInterstitialAdClosedEvent(const AdInfo& info);
+    void OnInterstitialAdShowFailedEvent(const AdInfo& info);
+    void onStart() override;
+    void onDestroy() override;
+
     unsigned phases() const override { return 0; }
 
 private:
@@ -118,6 +128,10 @@ private:
     Routine WinCheckIE();
     Routine WinIE();
     Routine ReloadIE();
+
+    // Ads (GameControllerAds.cpp).
+    void PayRewardedPlacement();
+    int adsListener_ = 0;
 };
 
 } // namespace tv

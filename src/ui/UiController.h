@@ -27,6 +27,7 @@ class GarrageButton;
 class HeartSystemModule;
 class Label;
 class MainConfig;
+class MoneyEffect;
 class ParticleSystem;
 class ReloadingController;
 class Slider;
@@ -196,7 +197,7 @@ public:
     // Main menu, navigation and haptics (UiControllerNavigation.cpp).
     void SetHaptic();
     void PlayLevel();
-    void InterClosedOrFailedToLoad();
+    void InterClosedOrFailedToLoad() override;
     void HomeButton();
     void OpenLeavePanel();
     void LeaveVoid();
@@ -310,6 +311,27 @@ private:
 
     // Premium money effect (UiControllerPremMoney.cpp).
     Routine PremMoneyEffectIE(int32_t Nominal);
+
+public:
+    // Rewarded videos and what they pay, the heart purchase, the no-video
+    // panel and the money effects (UiControllerRewards.cpp, which also holds
+    // the video requests, BuyHeart, RewardAddHeart, AdsNotAvilliable,
+    // SetAdsNedostupnoPanel and MoneyEffectActive declared above).
+    std::vector<Ref<MoneyEffect>> moneyEffects;
+    std::vector<Ref<MoneyEffect>> PremMoneyEffects;
+    // The amount on the win menu's reward badges.
+    std::vector<Ref<Label>> winmenu_LevelRewardTxt;
+
+    // The road map's offer pays in UiControllerRoadMap.cpp.
+    void GetRewardRoadMapOffer() override;
+    void GetRewardAddLastChance() override;
+    void GetRewardGetX3money() override;
+    void GetRewardExtraMoney() override;
+    void GetRewardGarrageMoney() override;
+    void GetRewardAddHeart() override;
+    void GetRewardUnlocCar() override;
+    // The win menu's badges show the level's money; the extra-money display is hidden.
+    void SetWinRewards();
 };
 
 } // namespace tv

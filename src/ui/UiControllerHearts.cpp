@@ -2,9 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Slider.h"
 #include "profile/HeartSystemModule.h"
-#include "profile/Profile.h"
 #include "tuning/MainConfig.h"
 
 namespace tv {
@@ -32,42 +30,6 @@ void UiController::ChangeLivesToBuy() {
 void UiController::SetLivesBuyCostText() {
     if (heartSystemModule)
         heartSystemModule->SetLivesBuyCostText(mainConfig ? mainConfig->HeartsCost : 0);
-}
-
-void UiController::BuyHeart() {
-    if (!heartSystemModule)
-        return;
-    const Slider* slider = heartSystemModule->livesCountSlider();
-    const float value = slider ? slider->value() : 1.0f;
-    if (value < 1.0f)
-        return;
-    const int32_t count = static_cast<int32_t>(value);
-    const int64_t price = static_cast<int64_t>(mainConfig ? mainConfig->HeartsCost : 0) * count;
-    if (Profile::Money < price)
-        return;
-    Profile::Money -= static_cast<int32_t>(price);
-    UpdateMoneyText(true, -static_cast<int32_t>(price));
-    heartSystemModule->AddHearts(true, count);
-    if (mode == Mode::Mainmenu)
-        Play();
-    if (mode == Mode::GarrageMenu)
-        RefreshGarrageBuyButtons();
-}
-
-void UiController::RewardAddHeart() {
-    if (gameController)
-        gameController->ShowRewardedVideo(placement::kHeartRV);
-}
-
-void UiController::AdsNotAvilliable() {
-    SetAdsNedostupnoPanel(true);
-}
-
-void UiController::SetAdsNedostupnoPanel(bool State) {
-    if (AdsNedostupnoPanel)
-        AdsNedostupnoPanel->setActive(State);
-    if (!State)
-        MediumPulse();
 }
 
 } // namespace tv

@@ -97,27 +97,6 @@ void UiController::SetHaptic() {
     setActive(HapticsOffMark, !on);
 }
 
-void UiController::MoneyEffectActive(glm::vec3, int32_t Reward) {
-    SetUiBlocker(true);
-    VisualMoney = Profile::Money;
-    Profile::Money += Reward;
-    startRoutine("MoneyEffectIE", MoneyEffectIE(Reward));
-}
-
-Routine UiController::MoneyEffectIE(int32_t Nominal) {
-    // The coins' scatter, then their flight to the counter.
-    co_await WaitSeconds{0.5f};
-    co_await WaitSeconds{0.6f};
-    // One step of a tenth per coin; the last write corrects the remainder.
-    for (int step = 0; step < 10; ++step) {
-        Pulse(HapticPulse::Selection);
-        UpdateVisualText(Nominal / 10);
-        co_await WaitSeconds{0.1f};
-    }
-    UpdateMoneyText(false, 0);
-    stopRoutine("MoneyEffectIE");
-}
-
 void UiController::OpenRoadMap() {
     LoadWorld(WorldIndex::RoadMap);
     MediumPulse();

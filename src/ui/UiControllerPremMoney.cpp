@@ -1,6 +1,7 @@
 #include "ui/UiController.h"
 
 #include "profile/Profile.h"
+#include "ui/MoneyEffect.h"
 
 namespace tv {
 
@@ -17,12 +18,20 @@ void UiController::PremVMoneyEffectActive(int32_t value) {
     startRoutine("PremMoneyEffectIE", PremMoneyEffectIE(value));
 }
 
+// Ends by itself, not by name: a second effect started meanwhile counts on
+// to its own last write.
 Routine UiController::PremMoneyEffectIE(int32_t Nominal) {
     // The gems' scatter, then their flight to the counter.
+    for (const Ref<MoneyEffect>& gem : PremMoneyEffects)
+        if (gem)
+            gem->StartEffect();
     co_await WaitSeconds{0.5f};
+    for (const Ref<MoneyEffect>& gem : PremMoneyEffects)
+        if (gem)
+            gem->SetPos();
     co_await WaitSeconds{0.6f};
     // One step of a fifth per gem; the last write corrects the remainder.
-    for (int step = 0; step < 5; ++step) {
+    for (size_t step = 0; step < PremMoneyEffects.size(); ++step) {
         Pulse(HapticPulse::Selection);
         UpdatePremVisualText(Nominal / 5);
         co_await WaitSeconds{0.1f};
@@ -32,7 +41,6 @@ Routine UiController::PremMoneyEffectIE(int32_t Nominal) {
         SetUiBlocker(false);
         RefreshGarrageBuyButtons();
     }
-    stopRoutine("PremMoneyEffectIE");
 }
 
 } // namespace tv

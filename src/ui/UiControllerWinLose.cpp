@@ -44,6 +44,7 @@ void UiController::CallWinMenu(int32_t) {
     const bool ticketDue = Profile::LvlReward == 3;
     setActive(Reward1Lvl, !ticketDue);
     setActive(Reward3Lvl, ticketDue);
+    SetWinRewards();
 
     const std::vector<std::string>* names = gameData ? &gameData->UserNames : nullptr;
     Random* random = world() ? engine().services().random : nullptr;
@@ -319,24 +320,6 @@ void UiController::SetLockText(int32_t Level) {
 void UiController::SetLockMenu(bool State) {
     setActive(LockMenu, State);
     MediumPulse();
-}
-
-// The screens' video offers.
-
-void UiController::RewardGetX3money() {
-    if (gameController)
-        gameController->ShowRewardedVideo(Profile::IsNewLevel ? placement::kGetX3Money
-                                                              : placement::kGetExtraMoney);
-}
-
-void UiController::RewardUnlockCar() {
-    if (gameController)
-        gameController->ShowRewardedVideo(placement::kUnlockCar);
-}
-
-void UiController::RewardAddLastChance() {
-    if (gameController)
-        gameController->ShowRewardedVideo(placement::kLastChance);
 }
 
 } // namespace tv

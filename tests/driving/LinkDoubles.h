@@ -40,7 +40,7 @@ public:
     void Initialization(GameMode) override { log("Initialization"); }
     bool isLeaving() const override { return false; }
     void SetBlackOutOff() override { log("SetBlackOutOff"); }
-    void SetUiBlocker(bool) override { log("SetUiBlocker"); }
+    void SetUiBlocker(bool State) override { log(State ? "SetUiBlocker(true)" : "SetUiBlocker(false)"); }
     void SetLeavePanel(bool) override { log("SetLeavePanel"); }
     void AdsNotAvilliable() override { log("AdsNotAvilliable"); }
     void SetPlayMode(bool) override { log("SetPlayMode"); }
@@ -62,6 +62,14 @@ public:
     void ChangeLivesToBuy() override { log("ChangeLivesToBuy"); }
     void BuyHeart() override { log("BuyHeart"); }
     void RewardAddHeart() override { log("RewardAddHeart"); }
+    void GetRewardRoadMapOffer() override { log("GetRewardRoadMapOffer"); }
+    void GetRewardAddLastChance() override { log("GetRewardAddLastChance"); }
+    void GetRewardGetX3money() override { log("GetRewardGetX3money"); }
+    void GetRewardExtraMoney() override { log("GetRewardExtraMoney"); }
+    void GetRewardGarrageMoney() override { log("GetRewardGarrageMoney"); }
+    void GetRewardAddHeart() override { log("GetRewardAddHeart"); }
+    void GetRewardUnlocCar() override { log("GetRewardUnlocCar"); }
+    void InterClosedOrFailedToLoad() override { log("InterClosedOrFailedToLoad"); }
     unsigned phases() const override { return 0; }
 
     // Every call, each followed by ";".

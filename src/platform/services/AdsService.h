@@ -47,15 +47,4 @@ private:
     int nextId_ = 1;
 };
 
-// No ads at all: nothing is ever ready, and a show request fails at once.
-class NoAdsService final : public AdsService {
-public:
-    bool isRewardedVideoAvailable() const override { return false; }
-    void showRewardedVideo(const std::string& placement) override { notifyRewardedShowFailed({placement}); }
-    bool isInterstitialReady() const override { return false; }
-    void showInterstitial(const std::string& placement) override {
-        notifyInterstitialShowFailed({placement});
-    }
-};
-
 } // namespace tv

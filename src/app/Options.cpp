@@ -49,9 +49,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                  "show the fog of war demo: WASD moves the car, arrow keys the camera");
     app.add_option("--level", o.level, "start on level N (1st level = 0); sets the stored level number")
         ->check(CLI::Range(0, 100000));
-    app.add_option("--ads", o.ads,
-                   "what the ads do: available (watch or close them), watch (each plays to its end and "
-                   "closes), close (each closes before its reward), none (none ready), fail (each fails to show)")
+    app.add_option(
+           "--ads", o.ads,
+           "what the ads do: available (watch or close them), watch (each plays to its end and "
+           "closes), close (each closes before its reward), none (none ready), fail (each fails to show)")
         ->check(CLI::IsMember({"available", "watch", "close", "none", "fail"}));
 
     CLI::App* solve = app.add_subcommand("solve", "play a level headless and find the drags that win it");

@@ -157,6 +157,43 @@ AnimationClip winClip(const std::string& name, float boardAlpha) {
     return clip;
 }
 
+// The level's money on its badge, with the ticket on every third win, and
+// above them the caption, which the extra-money video turns into its amount.
+void layOutWinRewards(Layout& l, UiController& ui, Object* panel) {
+    ui.RecivedText =
+        &text(l, "RecivedText", panel, kTop, {0.0f, 935.0f}, {600.0f, 56.0f}, 40.0f, kGrey, "LEVEL REWARD")
+             ->object();
+    Object* extra = l.rect("RewardText", panel, kTop, {0.0f, 935.0f}, {460.0f, 70.0f}, false);
+    ui.RewardText = extra;
+    for (int i = 0; i < 4; ++i) {
+        Image* frame = l.panel("winmenu_RewardTxtObjects" + std::to_string(i), extra, kMid, {0.0f, 0.0f},
+                               {320.0f + 40.0f * static_cast<float>(i), 70.0f}, kGreen, 35.0f, false);
+        frame->raycastTarget = false;
+        ui.winmenu_RewardTxtObjects.push_back(&frame->object());
+    }
+    text(l, "RewardTextCaption", extra, kMid, {-75.0f, 0.0f}, {170.0f, 60.0f}, 40.0f, kWhite, "EXTRA",
+         TextAlign::Right);
+    l.icon("RewardTextCoin", extra, kMid, {40.0f, 0.0f}, 56.0f, Icon::Coin, kGold);
+    ui.winmenu_RewardTxt.push_back(text(l, "winmenu_RewardTxt", extra, kMid, {80.0f, 0.0f}, {160.0f, 60.0f},
+                                        44.0f, kWhite, {}, TextAlign::Left));
+
+    Image* reward1 = l.panel("Reward1Lvl", panel, kTop, {0.0f, 1030.0f}, {360.0f, 110.0f}, kOrange, 55.0f);
+    l.icon("Reward1LvlCoin", &reward1->object(), {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
+    ui.winmenu_LevelRewardTxt.push_back(
+        text(l, "Reward1LvlTxt", &reward1->object(), kMid, {35.0f, 0.0f}, {220.0f, 80.0f}, 60.0f, kWhite));
+    ui.Reward1Lvl = &reward1->object();
+
+    Image* reward3 =
+        l.panel("Reward3Lvl", panel, kTop, {0.0f, 1030.0f}, {520.0f, 110.0f}, kBlue, 55.0f, false);
+    Object* badge = &reward3->object();
+    l.icon("Reward3LvlCoin", badge, {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
+    ui.winmenu_LevelRewardTxt.push_back(
+        text(l, "Reward3LvlTxt", badge, kMid, {-60.0f, 0.0f}, {180.0f, 80.0f}, 60.0f, kWhite));
+    l.icon("Reward3LvlTicket", badge, kMid, {95.0f, 0.0f}, 80.0f, Icon::Ticket, kWhite);
+    text(l, "Reward3LvlTicketTxt", badge, kMid, {185.0f, 0.0f}, {90.0f, 80.0f}, 56.0f, kWhite, "+1");
+    ui.Reward3Lvl = badge;
+}
+
 void layOutWinMenu(Layout& l, WorldParts& w) {
     UiController& ui = *w.ui;
     UiController* controller = w.ui;
@@ -180,19 +217,7 @@ void layOutWinMenu(Layout& l, WorldParts& w) {
                                     {150.0f, 60.0f}, 40.0f, kInk);
     layOutLeaderboard(l, ui, panel);
 
-    // The level's reward, and the ticket on every third win.
-    Image* reward1 = l.panel("Reward1Lvl", panel, kTop, {0.0f, 1000.0f}, {420.0f, 110.0f}, kOrange, 55.0f);
-    l.icon("Reward1LvlCoin", &reward1->object(), {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
-    text(l, "Reward1LvlTxt", &reward1->object(), kMid, {40.0f, 0.0f}, {300.0f, 80.0f}, 48.0f, kWhite,
-         "COINS");
-    ui.Reward1Lvl = &reward1->object();
-    Image* reward3 =
-        l.panel("Reward3Lvl", panel, kTop, {0.0f, 1000.0f}, {560.0f, 110.0f}, kBlue, 55.0f, false);
-    l.icon("Reward3LvlCoin", &reward3->object(), {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
-    l.icon("Reward3LvlTicket", &reward3->object(), {0.0f, 0.5f}, {150.0f, 0.0f}, 80.0f, Icon::Ticket, kWhite);
-    text(l, "Reward3LvlTxt", &reward3->object(), kMid, {80.0f, 0.0f}, {360.0f, 80.0f}, 44.0f, kWhite,
-         "COINS + TICKET");
-    ui.Reward3Lvl = &reward3->object();
+    layOutWinRewards(l, ui, panel);
 
     ui.ContinueButton = holderOf(l.heldButton(
         "ContinueButton", "NextLevel", panel, kBottom, {0.0f, -320.0f}, {620.0f, 170.0f}, kGreen, Icon::Play,

@@ -115,7 +115,9 @@ void layOutRoulette(Layout& l, WorldParts& w, Button& openControl);
 // The hidden developer panel and the hidden control that opens it
 // (DebugPanelLayout.cpp).
 void layOutDebugPanel(Layout& l, WorldParts& w);
-// The panel that tells the player no video is available (AdsPanelLayout.cpp).
-void layOutAdsNedostupnoPanel(Layout& l, WorldParts& w);
+// Above every screen: the no-video panel, the coins of the money effects and
+// the counters' floating "-amount" labels; the counters' pulses and the
+// heart control on the hearts counter (RewardsLayout.cpp). After the top bar.
+void layOutRewards(Layout& l, WorldParts& w);
 
 } // namespace tv

@@ -282,6 +282,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     layOutCounters(l, w);
     layOutHearts(l, w);
     layOutTopBar(w);
+    layOutRewards(l, w);
     if (index == WorldIndex::MainMenu)
         layOutMainMenu(l, w);
     if (index == WorldIndex::RoadMap)
@@ -294,7 +295,6 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutWinLose(l, w);
         layOutLeave(l, w);
     }
-    layOutAdsNedostupnoPanel(l, w);
     l.node("Quit")->addComponent<Quit>();
     layOutOverlays(l, w);
 

@@ -67,8 +67,9 @@ void loop(Object& object, AnimationClip clip) {
 // The rewarded "video": a little sunny scene with a bouncing gem, drifting
 // clouds and a turning sun, played as long as the video lasts.
 void buildVideo(World& world, Object* screen) {
-    Object* video = &image(world, "AdVideo", screen, kMid, {0.0f, 0.0f}, {960.0f, 1240.0f}, kSky, 40.0f)->object();
-    Image* sun = image(world, "AdSun", video, {1.0f, 0.0f}, {-170.0f, 190.0f}, {220.0f, 220.0f}, kSun, 0.0f,
+    Object* video =
+        &image(world, "AdVideo", screen, kMid, {0.0f, 0.0f}, {960.0f, 1240.0f}, kSky, 40.0f)->object();
+    Image* sun = image(world, "AdSun", video, {1.0f, 0.0f}, {-130.0f, 330.0f}, {180.0f, 180.0f}, kSun, 0.0f,
                        Icon::Star);
     AnimationClip turn;
     turn.name = "AdSunTurn";
@@ -87,8 +88,10 @@ void buildVideo(World& world, Object* screen) {
             .key(TweenProperty::Position, 7.0f + 2.0f * static_cast<float>(i), {to, y, 0.0f, 0.0f});
         loop(cloud->object(), drift);
     }
-    image(world, "AdHillBack", video, {0.5f, 1.0f}, {-220.0f, -150.0f}, {760.0f, 420.0f}, glm::vec4(glm::vec3(kHill) * 0.85f, 1.0f), 210.0f);
-    image(world, "AdHill", video, {0.5f, 1.0f}, {240.0f, -110.0f}, {820.0f, 380.0f}, kHill, 190.0f);
+    image(world, "AdHillBack", video, {0.5f, 1.0f}, {-210.0f, -290.0f}, {500.0f, 260.0f},
+          glm::vec4(glm::vec3(kHill) * 0.85f, 1.0f), 130.0f);
+    image(world, "AdHill", video, {0.5f, 1.0f}, {220.0f, -270.0f}, {520.0f, 240.0f}, kHill, 120.0f);
+    image(world, "AdGround", video, {0.5f, 1.0f}, {0.0f, -150.0f}, {960.0f, 300.0f}, kHill, 40.0f);
     Image* gem = image(world, "AdGem", video, kMid, {0.0f, 80.0f}, {300.0f, 300.0f}, kGem, 0.0f, Icon::Gem);
     AnimationClip bounce;
     bounce.name = "AdGemBounce";
@@ -108,7 +111,8 @@ void buildVideo(World& world, Object* screen) {
 // The interstitial: one still card for another app with its install badge.
 void buildInterstitial(World& world, Object* screen) {
     Object* card =
-        &image(world, "AdInterstitial", screen, kMid, {0.0f, 0.0f}, {960.0f, 1300.0f}, kNight, 40.0f)->object();
+        &image(world, "AdInterstitial", screen, kMid, {0.0f, 0.0f}, {960.0f, 1300.0f}, kNight, 40.0f)
+             ->object();
     Image* star =
         image(world, "AdStar", card, kTop, {0.0f, 420.0f}, {380.0f, 380.0f}, kSun, 0.0f, Icon::Star);
     AnimationClip glow;
@@ -118,7 +122,8 @@ void buildInterstitial(World& world, Object* screen) {
         .key(TweenProperty::Scale, 1.6f, glm::vec4(1.0f), Ease::InOutSine);
     loop(star->object(), glow);
     label(world, "AdHeadline", card, kTop, {0.0f, 760.0f}, {900.0f, 120.0f}, 96.0f, kWhite, "SKY TOWER");
-    label(world, "AdTagline", card, kTop, {0.0f, 860.0f}, {900.0f, 70.0f}, 50.0f, kDim, "Build higher than the clouds");
+    label(world, "AdTagline", card, kTop, {0.0f, 860.0f}, {900.0f, 70.0f}, 50.0f, kDim,
+          "Build higher than the clouds");
     Image* install =
         image(world, "AdInstall", card, {0.5f, 1.0f}, {0.0f, -150.0f}, {560.0f, 150.0f}, kInstall, 75.0f);
     label(world, "AdInstallTxt", &install->object(), kMid, {0.0f, 0.0f}, {540.0f, 140.0f}, 64.0f, kWhite,
@@ -182,7 +187,8 @@ void DesktopAds::showInterstitial(const std::string& placement) {
 void DesktopAds::show(Kind kind, const std::string& placement) {
     // Nothing to show, a failing network, or one ad over another.
     if (!ready() || mode_ == AdsMode::Fail) {
-        const Event failed = kind == Kind::Rewarded ? Event::RewardedShowFailed : Event::InterstitialShowFailed;
+        const Event failed =
+            kind == Kind::Rewarded ? Event::RewardedShowFailed : Event::InterstitialShowFailed;
         pending_.push_back({failed, placement});
         return;
     }
@@ -193,9 +199,8 @@ void DesktopAds::show(Kind kind, const std::string& placement) {
 }
 
 void DesktopAds::record(const char* event, const std::string& placement) {
-    log_.push_back({{"event", event},
-                    {"placement", placement},
-                    {"time", std::round(engine_.time() * 1e6) / 1e6}});
+    log_.push_back(
+        {{"event", event}, {"placement", placement}, {"time", std::round(engine_.time() * 1e6) / 1e6}});
 }
 
 void DesktopAds::raise(Event event, const std::string& placement) {
@@ -362,7 +367,8 @@ void DesktopAds::buildScreen(World& world) {
     Image* badge = image(world, "AdBadge", backdrop, {0.0f, 0.0f}, {110.0f, 120.0f}, {120.0f, 64.0f},
                          {1.0f, 0.82f, 0.2f, 1.0f}, 14.0f);
     label(world, "AdBadgeTxt", &badge->object(), kMid, {0.0f, 0.0f}, {120.0f, 64.0f}, 44.0f, kBackdrop, "Ad");
-    countdown_ = label(world, "AdCountdown", backdrop, kTop, {0.0f, 120.0f}, {560.0f, 80.0f}, 50.0f, kWhite, "");
+    countdown_ =
+        label(world, "AdCountdown", backdrop, kTop, {0.0f, 120.0f}, {560.0f, 80.0f}, 50.0f, kWhite, "");
 
     Image* close = image(world, "AdClose", backdrop, {1.0f, 0.0f}, {-110.0f, 120.0f}, {120.0f, 120.0f},
                          {1.0f, 1.0f, 1.0f, 0.22f}, 60.0f);
@@ -374,10 +380,10 @@ void DesktopAds::buildScreen(World& world) {
     close_->setActive(rewarded);
 
     if (rewarded) {
-        Image* track = image(world, "AdProgressTrack", backdrop, {0.5f, 1.0f}, {0.0f, -160.0f}, {960.0f, 24.0f},
-                             {1.0f, 1.0f, 1.0f, 0.25f}, 12.0f);
-        Image* fill = image(world, "AdProgress", &track->object(), {0.0f, 0.5f}, {0.0f, 0.0f}, {960.0f, 24.0f},
-                            {1.0f, 0.82f, 0.2f, 1.0f}, 12.0f);
+        Image* track = image(world, "AdProgressTrack", backdrop, {0.5f, 1.0f}, {0.0f, -160.0f},
+                             {960.0f, 24.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, 12.0f);
+        Image* fill = image(world, "AdProgress", &track->object(), {0.0f, 0.5f}, {0.0f, 0.0f},
+                            {960.0f, 24.0f}, {1.0f, 0.82f, 0.2f, 1.0f}, 12.0f);
         fill->object().getComponent<UiRect>()->setPivot({0.0f, 0.5f});
         fill->fillMethod = FillMethod::Horizontal;
         progress_ = fill;

@@ -73,7 +73,13 @@ public:
 
 private:
     enum class Kind { Rewarded, Interstitial };
-    enum class Event { Rewarded, RewardedClosed, RewardedShowFailed, InterstitialClosed, InterstitialShowFailed };
+    enum class Event {
+        Rewarded,
+        RewardedClosed,
+        RewardedShowFailed,
+        InterstitialClosed,
+        InterstitialShowFailed
+    };
 
     struct Showing {
         Kind kind;

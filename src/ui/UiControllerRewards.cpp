@@ -193,8 +193,8 @@ Routine UiController::MoneyEffectIE(int32_t Nominal) {
         co_await WaitSeconds{0.1f};
     }
     // The exact amount, whatever the steps left over. The routine ends by
-    // itself: stopping it by name would also stop a second effect started
-    // meanwhile, whose own last write must still come.
+    // itself, not by name: a second effect started meanwhile counts on to
+    // its own last write.
     UpdateMoneyText(false, 0);
 }
 

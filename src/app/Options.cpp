@@ -68,7 +68,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        parsed.exitCode = app.exit(e);
+        // Help and version end well; any refused flag is a bad command line (2).
+        parsed.exitCode = app.exit(e) == 0 ? 0 : 2;
         return parsed;
     }
     if (solve->parsed())

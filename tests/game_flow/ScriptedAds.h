@@ -12,7 +12,9 @@ namespace tv::test {
 class ScriptedAds final : public AdsService {
 public:
     bool isRewardedVideoAvailable() const override { return rewardedReady; }
-    void showRewardedVideo(const std::string& placement) override { shows.push_back("rewarded " + placement); }
+    void showRewardedVideo(const std::string& placement) override {
+        shows.push_back("rewarded " + placement);
+    }
     bool isInterstitialReady() const override { return interstitialReady; }
     void showInterstitial(const std::string& placement) override {
         shows.push_back("interstitial " + placement);

@@ -65,11 +65,16 @@ TEST_F(AdsFlowTest, AWatchedVideoPaysTheRowOfItsPlacementAndRestartsThePacing) {
         const char* payout; // "" when none, "spin" for the roulette
     };
     const Case cases[] = {
-        {"RoadMapOffer", "GetRewardRoadMapOffer"}, {"LastChance", "GetRewardAddLastChance"},
-        {"GetX3Money", "GetRewardGetX3money"},     {"GetExtraMoney", "GetRewardExtraMoney"},
-        {"GarrageMoney", "GetRewardGarrageMoney"}, {"HeartRV", "GetRewardAddHeart"},
-        {"UnlockCar", "GetRewardUnlocCar"},        {"Spin", "spin"},
-        {"getx3money", ""},                        {"Bonus", ""},
+        {"RoadMapOffer", "GetRewardRoadMapOffer"},
+        {"LastChance", "GetRewardAddLastChance"},
+        {"GetX3Money", "GetRewardGetX3money"},
+        {"GetExtraMoney", "GetRewardExtraMoney"},
+        {"GarrageMoney", "GetRewardGarrageMoney"},
+        {"HeartRV", "GetRewardAddHeart"},
+        {"UnlockCar", "GetRewardUnlocCar"},
+        {"Spin", "spin"},
+        {"getx3money", ""},
+        {"Bonus", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placement);

@@ -130,8 +130,8 @@ TEST_F(RewardsTest, MoneyEffectCreditsAtOnceAndTheCounterCountsUpInTenths) {
     ui->MoneyEffectActive(glm::vec3(0.0f), 95);
     EXPECT_EQ(Profile::Money, 195);
     EXPECT_TRUE(shown(ui->UIBlocker));
-    const std::vector<std::string> expected{"100", "109", "118", "127", "136", "145", "154",
-                                            "163", "172", "181", "190", "195"};
+    const std::vector<std::string> expected{"100", "109", "118", "127", "136", "145",
+                                            "154", "163", "172", "181", "190", "195"};
     EXPECT_EQ(countUp(ui->MoneyText, 2.5), expected);
     EXPECT_EQ(haptics.pulses(), std::vector<std::string>(10, "Selection"));
     // The flow that asked for the coins takes the blocker down.
@@ -149,7 +149,8 @@ TEST_F(RewardsTest, TwoEffectsAtOnceBothCountAndTheLaterEndsOnTheTrueAmount) {
     const std::vector<std::string> seen = countUp(ui->MoneyText, 2.5);
     const auto firstEnd = std::find(seen.begin(), seen.end(), "235");
     ASSERT_NE(firstEnd, seen.end());
-    EXPECT_NE(std::find_if(firstEnd, seen.end(), [](const std::string& t) { return t != "235"; }), seen.end());
+    EXPECT_NE(std::find_if(firstEnd, seen.end(), [](const std::string& t) { return t != "235"; }),
+              seen.end());
     EXPECT_EQ(seen.back(), "235");
     EXPECT_EQ(haptics.pulses(), std::vector<std::string>(20, "Selection"));
 }
@@ -176,7 +177,8 @@ TEST_F(RewardsTest, CoinsBurstToTheirPointsThenLandOnTheCounterAndHide) {
     ui->MoneyEffectActive(glm::vec3(0.0f), 100);
     for (const Ref<MoneyEffect>& coin : ui->moneyEffects) {
         EXPECT_TRUE(coin->object().activeInHierarchy());
-        EXPECT_EQ(MoneyEffect::CanvasPoint(*coin->MoneyNode, screen), MoneyEffect::CanvasPoint(coin->object(), screen));
+        EXPECT_EQ(MoneyEffect::CanvasPoint(*coin->MoneyNode, screen),
+                  MoneyEffect::CanvasPoint(coin->object(), screen));
     }
 }
 
@@ -333,8 +335,8 @@ TEST_F(RewardsTest, ExtraMoneyShowsItsAmountInTheMatchingFrameAndGoesOnAfterASec
         const char* text;
         size_t variant;
     };
-    for (const Case& c : {Case{150, "150", 0}, Case{1500, "1.5K", 1}, Case{12345, "12.3K", 2},
-                          Case{123456, "123.4K", 3}}) {
+    for (const Case& c :
+         {Case{150, "150", 0}, Case{1500, "1.5K", 1}, Case{12345, "12.3K", 2}, Case{123456, "123.4K", 3}}) {
         SCOPED_TRACE(c.text);
         SetUp();
         open(WorldIndex::Play);
@@ -402,7 +404,8 @@ TEST_F(RewardsTest, TheRoadMapOfferPaysItsMoneyAndFreesTheScreen) {
 }
 
 TEST_F(RewardsTest, TheHeartsCounterOpensTheShopInEveryWorld) {
-    for (const WorldIndex world : {WorldIndex::MainMenu, WorldIndex::RoadMap, WorldIndex::Play, WorldIndex::Garage}) {
+    for (const WorldIndex world :
+         {WorldIndex::MainMenu, WorldIndex::RoadMap, WorldIndex::Play, WorldIndex::Garage}) {
         SCOPED_TRACE(worldNumber(world));
         SetUp();
         store.setInt("Hearts", 3);

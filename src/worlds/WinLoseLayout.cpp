@@ -171,10 +171,10 @@ void layOutWinRewards(Layout& l, UiController& ui, Object* panel) {
         frame->raycastTarget = false;
         ui.winmenu_RewardTxtObjects.push_back(&frame->object());
     }
-    text(l, "RewardTextCaption", extra, kMid, {-75.0f, 0.0f}, {170.0f, 60.0f}, 40.0f, kWhite, "EXTRA",
+    text(l, "RewardTextCaption", extra, kMid, {-105.0f, 0.0f}, {170.0f, 60.0f}, 40.0f, kWhite, "EXTRA",
          TextAlign::Right);
-    l.icon("RewardTextCoin", extra, kMid, {40.0f, 0.0f}, 56.0f, Icon::Coin, kGold);
-    ui.winmenu_RewardTxt.push_back(text(l, "winmenu_RewardTxt", extra, kMid, {80.0f, 0.0f}, {160.0f, 60.0f},
+    l.icon("RewardTextCoin", extra, kMid, {12.0f, 0.0f}, 56.0f, Icon::Coin, kGold);
+    ui.winmenu_RewardTxt.push_back(text(l, "winmenu_RewardTxt", extra, kMid, {128.0f, 0.0f}, {160.0f, 60.0f},
                                         44.0f, kWhite, {}, TextAlign::Left));
 
     Image* reward1 = l.panel("Reward1Lvl", panel, kTop, {0.0f, 1030.0f}, {360.0f, 110.0f}, kOrange, 55.0f);

@@ -16,6 +16,7 @@
 namespace tv {
 
 struct AdInfo;
+class AdsService;
 class CameraController;
 class CarVisualController;
 class GameData;
@@ -131,6 +132,8 @@ private:
 
     // Ads (GameControllerAds.cpp).
     void PayRewardedPlacement();
+    // The service heard, and the id to stop hearing it by.
+    AdsService* adsService_ = nullptr;
     int adsListener_ = 0;
 };
 

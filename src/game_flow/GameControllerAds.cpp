@@ -40,7 +40,7 @@ const Payout kPayouts[] = {
 
 void GameController::onStart() {
     AdsService* ads = engine().services().ads;
-    if (!ads || adsListener_ != 0)
+    if (!ads || adsService_)
         return;
     AdsListener listener;
     listener.rewardedVideoRewarded = [this](const std::string& reward, const AdInfo& info) {
@@ -50,14 +50,14 @@ void GameController::onStart() {
     listener.rewardedVideoShowFailed = [this](const AdInfo& info) { OnRewardedVideoAdShowFailedEvent(info); };
     listener.interstitialClosed = [this](const AdInfo& info) { OnInterstitialAdClosedEvent(info); };
     listener.interstitialShowFailed = [this](const AdInfo& info) { OnInterstitialAdShowFailedEvent(info); };
+    adsService_ = ads;
     adsListener_ = ads->addListener(std::move(listener));
 }
 
 void GameController::onDestroy() {
-    if (adsListener_ == 0)
-        return;
-    if (AdsService* ads = engine().services().ads)
-        ads->removeListener(adsListener_);
+    if (adsService_)
+        adsService_->removeListener(adsListener_);
+    adsService_ = nullptr;
     adsListener_ = 0;
 }
 

@@ -10,14 +10,12 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "ui/BuyButton.h"
-#include "ui/DestroyAfter.h"
 #include "ui/GarrageButton.h"
 #include "ui/UiController.h"
 #include "worlds/TurnTable.h"
@@ -351,46 +349,6 @@ void layOutTabs(Layout& l, WorldParts& w, Object* root) {
     }
 }
 
-void layOutNoVideoPanel(Layout& l, WorldParts& w) {
-    UiController* controller = w.ui;
-    Object* panel = l.screen("AdsNedostupnoPanel", w.canvas, kShade, false);
-    Image* card = l.panel("AdsNedostupnoCard", panel, kMid, {0.0f, 0.0f}, {860.0f, 640.0f}, kCard, 56.0f);
-    Object* c = &card->object();
-    l.icon("AdsNedostupnoIcon", c, kTop, {0.0f, 140.0f}, 150.0f, Icon::VideoCamera, kGrey);
-    l.label("AdsNedostupnoTitle", c, kTop, {0.0f, 290.0f}, {780.0f, 90.0f}, 60.0f, kInk)
-        ->setText("No video right now");
-    l.label("AdsNedostupnoHint", c, kTop, {0.0f, 370.0f}, {780.0f, 60.0f}, 40.0f, kGrey)
-        ->setText("Please try again later");
-    l.button("SetAdsNedostupnoPanel", c, {0.5f, 1.0f}, {0.0f, -110.0f}, {420.0f, 130.0f}, kGreen, Icon::None,
-             "OK", [controller] { controller->SetAdsNedostupnoPanel(false); });
-    controller->AdsNedostupnoPanel = panel;
-}
-
-// Spending here pops the premium counter and lets the amount float away
-// under it. The amount's template waits in a hidden holder; each copy rises,
-// fades and removes itself.
-void layOutPremSpendEffects(Layout& l, WorldParts& w) {
-    UiController& ui = *w.ui;
-    if (Label* counter = ui.PremMoneyText.get()) {
-        Animation* pop = counter->object().addComponent<Animation>();
-        pop->playOnEnable = false;
-        pop->addClip(AnimationClip::popIn(0.3f, "PremMoneyAnim"));
-        ui.PremMoneyAnim = pop;
-    }
-    Object* templates = l.node("GarrageEffectTemplates", w.canvas, false);
-    Object* minus = l.rect("PremEffectMoneyRemove", templates, kMid, {0.0f, 0.0f}, {300.0f, 80.0f});
-    minus->addComponent<UiGroup>()->blocksInput = false;
-    l.label("PremEffectMoneyRemoveTxt", minus, kMid, {0.0f, 0.0f}, {300.0f, 80.0f}, 56.0f, kPurple);
-    AnimationClip clip;
-    clip.name = "PremEffectMoneyRemove";
-    clip.tween(TweenProperty::Position, glm::vec4(0.0f), {0.0f, 90.0f, 0.0f, 0.0f}, 0.0f, 0.9f,
-               Ease::OutQuad);
-    clip.tween(TweenProperty::Alpha, glm::vec4(1.0f), glm::vec4(0.0f), 0.45f, 0.45f, Ease::InQuad);
-    minus->addComponent<Animation>()->addClip(clip);
-    minus->addComponent<DestroyAfter>()->Seconds = 0.9f;
-    ui.PremEffectMoneyRemove = minus;
-}
-
 } // namespace
 
 void layOutGarage(Layout& l, WorldParts& w) {
@@ -413,8 +371,6 @@ void layOutGarage(Layout& l, WorldParts& w) {
     layOutSkinCards(l, w, skins, data);
     layOutRvButton(l, w, root);
     layOutTabs(l, w, root);
-    layOutNoVideoPanel(l, w);
-    layOutPremSpendEffects(l, w);
 }
 
 } // namespace tv

@@ -9,7 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "profile/HeartSystemModule.h"
-#include "ui/FloatingLabel.h"
+#include "ui/DestroyAfter.h"
 #include "ui/MoneyEffect.h"
 #include "ui/UiController.h"
 
@@ -26,6 +26,8 @@ const glm::vec2 kMid{0.5f, 0.5f};
 constexpr int kCoins = 10;
 constexpr int kGems = 5;
 // Above the heart shop (1), so the coins fly over whatever screen is up.
+// Every world gets the no-video panel and the counters' effects here, the
+// garage included.
 constexpr int kEffectsOrder = 2;
 // Where the coins burst from: a little below the middle of the screen, where
 // the screens show what they give.
@@ -68,12 +70,12 @@ Object* minusLabelTemplate(Layout& l, Object* templates, const std::string& name
     Object* o = &label->object();
     AnimationClip clip;
     clip.name = name;
-    clip.tween(TweenProperty::Position, {70.0f, 0.0f, 0.0f, 0.0f}, {70.0f, 70.0f, 0.0f, 0.0f}, 0.0f, 1.1f,
+    clip.tween(TweenProperty::Position, {70.0f, 0.0f, 0.0f, 0.0f}, {70.0f, 70.0f, 0.0f, 0.0f}, 0.0f, 0.9f,
                Ease::OutQuad)
         .tween(TweenProperty::Scale, glm::vec4(0.6f), glm::vec4(1.0f), 0.0f, 0.2f, Ease::OutBack)
-        .tween(TweenProperty::Alpha, glm::vec4(1.0f), glm::vec4(0.0f), 0.6f, 0.5f, Ease::InQuad);
+        .tween(TweenProperty::Alpha, glm::vec4(1.0f), glm::vec4(0.0f), 0.45f, 0.45f, Ease::InQuad);
     o->addComponent<Animation>()->addClip(clip);
-    o->addComponent<FloatingLabel>()->Seconds = 1.2f;
+    o->addComponent<DestroyAfter>()->Seconds = 0.9f;
     return o;
 }
 

@@ -208,13 +208,9 @@ TEST_F(RewardsTest, PremiumEffectCountsInFifthsAndInTheGarageRefreshesTheBuyButt
     store.setInt("PremMoney", 500);
     open(WorldIndex::Garage);
     // The garage's buy buttons, previewing car 1 (750) and colour 1 (300).
-    for (int i = 0; i < 2; ++i) {
-        Object* o = engine.world()->createObject("Buy" + std::to_string(i));
-        BuyButton* buy = o->addComponent<BuyButton>();
-        buy->ButtonComponent = o->addComponent<Button>();
-        buy->ButtonComponent->interactable = false;
-        ui->GarrageBuyButtons.emplace_back(buy);
-    }
+    ASSERT_EQ(ui->GarrageBuyButtons.size(), 2u);
+    for (const Ref<BuyButton>& buy : ui->GarrageBuyButtons)
+        buy->SetButtonState(false);
     ui->CarPreviewIndex = 1;
     ui->SkinPreviewIndex = 1;
     ui->GetRewardGarrageMoney();
@@ -271,11 +267,9 @@ TEST_F(RewardsTest, BuyingHeartsInTheGarageRefreshesItsBuyButtons) {
     store.setInt("Money", 500);
     store.setInt("PremMoney", 800);
     open(WorldIndex::Garage);
-    Object* o = engine.world()->createObject("BuyCar");
-    BuyButton* buy = o->addComponent<BuyButton>();
-    buy->ButtonComponent = o->addComponent<Button>();
-    buy->ButtonComponent->interactable = false;
-    ui->GarrageBuyButtons.emplace_back(buy);
+    ASSERT_FALSE(ui->GarrageBuyButtons.empty());
+    BuyButton* buy = ui->GarrageBuyButtons.front().get();
+    buy->SetButtonState(false);
     ui->CarPreviewIndex = 1;
     ui->BuyHeart();
     EXPECT_EQ(Profile::Money, 0);
@@ -296,7 +290,7 @@ TEST_F(RewardsTest, TheFloatingMinusLabelReadsTheAmountAndGoesByItself) {
     EXPECT_EQ(minus->parentObject(), ui->MoneyRemoveNode.get());
     EXPECT_EQ(minus->getComponent<Label>()->text(), "-150");
     Ref<Object> watch = minus;
-    runFor(1.3);
+    runFor(1.0);
     EXPECT_FALSE(watch);
 }
 

@@ -221,6 +221,22 @@ TEST_F(AdsRun, EqualRunsDumpEqualAdsSections) {
     EXPECT_EQ(dump("a.json")["ads"]["mode"], "watch");
 }
 
+TEST_F(AdsRun, AWatchedSpinVideoSetsTheMainMenusWheelTurning) {
+    writeFile(dir / "script.json",
+              R"([{"wait": 1}, {"tap": "OpenRoulet"}, {"tap": "SpeedReward"}, {"wait": 10.3}, )" +
+                  dumpStep("spin.json") + "]");
+    const RunResult r =
+        runTarvello({"--headless", "--save-dir", (dir / "save").string(), "--clock", "1798034709", "--ads",
+                     "watch", "--script", (dir / "script.json").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json spin = dump("spin.json");
+    EXPECT_EQ(adsLog(spin),
+              (std::vector<std::string>{"show_rewarded_video Spin", "rewarded_video_rewarded Spin",
+                                        "rewarded_video_closed Spin"}));
+    EXPECT_EQ(spin["roulette"]["SpinBool"], true);
+    EXPECT_EQ(spin["profile"]["LvlInter"], 0);
+}
+
 TEST(AdsOption, RefusesAnUnknownMode) {
     const RunResult result = runTarvello({"--headless", "--ads", "sometimes", "--seconds", "0"});
     EXPECT_EQ(result.exitCode, 2);

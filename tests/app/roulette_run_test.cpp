@@ -22,14 +22,24 @@ struct RouletteRun : ::testing::Test {
 
     // Runs the main menu from save with the steps (after a second for the
     // opening fade); "dump" steps name files in dir.
-    void run(const std::filesystem::path& save, nlohmann::json steps) {
+    void run(const std::filesystem::path& save, nlohmann::json steps,
+             const std::vector<std::string>& more = {}) {
         steps.insert(steps.begin(), wait(1.0));
         for (auto& step : steps)
             if (step.contains("dump"))
                 step["dump"] = (dir / step["dump"].get<std::string>()).string();
         writeFile(dir / "script.json", steps.dump());
-        const RunResult r = runTarvello({"--headless", "--save-dir", save.string(), "--seed", "5", "--clock",
-                                         std::to_string(kClock), "--script", (dir / "script.json").string()});
+        std::vector<std::string> args{"--headless",
+                                      "--save-dir",
+                                      save.string(),
+                                      "--seed",
+                                      "5",
+                                      "--clock",
+                                      std::to_string(kClock),
+                                      "--script",
+                                      (dir / "script.json").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const RunResult r = runTarvello(args);
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
 
@@ -102,8 +112,10 @@ TEST_F(RouletteRun, ATicketSpinPlayedByNamePaysItsPrizeAndRepeatsExactly) {
 }
 
 TEST_F(RouletteRun, WithoutAVideoTheFreeSpinTellsThePlayer) {
-    run(dir / "save", {tap("OpenRoulet"), tap("SpeedReward"), wait(0.2), dump("asked.json"),
-                       tap("SetAdsNedostupnoPanel"), wait(0.2), dump("closed.json")});
+    run(dir / "save",
+        {tap("OpenRoulet"), tap("SpeedReward"), wait(0.2), dump("asked.json"), tap("SetAdsNedostupnoPanel"),
+         wait(0.2), dump("closed.json")},
+        {"--ads", "none"});
     const nlohmann::json asked = readJson(dir / "asked.json");
     EXPECT_TRUE(shown(asked, "AdsNedostupnoPanel"));
     EXPECT_EQ(asked["roulette"]["SpinBool"], false);

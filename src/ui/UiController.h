@@ -288,6 +288,8 @@ private:
 
     // Win, unlock and lose (UiControllerWinLose.cpp).
     void NextAfterInter();
+    // Pays the level's reward (and the ticket of every third win), then goes on.
+    void GoOnWithLevelReward(int32_t reward);
     void ContinueLevelAfterInter();
     void RestartAfterInter();
     int32_t CarCount() const;

@@ -109,14 +109,7 @@ void UiController::GetRewardGarrageMoney() {
 
 void UiController::GetRewardGetX3money() {
     // In place of the level's own reward, which going on would have paid.
-    MoneyEffectActive(glm::vec3(0.0f), mainConfig ? mainConfig->AdsReward : 0);
-    if (Profile::LvlReward == 3) {
-        Profile::Tickets += 1;
-        Profile::LvlReward = 0;
-    }
-    startRoutine("NextLevelIE", NextLevelIE(0.0f));
-    if (gameController)
-        gameController->SaveLevelProgress();
+    GoOnWithLevelReward(mainConfig ? mainConfig->AdsReward : 0);
 }
 
 void UiController::GetRewardExtraMoney() {

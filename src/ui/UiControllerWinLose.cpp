@@ -123,11 +123,20 @@ void UiController::NextLevel() {
 
 void UiController::NextAfterInter() {
     if (Profile::IsNewLevel) {
-        MoneyEffectActive(glm::vec3(0.0f), mainConfig ? mainConfig->LevelReward : 0);
-        if (Profile::LvlReward == 3) {
-            Profile::Tickets += 1;
-            Profile::LvlReward = 0;
-        }
+        GoOnWithLevelReward(mainConfig ? mainConfig->LevelReward : 0);
+        return;
+    }
+    startRoutine("NextLevelIE", NextLevelIE(0.0f));
+    if (gameController)
+        gameController->SaveLevelProgress();
+}
+
+void UiController::GoOnWithLevelReward(int32_t reward) {
+    MoneyEffectActive(glm::vec3(0.0f), reward);
+    // Every third win also pays a ticket.
+    if (Profile::LvlReward == 3) {
+        Profile::Tickets += 1;
+        Profile::LvlReward = 0;
     }
     startRoutine("NextLevelIE", NextLevelIE(0.0f));
     if (gameController)

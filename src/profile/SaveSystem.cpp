@@ -109,6 +109,8 @@ void SaveSystem::Initialization() {
     if (attachedHooks.setHapticsOn) {
         attachedHooks.setHapticsOn(GetHaptic());
     }
+    if (attachedHooks.setSoundOn)
+        attachedHooks.setSoundOn(GetSound());
     IsInit = true;
 }
 
@@ -241,6 +243,14 @@ void SaveSystem::SetHaptic(bool on) {
 
 bool SaveSystem::GetHaptic() {
     return storedInt("Haptic").value_or(1) == 1;
+}
+
+void SaveSystem::SetSound(bool on) {
+    writeInt("Sound", on ? 1 : 0);
+}
+
+bool SaveSystem::GetSound() {
+    return storedInt("Sound").value_or(1) == 1;
 }
 
 void SaveSystem::SetTotalScores(int32_t Value) {

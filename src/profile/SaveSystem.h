@@ -25,6 +25,7 @@ public:
     struct PlatformHooks {
         std::function<void(int)> setTargetFrameRate;
         std::function<void(bool)> setHapticsOn;
+        std::function<void(bool)> setSoundOn;
     };
 
     static void Attach(PreferenceStore* store, const LocalClock* clock, PlatformHooks hooks = {});
@@ -73,6 +74,9 @@ public:
     static void SetHaptic(bool on);
     // On unless something other than 1 is stored.
     static bool GetHaptic();
+    // The sound switch, stored under "Sound" the same way.
+    static void SetSound(bool on);
+    static bool GetSound();
 
     static void SetTotalScores(int32_t Value);
     static int32_t GetTotalScores();

@@ -10,6 +10,7 @@
 #include "levels/CarCatalogue.h"
 #include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Animation.h"
@@ -329,13 +330,17 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
 
 void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     // The profile is kept in the engine's store; loading it sets the frame
-    // rate and the haptics switch.
+    // rate and the haptics and sound switches.
     Services& services = engine.services();
     SaveSystem::Attach(services.prefs, services.clock,
                        {[&engine](int fps) { engine.setTargetFrameRate(fps); },
                         [&engine](bool on) {
                             if (Haptics* haptics = engine.services().haptics)
                                 haptics->setEnabled(on);
+                        },
+                        [&engine](bool on) {
+                            if (AudioService* audio = engine.services().audio)
+                                audio->setEnabled(on);
                         }});
     auto metaData =
         std::make_shared<const MetaData>(MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", std::cerr));

@@ -258,6 +258,22 @@ TEST(AudioService, RecordsWhatWasPlayedAndPassesItOn) {
                                                "stop engine", "stop screech"}));
 }
 
+TEST(AudioService, SwitchedOffItStopsItsLoopsAndNeitherPlaysNorRecords) {
+    std::vector<std::string> calls;
+    AudioService audio(std::make_unique<CallLog>(calls));
+    EXPECT_TRUE(audio.enabled());
+    audio.setLoop(sounds::kEngine, 1.0f, 0.5f);
+    audio.setEnabled(false);
+    EXPECT_TRUE(audio.loops().empty());
+    audio.play(sounds::kCrash);
+    audio.setLoop(sounds::kScreech, 1.0f, 0.5f);
+    EXPECT_TRUE(audio.loops().empty());
+    audio.setEnabled(true);
+    audio.play(sounds::kWin);
+    EXPECT_EQ(audio.played(), (std::vector<std::string>{sounds::kEngine, sounds::kWin}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"loop engine 1.00 0.50", "stop engine", "play win 1.00"}));
+}
+
 TEST(AudioService, SilentServiceKeepsOnlyTheLatestRecords) {
     AudioService audio;
     EXPECT_FALSE(audio.audible());

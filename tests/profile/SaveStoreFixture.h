@@ -18,7 +18,8 @@ protected:
         SaveSystem::SetInit(false);
         SaveSystem::Attach(&store, &clock,
                            {[this](int rate) { frameRates.push_back(rate); },
-                            [this](bool on) { hapticSwitches.push_back(on); }});
+                            [this](bool on) { hapticSwitches.push_back(on); },
+                            [this](bool on) { soundSwitches.push_back(on); }});
     }
 
     void TearDown() override {
@@ -31,6 +32,7 @@ protected:
     ManualClock clock{1798034709};
     std::vector<int> frameRates;
     std::vector<bool> hapticSwitches;
+    std::vector<bool> soundSwitches;
 };
 
 } // namespace tv::test

@@ -42,6 +42,7 @@ TEST_F(SaveSystemLoad, FreshInstallGivesFiveHeartsAndKeepsInitialValues) {
     EXPECT_EQ(Profile::Place, 990);
     EXPECT_EQ(Profile::UnlockCarIndex, 2);
     EXPECT_THAT(hapticSwitches, ElementsAre(true));
+    EXPECT_THAT(soundSwitches, ElementsAre(true));
     EXPECT_THAT(frameRates, ElementsAre(60));
     EXPECT_TRUE(SaveSystem::isInit());
     EXPECT_TRUE(store.entries().empty()) << "loading must not write";
@@ -118,30 +119,48 @@ TEST_F(SaveSystemLoad, RunsOncePerRunUntilInitIsCleared) {
     EXPECT_EQ(frameRates.size(), 2u);
 }
 
-TEST_F(SaveSystemLoad, HapticsOffOnlyForAStoredIntOtherThanOne) {
+TEST_F(SaveSystemLoad, SwitchesOffOnlyForAStoredIntOtherThanOne) {
+    struct Switch {
+        const char* key;
+        const std::vector<bool>* told;
+        bool (*get)();
+    };
     struct Case {
         const char* name;
-        std::function<void(PreferenceStore&)> write;
+        std::function<void(PreferenceStore&, const std::string&)> write;
         bool on;
     };
+    const std::vector<Switch> switches{{"Haptic", &hapticSwitches, &SaveSystem::GetHaptic},
+                                       {"Sound", &soundSwitches, &SaveSystem::GetSound}};
     const std::vector<Case> cases{
-        {"absent", [](PreferenceStore&) {}, true},
-        {"1", [](PreferenceStore& s) { s.setInt("Haptic", 1); }, true},
-        {"0", [](PreferenceStore& s) { s.setInt("Haptic", 0); }, false},
-        {"2", [](PreferenceStore& s) { s.setInt("Haptic", 2); }, false},
-        {"-1", [](PreferenceStore& s) { s.setInt("Haptic", -1); }, false},
-        {"text \"0\"", [](PreferenceStore& s) { s.setString("Haptic", "0"); }, true},
-        {"float 0", [](PreferenceStore& s) { s.setFloat("Haptic", 0.0f); }, true},
+        {"absent", [](PreferenceStore&, const std::string&) {}, true},
+        {"1", [](PreferenceStore& s, const std::string& k) { s.setInt(k, 1); }, true},
+        {"0", [](PreferenceStore& s, const std::string& k) { s.setInt(k, 0); }, false},
+        {"2", [](PreferenceStore& s, const std::string& k) { s.setInt(k, 2); }, false},
+        {"-1", [](PreferenceStore& s, const std::string& k) { s.setInt(k, -1); }, false},
+        {"text \"0\"", [](PreferenceStore& s, const std::string& k) { s.setString(k, "0"); }, true},
+        {"float 0", [](PreferenceStore& s, const std::string& k) { s.setFloat(k, 0.0f); }, true},
     };
-    for (const Case& c : cases) {
-        store.deleteAll();
-        hapticSwitches.clear();
-        SaveSystem::SetInit(false);
-        c.write(store);
-        SaveSystem::Initialization();
-        EXPECT_THAT(hapticSwitches, ElementsAre(c.on)) << c.name;
-        EXPECT_EQ(SaveSystem::GetHaptic(), c.on) << c.name;
-    }
+    for (const Switch& sw : switches)
+        for (const Case& c : cases) {
+            store.deleteAll();
+            hapticSwitches.clear();
+            soundSwitches.clear();
+            SaveSystem::SetInit(false);
+            c.write(store, sw.key);
+            SaveSystem::Initialization();
+            EXPECT_THAT(*sw.told, ElementsAre(c.on)) << sw.key << " " << c.name;
+            EXPECT_EQ(sw.get(), c.on) << sw.key << " " << c.name;
+        }
+    // One switch never moves the other.
+    store.deleteAll();
+    hapticSwitches.clear();
+    soundSwitches.clear();
+    SaveSystem::SetInit(false);
+    SaveSystem::SetSound(false);
+    SaveSystem::Initialization();
+    EXPECT_THAT(hapticSwitches, ElementsAre(true));
+    EXPECT_THAT(soundSwitches, ElementsAre(false));
 }
 
 TEST_F(SaveSystemLoad, ValuesOfAnotherKindCountAsAbsent) {
@@ -269,17 +288,20 @@ TEST_F(SaveSystemKeys, WritersStoreUnderTheIndexedKeys) {
     SaveSystem::SetHeartsTime(345);
     SaveSystem::SetMoveCancelCounter(0);
     SaveSystem::SetHaptic(false);
+    SaveSystem::SetSound(false);
     SaveSystem::SetTotalScores(88);
 
-    EXPECT_THAT(store.entries(), ElementsAre(Pair("Haptic", PrefValue(0)), Pair("HeartsTime", PrefValue(345)),
-                                             Pair("MoveCancelCounter", PrefValue(0)),
-                                             Pair("PlayerLevelRecordColor7", PrefValue(std::string("Green"))),
-                                             Pair("PlayerLevelRecordValue7", PrefValue(31.5f)),
-                                             Pair("TotalScores", PrefValue(88))));
+    EXPECT_THAT(store.entries(),
+                ElementsAre(Pair("Haptic", PrefValue(0)), Pair("HeartsTime", PrefValue(345)),
+                            Pair("MoveCancelCounter", PrefValue(0)),
+                            Pair("PlayerLevelRecordColor7", PrefValue(std::string("Green"))),
+                            Pair("PlayerLevelRecordValue7", PrefValue(31.5f)), Pair("Sound", PrefValue(0)),
+                            Pair("TotalScores", PrefValue(88))));
     EXPECT_EQ(SaveSystem::GetPlayerTimeRecord(7), 31.5f);
     EXPECT_EQ(SaveSystem::GetPlayerColor(7), "Green");
     EXPECT_TRUE(SaveSystem::HasMoveCancelCounter());
     EXPECT_FALSE(SaveSystem::GetHaptic());
+    EXPECT_FALSE(SaveSystem::GetSound());
     EXPECT_EQ(store.flushCount(), 0) << "changes become durable with the next Save";
 }
 
@@ -336,6 +358,7 @@ TEST(SaveSystemDetached, ReadsDefaultsAndDropsWritesWithoutAStore) {
     EXPECT_TRUE(SaveSystem::GetUnlockCar(0));
     EXPECT_EQ(SaveSystem::GetPlayerScore(1), 0);
     EXPECT_TRUE(SaveSystem::GetHaptic());
+    EXPECT_TRUE(SaveSystem::GetSound());
     EXPECT_FALSE(SaveSystem::Save());
     EXPECT_EQ(SaveSystem::GetLastSessionTime(), "");
 }

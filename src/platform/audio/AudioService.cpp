@@ -24,7 +24,15 @@ void AudioService::record(const std::string& name, float volume, bool loop) {
     records_.push_back({name, volume, clock_ ? clock_() : 0.0, loop});
 }
 
+void AudioService::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled_)
+        stopAllLoops();
+}
+
 void AudioService::play(const std::string& name, float volume) {
+    if (!enabled_)
+        return;
     const auto& names = oneShotSoundNames();
     if (std::find(names.begin(), names.end(), name) == names.end())
         return;
@@ -35,7 +43,7 @@ void AudioService::play(const std::string& name, float volume) {
 }
 
 void AudioService::setLoop(const std::string& name, float pitch, float volume) {
-    if (!isLoopSound(name))
+    if (!enabled_ || !isLoopSound(name))
         return;
     const LoopState state{clampOr(pitch, 0.1f, 4.0f, 1.0f), clampOr(volume, 0.0f, 1.0f, 0.0f)};
     if (!loops_.count(name))

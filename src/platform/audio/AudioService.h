@@ -4,7 +4,8 @@
 // volume until stopped. Every sound asked for is recorded with the time it
 // was asked at, for state dumps and tests, and handed to the backend, which
 // makes it heard; without a backend (headless runs, no audio device) the
-// game plays on in silence.
+// game plays on in silence. The player's sound switch turns it all off:
+// sounds asked for while it is off are neither played nor recorded.
 
 #include <deque>
 #include <functional>
@@ -48,6 +49,10 @@ public:
     // Whether sounds reach a device.
     bool audible() const { return backend_ != nullptr; }
 
+    // Starts switched on. Switching off stops every loop at once.
+    void setEnabled(bool enabled);
+    bool enabled() const { return enabled_; }
+
     // Volume 0 to 1. Names that are not one-shot sounds are ignored.
     void play(const std::string& name, float volume = 1.0f);
     // Starts the loop or moves it to a new pitch (a multiplier of its base
@@ -70,6 +75,7 @@ private:
     std::function<double()> clock_;
     std::deque<SoundRecord> records_;
     std::map<std::string, LoopState> loops_;
+    bool enabled_ = true;
 };
 
 } // namespace tv

@@ -289,6 +289,7 @@ void Application::registerDumpSections() {
             out.push_back(name);
         return out;
     });
+    dump.addSection("sounds", [&p] { return nlohmann::json(p.audio->played()); });
     dump.addSection("routines", [&e] {
         nlohmann::json out = nlohmann::json::array();
         if (e.world())

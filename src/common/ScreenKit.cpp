@@ -1,5 +1,6 @@
 #include "common/ScreenKit.h"
 
+#include "platform/audio/AudioService.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -16,6 +17,13 @@ void pulse(const Component& owner, HapticPulse kind) {
         return;
     if (Haptics* haptics = owner.engine().services().haptics)
         haptics->pulse(kind, owner.engine().time());
+}
+
+void playSound(const Component& owner, const std::string& name, float volume) {
+    if (!owner.world())
+        return;
+    if (AudioService* audio = owner.engine().services().audio)
+        audio->play(name, volume);
 }
 
 } // namespace tv

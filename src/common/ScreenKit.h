@@ -1,10 +1,14 @@
 #pragma once
-// The two small acts every screen and game component repeats: showing or
+// The small acts every screen and game component repeats: showing or
 // hiding a laid-out object that may be missing, and playing a haptic pulse
-// through the world's haptics service (none in a template or without one).
+// or a sound through the world's services (none in a template or without
+// one).
 
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Ref.h"
 #include "platform/services/Haptics.h"
+
+#include <string>
 
 namespace tv {
 
@@ -16,5 +20,9 @@ void setActive(const Ref<Object>& object, bool active);
 
 // Plays a pulse of kind for the component's world, honouring the switch.
 void pulse(const Component& owner, HapticPulse kind);
+
+// Plays one of the game's one-shot sounds (sounds::kCoin, ...) for the
+// component's world, honouring the sound switch.
+void playSound(const Component& owner, const std::string& name, float volume = 1.0f);
 
 } // namespace tv

@@ -1,5 +1,6 @@
 #include "driving/CarController.h"
 
+#include "common/ScreenKit.h"
 #include "driving/CarVisualController.h"
 #include "driving/PathFolower.h"
 #include "platform/core/Engine.h"
@@ -225,6 +226,8 @@ void CarController::physicsStep(float /*dt*/) {
 }
 
 void CarController::crash(bool dinamyc) {
+    // Cones, barrier arms and people knock; parked cars and fixed obstacles crash.
+    playSound(*this, dinamyc ? sounds::kBump : sounds::kCrash);
     if (pathFolower) {
         if (dinamyc)
             pathFolower->DinamycLose();

@@ -235,6 +235,7 @@ void UiController::SetFullAnlockMenu(bool state) {
 }
 
 void UiController::CarsOut() {
+    playSound(*this, sounds::kLose);
     if (Profile::Hearts != 0) {
         SetBlackoutOn();
         return;

@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/ScreenKit.h"
 #include "profile/Profile.h"
 #include "ui/MoneyEffect.h"
 
@@ -33,6 +34,7 @@ Routine UiController::PremMoneyEffectIE(int32_t Nominal) {
     // One step of a fifth per gem; the last write corrects the remainder.
     for (size_t step = 0; step < PremMoneyEffects.size(); ++step) {
         Pulse(HapticPulse::Selection);
+        playSound(*this, sounds::kCoin);
         UpdatePremVisualText(Nominal / 5);
         co_await WaitSeconds{0.1f};
     }

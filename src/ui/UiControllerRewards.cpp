@@ -182,6 +182,7 @@ Routine UiController::MoneyEffectIE(int32_t Nominal) {
     co_await WaitSeconds{0.6f};
     for (size_t step = 0; step < moneyEffects.size(); ++step) {
         Pulse(HapticPulse::Selection);
+        playSound(*this, sounds::kCoin);
         UpdateVisualText(Nominal / kMoneySteps);
         co_await WaitSeconds{0.1f};
     }

@@ -61,6 +61,7 @@ void UiController::CallWinMenu(int32_t) {
         setText(PlaceCountersText[i], "#" + std::to_string(static_cast<int32_t>(i) + Profile::Place - 18));
 
     setActive(WinMenu, true);
+    playSound(*this, sounds::kWin);
     if (level >= 4) {
         if (WinMenuAnimator)
             WinMenuAnimator->Play("WinMenu");

@@ -1,6 +1,7 @@
 #include "worlds/PlayWorldLayout.h"
 
 #include "cameras/CameraController.h"
+#include "driving/DriveSound.h"
 #include "driving/DrivingTuning.h"
 #include "driving/PathController.h"
 #include "driving/PathElementController.h"
@@ -108,6 +109,7 @@ void layOutPlayWorld(Layout& l, WorldParts& w, MainConfig& config) {
 
     Object* drivingNode = l.node("Driving");
     const PathFolowerRig rig = layOutPathFolowerRig(l.world(), &drivingNode->node(), tuning);
+    rig.folower->object().addComponent<DriveSound>()->pathFolower = rig.folower;
     PlayerController* player = l.node("PlayerController")->addComponent<PlayerController>();
     layOutPlayerCars(*player, l.world(), &drivingNode->node(), rig, *input, cameraRig.follower,
                      cameraRig.camera, tuning);

@@ -1,5 +1,7 @@
 #include "driving/CarsFixture.h"
 
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Label.h"
 
@@ -13,6 +15,9 @@ enum class Crash { None, Static, Dinamyc };
 
 class CarContacts : public CarsFixture {
 protected:
+    CarContacts() { engine.services().audio = &audio; }
+    ~CarContacts() override { engine.services().audio = nullptr; }
+
     // A fresh move: the follower takes crash reports again.
     void newMove() {
         folower->LoseBool = false;
@@ -26,6 +31,12 @@ protected:
                : flow->count("DinamycLose") ? Crash::Dinamyc
                                             : Crash::None;
     }
+    // A static crash sounds a crash, a dynamic one a bump.
+    static std::vector<std::string> soundOf(Crash crash) {
+        if (crash == Crash::None)
+            return {};
+        return {crash == Crash::Static ? sounds::kCrash : sounds::kBump};
+    }
     static Collision touching(Object& other) {
         Collision c;
         c.other = &other;
@@ -38,9 +49,11 @@ protected:
         Object* o = create("Player");
         return o;
     }
+
+    AudioService audio;
 };
 
-TEST_F(CarContacts, TagsDecideTheKindOfCrash) {
+TEST_F(CarContacts, TagsDecideTheKindOfCrashAndItsSound) {
     struct Row {
         const char* tag;
         Crash crash;
@@ -62,6 +75,7 @@ TEST_F(CarContacts, TagsDecideTheKindOfCrash) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
         newMove();
+        audio.clearRecords();
         CarController* car = playerCar("sedan", {x += 10.0f, 0.0f, 0.0f});
         const std::string praise = car->EffectTxt->text();
         car->IsMove = true;
@@ -73,6 +87,7 @@ TEST_F(CarContacts, TagsDecideTheKindOfCrash) {
         EXPECT_EQ(other->tag(), row.tagAfter);
         EXPECT_EQ(car->CollisionNode.get(), other);
         EXPECT_EQ(car->EffectTxt->text(), row.crash == Crash::None ? praise : "Ouch!");
+        EXPECT_EQ(audio.played(), soundOf(row.crash));
     }
 }
 

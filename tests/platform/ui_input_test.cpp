@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerSurface.h"
@@ -173,6 +175,62 @@ TEST_F(RoutingTest, ClickHandlerMayChangeTheInterface) {
     release({700, 500});
     frame();
     EXPECT_EQ(take(), (Log{"click Over", "click Under"}));
+}
+
+// Every click with a handler taps, after the handler: a handler that
+// switches the sound on is heard, one that switches it off is not.
+TEST_F(RoutingTest, ClicksWithAHandlerSoundATapAfterIt) {
+    AudioService audio;
+    engine.services().audio = &audio;
+    Button* pedal = button("Pedal", {540, 900}, {200, 200});
+    pedal->onClick = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void(RoutingTest&)> act;
+        size_t taps;
+    };
+    const Case cases[] = {
+        {"click",
+         [](RoutingTest& t) {
+             t.tap({700, 500});
+         },
+         1},
+        {"released off the button",
+         [](RoutingTest& t) {
+             t.press({700, 500});
+             t.release({700, 900});
+             t.frame();
+         },
+         0},
+        {"no handler",
+         [](RoutingTest& t) {
+             t.tap({540, 900});
+         },
+         0},
+        {"not interactable",
+         [](RoutingTest& t) {
+             t.over->interactable = false;
+             t.tap({700, 500});
+             t.over->interactable = true;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio.clearRecords();
+        c.act(*this);
+        EXPECT_EQ(audio.played(), std::vector<std::string>(c.taps, sounds::kTap));
+    }
+
+    over->onClick = [&audio] { audio.setEnabled(!audio.enabled()); };
+    audio.clearRecords();
+    tap({700, 500}); // off
+    EXPECT_TRUE(audio.played().empty());
+    tap({380, 500});
+    EXPECT_TRUE(audio.played().empty());
+    tap({700, 500}); // on again
+    EXPECT_EQ(audio.played(), std::vector<std::string>{sounds::kTap});
+    engine.services().audio = nullptr;
 }
 
 TEST_F(RoutingTest, SliderFollowsTheDragAndReportsChanges) {

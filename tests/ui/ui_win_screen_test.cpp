@@ -4,6 +4,8 @@
 #include "worlds/SpineWorldFixture.h"
 
 #include "game_flow/GameController.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/ui/Label.h"
 #include "ui/UiController.h"
 
@@ -20,6 +22,7 @@ protected:
     // Wins the first level (its single car parks at once) as if it were
     // level `level`.
     void win(int32_t level, int32_t lvlReward = 0) {
+        engine.services().audio = &audio;
         store.setInt("LvlReward", lvlReward);
         start(worldNumber(WorldIndex::Play));
         runFor(1.0);
@@ -39,8 +42,15 @@ protected:
 
     static std::string text(const Ref<Label>& label) { return label ? label->text() : "<none>"; }
 
+    void TearDown() override {
+        SpineWorldFixture::TearDown();
+        engine.services().audio = nullptr;
+        audio.clearRecords();
+    }
+
     GameController* game = nullptr;
     UiController* ui = nullptr;
+    AudioService audio;
 };
 
 TEST_F(WinScreenTest, LeaderboardCountsDownSixteenPlacesFromTheFourthWin) {
@@ -110,6 +120,17 @@ TEST_F(WinScreenTest, AReplayedLevelPaysNothingOnTheWayOn) {
     EXPECT_EQ(Profile::Money, 0);
     EXPECT_EQ(Profile::Tickets, 0);
     EXPECT_EQ(Profile::LvlReward, 3);
+}
+
+TEST_F(WinScreenTest, TheScreenOpensWithTheJingleAndTheRewardCountsUpInCoinTicks) {
+    win(0);
+    EXPECT_EQ(audio.played(), std::vector<std::string>{sounds::kWin});
+    audio.clearRecords();
+    Profile::UnlockCarIndex = -1;
+    ui->NextLevel();
+    runFor(2.0);
+    // One tick per tenth of the reward; no tap, as no control was pressed.
+    EXPECT_EQ(audio.played(), std::vector<std::string>(10, sounds::kCoin));
 }
 
 } // namespace

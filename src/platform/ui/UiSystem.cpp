@@ -1,5 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImmediateLabels.h"
@@ -140,8 +142,12 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
             b->pressed_ = over && event.phase == PointerPhase::Drag;
             if (over && event.phase == PointerPhase::Up) {
                 endGesture();
-                if (b->onClick)
+                if (b->onClick) {
                     b->onClick();
+                    // After the handler, so that switching the sound on is heard and off is not.
+                    if (AudioService* audio = world.engine().services().audio)
+                        audio->play(sounds::kTap);
+                }
                 return;
             }
         }

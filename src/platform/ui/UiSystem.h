@@ -11,7 +11,9 @@
 // taken and goes no further. A shown Image with blocksAll takes every press.
 // A press that no graphic takes goes to the world's PointerSurfaces. The drag
 // and release of a press follow it to whatever took the press; a button
-// clicks when the release lands on it again.
+// clicks when the release lands on it again, and a click that has a
+// handler sounds a tap (through the sound service, so the sound switch
+// holds for every control).
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"

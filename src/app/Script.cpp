@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "platform/input/Input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -11,6 +13,16 @@ namespace tv {
 namespace {
 
 using json = nlohmann::json;
+
+struct NamedKey {
+    const char* name;
+    int scancode;
+};
+
+const NamedKey kKeys[] = {{"Up", Input::kKeyUp},       {"Down", Input::kKeyDown}, {"Left", Input::kKeyLeft},
+                          {"Right", Input::kKeyRight}, {"W", Input::kKeyW},       {"A", Input::kKeyA},
+                          {"S", Input::kKeyS},         {"D", Input::kKeyD},       {"Space", Input::kKeySpace},
+                          {"Escape", Input::kBackKey}};
 
 bool finiteNumber(const json& v) {
     return v.is_number() && std::isfinite(v.get<double>());
@@ -64,6 +76,14 @@ std::string parseStep(const json& item, ScriptStep& step) {
         return text(ScriptStep::Kind::Dump);
     if (key == "screenshot")
         return text(ScriptStep::Kind::Screenshot);
+    if (key == "key_down" || key == "key_up") {
+        const int code = v.is_string() ? scriptKeyCode(v.get<std::string>()) : -1;
+        if (code < 0)
+            return "\"" + key + "\" wants a key name: Up, Down, Left, Right, W, A, S, D, Space or Escape";
+        step.kind = key == "key_down" ? ScriptStep::Kind::KeyDown : ScriptStep::Kind::KeyUp;
+        step.number = code;
+        return {};
+    }
     if (key == "focus") {
         if (!v.is_boolean())
             return "\"focus\" wants true or false";
@@ -82,6 +102,13 @@ std::string parseStep(const json& item, ScriptStep& step) {
 }
 
 } // namespace
+
+int scriptKeyCode(const std::string& name) {
+    for (const NamedKey& k : kKeys)
+        if (name == k.name)
+            return k.scancode;
+    return -1;
+}
 
 ScriptParseResult parseScript(const std::string& jsonText) {
     ScriptParseResult result;

@@ -7,6 +7,8 @@
 //   {"release": [x, y]}      pointer up
 //   {"tap": "ObjectName"}    press and release at the centre of that visible
 //                            interface object
+//   {"key_down": "Up"}       a key goes down and stays held (keyName below)
+//   {"key_up": "Up"}         the key comes up
 //   {"focus": false|true}    the application loses or regains focus
 //   {"advance_clock": s}     the local clock jumps; game time does not
 //   {"dump": "file"}         write the state dump
@@ -21,9 +23,22 @@
 namespace tv {
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Drag, Release, Tap, Focus, AdvanceClock, Dump, Screenshot };
+    enum class Kind {
+        Wait,
+        Frames,
+        Press,
+        Drag,
+        Release,
+        Tap,
+        KeyDown,
+        KeyUp,
+        Focus,
+        AdvanceClock,
+        Dump,
+        Screenshot
+    };
     Kind kind;
-    double number = 0.0; // wait seconds, frame count, clock jump
+    double number = 0.0; // wait seconds, frame count, clock jump, key scancode
     glm::vec2 point{0.0f};
     std::string text; // object name or file
     bool flag = false;
@@ -34,6 +49,10 @@ struct ScriptParseResult {
     std::string error; // "step 3: ..." when the script is refused
     bool ok() const { return error.empty(); }
 };
+
+// The keys a script may hold, by name ("Up", "Down", "Left", "Right", "W",
+// "A", "S", "D", "Space", "Escape"): their scancodes, or -1 for another name.
+int scriptKeyCode(const std::string& name);
 
 ScriptParseResult parseScript(const std::string& jsonText);
 ScriptParseResult loadScript(const std::string& path);

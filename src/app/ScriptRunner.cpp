@@ -72,6 +72,10 @@ void ScriptRunner::advance(Engine& engine) {
             pendingRelease_ = centre;
             return;
         }
+        case ScriptStep::Kind::KeyDown:
+        case ScriptStep::Kind::KeyUp:
+            engine.input().setKey(static_cast<int>(step.number), step.kind == ScriptStep::Kind::KeyDown);
+            continue;
         case ScriptStep::Kind::Focus:
             engine.setFocus(step.flag);
             continue;

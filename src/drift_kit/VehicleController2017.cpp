@@ -12,17 +12,6 @@ namespace tv {
 
 namespace {
 
-// SDL scancodes, as Input takes them.
-constexpr int kKeyRight = 79;
-constexpr int kKeyLeft = 80;
-constexpr int kKeyDown = 81;
-constexpr int kKeyUp = 82;
-constexpr int kKeyA = 4;
-constexpr int kKeyD = 7;
-constexpr int kKeyS = 22;
-constexpr int kKeyW = 26;
-constexpr int kKeySpace = 44;
-
 constexpr float kMetresPerSecondToKmh = 3.6f;
 // Below this the brake pedal backs the car up and the throttle takes it
 // out of reverse (km/h).
@@ -71,11 +60,12 @@ float VehicleController2017::GearTopSpeed(int gear) const {
 void VehicleController2017::readInput(float& steer, float& throttle, float& brake, bool& handbrake) const {
     const Input& in = engine().input();
     const auto held = [&in](int a, int b) { return in.keyHeld(a) || in.keyHeld(b); };
-    const float keySteer = (held(kKeyRight, kKeyD) ? 1.0f : 0.0f) - (held(kKeyLeft, kKeyA) ? 1.0f : 0.0f);
+    const float keySteer = (held(Input::kKeyRight, Input::kKeyD) ? 1.0f : 0.0f) -
+                           (held(Input::kKeyLeft, Input::kKeyA) ? 1.0f : 0.0f);
     steer = std::clamp(keySteer + touchSteer_, -1.0f, 1.0f);
-    throttle = std::max(held(kKeyUp, kKeyW) ? 1.0f : 0.0f, touchThrottle_);
-    brake = std::max(held(kKeyDown, kKeyS) ? 1.0f : 0.0f, touchBrake_);
-    handbrake = in.keyHeld(kKeySpace) || touchHandbrake_;
+    throttle = std::max(held(Input::kKeyUp, Input::kKeyW) ? 1.0f : 0.0f, touchThrottle_);
+    brake = std::max(held(Input::kKeyDown, Input::kKeyS) ? 1.0f : 0.0f, touchBrake_);
+    handbrake = in.keyHeld(Input::kKeySpace) || touchHandbrake_;
 }
 
 void VehicleController2017::shift(float throttle) {

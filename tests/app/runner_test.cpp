@@ -16,14 +16,18 @@ TEST(ScriptParse, AcceptsEveryStepKind) {
     const auto r =
         tv::parseScript(R"([{"wait": 0.5}, {"frames": 3}, {"press": [10, 20]}, {"drag": [30.5, 20]},
         {"release": [30, 20]}, {"tap": "Play"}, {"focus": false}, {"advance_clock": -3600},
-        {"dump": "a.json"}, {"screenshot": "a.png"}])");
+        {"dump": "a.json"}, {"screenshot": "a.png"}, {"key_down": "Space"}, {"key_up": "Left"}])");
     ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.steps.size(), 10u);
+    ASSERT_EQ(r.steps.size(), 12u);
     EXPECT_EQ(r.steps[3].kind, tv::ScriptStep::Kind::Drag);
     EXPECT_FLOAT_EQ(r.steps[3].point.x, 30.5f);
     EXPECT_EQ(r.steps[5].text, "Play");
     EXPECT_FALSE(r.steps[6].flag);
     EXPECT_DOUBLE_EQ(r.steps[7].number, -3600.0);
+    EXPECT_EQ(r.steps[10].kind, tv::ScriptStep::Kind::KeyDown);
+    EXPECT_EQ(r.steps[10].number, tv::Input::kKeySpace);
+    EXPECT_EQ(r.steps[11].kind, tv::ScriptStep::Kind::KeyUp);
+    EXPECT_EQ(r.steps[11].number, tv::Input::kKeyLeft);
 }
 
 TEST(ScriptParse, RefusesBadScriptsNamingTheStep) {
@@ -41,6 +45,10 @@ TEST(ScriptParse, RefusesBadScriptsNamingTheStep) {
         {R"([{"drag": ["a", 2]}])", "step 0: \"drag\" wants [x, y] in screen pixels"},
         {R"([{"tap": ""}])", "step 0: \"tap\" wants a non-empty text"},
         {R"([{"focus": 1}])", "step 0: \"focus\" wants true or false"},
+        {R"([{"key_down": "F5"}])",
+         "step 0: \"key_down\" wants a key name: Up, Down, Left, Right, W, A, S, D, Space or Escape"},
+        {R"([{"key_up": 82}])",
+         "step 0: \"key_up\" wants a key name: Up, Down, Left, Right, W, A, S, D, Space or Escape"},
         {R"([{"wait": 1, "frames": 2}])", "step 0: a step has exactly one key, this one has 2"},
         {R"([3])", "step 0: a step is an object with one key"},
     };
@@ -116,6 +124,8 @@ TEST(ScriptTiming, EveryStepTakesItsFramesWhateverCameBefore) {
         {R"({"wait": 0.001})", 1},
         {R"({"wait": 0})", 0},
         {R"({"focus": false})", 0},
+        {R"({"key_down": "Up"})", 0},
+        {R"({"key_up": "Up"})", 0},
         {R"({"wait": 0.5})", 30},
     };
     std::string text = R"([{"dump": "start"})";
@@ -141,6 +151,30 @@ TEST(ScriptTiming, EveryStepTakesItsFramesWhateverCameBefore) {
             before = at;
         }
     }
+}
+
+// A key is held from the frame of its down step to the frame of its up step,
+// and counts as pressed in the first of them only.
+TEST(ScriptKeys, AKeyIsHeldFromItsDownStepToItsUpStep) {
+    const tv::ScriptParseResult script = tv::parseScript(
+        R"([{"key_down": "Up"}, {"key_down": "Space"}, {"frames": 3}, {"key_up": "Up"}, {"frames": 2}])");
+    ASSERT_TRUE(script.ok()) << script.error;
+    tv::Engine engine;
+    engine.registerWorld(0, [](tv::World&) {});
+    engine.loadWorldNow(0);
+    tv::ScriptRunner runner(script.steps, {});
+    engine.addModule(&runner);
+    std::string held, pressed;
+    for (int frame = 0; frame < 6; ++frame) {
+        engine.runFrame(1.0 / 60.0);
+        held += engine.input().keyHeld(tv::Input::kKeyUp) ? 'U' : '.';
+        held += engine.input().keyHeld(tv::Input::kKeySpace) ? 'S' : '.';
+        pressed += engine.input().keyPressed(tv::Input::kKeyUp) ? 'U' : '.';
+    }
+    engine.removeModule(&runner);
+    EXPECT_EQ(held, "USUSUS.S.S.S") << "Space was never let go";
+    EXPECT_EQ(pressed, "U.....");
+    EXPECT_TRUE(runner.finished());
 }
 
 struct RunnerFixture : ::testing::Test {

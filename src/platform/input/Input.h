@@ -31,6 +31,7 @@ public:
     static constexpr int kKeyLeft = 80;
     static constexpr int kKeyDown = 81;
     static constexpr int kKeyUp = 82;
+    static constexpr int kKeySpace = 44;
 
     void pushPointer(PointerPhase phase, glm::vec2 position);
     void setKey(int scancode, bool down);

@@ -8,7 +8,7 @@ static_assert(Input::kBackKey == SDL_SCANCODE_ESCAPE && Input::kKeyA == SDL_SCAN
               Input::kKeyD == SDL_SCANCODE_D && Input::kKeyS == SDL_SCANCODE_S &&
               Input::kKeyW == SDL_SCANCODE_W && Input::kKeyRight == SDL_SCANCODE_RIGHT &&
               Input::kKeyLeft == SDL_SCANCODE_LEFT && Input::kKeyDown == SDL_SCANCODE_DOWN &&
-              Input::kKeyUp == SDL_SCANCODE_UP);
+              Input::kKeyUp == SDL_SCANCODE_UP && Input::kKeySpace == SDL_SCANCODE_SPACE);
 
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");

@@ -67,6 +67,7 @@ public:
     Ref<Label> mainLevelTxt;
     Ref<Object> RuletkaNotific;
     Ref<Object> HapticsOffMark;
+    Ref<Object> SoundOffMark;
     Ref<Object> LeavePanel;
     Ref<Object> DebugPanel;
 
@@ -211,6 +212,11 @@ public:
     void CloseGarrageMenu();
     // The road map's way back to the main menu.
     void OpenMainMenu();
+
+    // The sound switch beside the haptics switch (UiControllerSound.cpp).
+    void SetSound();
+    // The drift arena, world 4, and the way back from it (UiControllerArena.cpp).
+    void OpenDriftArena();
 
     // Win, unlock and lose screens (UiControllerWinLose.cpp).
     void CallWinMenu(int32_t LevelIndex) override;

@@ -2,6 +2,7 @@
 
 #include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/services/Haptics.h"
@@ -46,6 +47,9 @@ void UiController::Initialization(GameMode newMode) {
     const Haptics* haptics = world() ? engine().services().haptics : nullptr;
     if (haptics && !haptics->enabled())
         setActive(HapticsOffMark, true);
+    const AudioService* audio = world() ? engine().services().audio : nullptr;
+    if (audio && !audio->enabled())
+        setActive(SoundOffMark, true);
 }
 
 namespace {

@@ -92,7 +92,7 @@ struct WorldParts {
 // each icon inside its own pill (WorldLayout.cpp).
 void layOutTopBar(WorldParts& w);
 // World 0: the player's car on its stand, the level, play, garage and
-// roulette controls, the haptics switch (MenuLayout.cpp).
+// roulette controls, the haptics and sound switches (MenuLayout.cpp).
 void layOutMainMenu(Layout& l, WorldParts& w);
 // The stand's camera and light for worlds that show the car (MenuLayout.cpp).
 void layOutCarStand(Layout& l, WorldParts& w);

@@ -28,6 +28,7 @@ enum class Icon {
     Back,
     VideoCamera,
     CarSilhouette,
+    Speaker,
 };
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };

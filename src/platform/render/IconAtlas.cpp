@@ -176,13 +176,23 @@ glm::vec3 shapes(Icon icon, glm::vec2 p) {
         const float hubs = std::min(circle(p, {-0.52f, -0.38f}, 0.08f), circle(p, {0.52f, -0.38f}, 0.08f));
         return {std::min(cut(std::min(body, cabin), arches), wheels), std::min(windows, wheels), hubs};
     }
+    case Icon::Speaker: {
+        const float body = box(p, {-0.58f, 0.0f}, {0.2f, 0.26f}, 0.05f);
+        const float cone =
+            polygon(p, {{-0.46f, 0.26f}, {0.0f, 0.66f}, {0.0f, -0.66f}, {-0.46f, -0.26f}}) - 0.03f;
+        // Two sound waves: rings about the cone's mouth, within 50 degrees of its axis.
+        const float len = glm::length(p);
+        const float wedge = -p.x * 0.766f + std::abs(p.y) * 0.643f;
+        const float waves = std::max(std::min(std::abs(len - 0.4f), std::abs(len - 0.74f)) - 0.08f, wedge);
+        return {unite({body, cone, waves}), kNothing, kNothing};
+    }
     case Icon::None:
         break;
     }
     return {kNothing, kNothing, kNothing};
 }
 
-constexpr int kIconCount = static_cast<int>(Icon::CarSilhouette) + 1;
+constexpr int kIconCount = static_cast<int>(Icon::Speaker) + 1;
 
 } // namespace
 

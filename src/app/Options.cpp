@@ -26,8 +26,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     AppOptions& o = parsed.options;
     CLI::App app{"Tarvello, a car-parking puzzle game", "tarvello"};
     app.set_version_flag("--version", "tarvello " TARVELLO_VERSION);
-    app.add_option("--world", o.world, "world to start in: 0 main menu, 1 road map, 2 play, 3 garage")
-        ->check(CLI::Range(0, 3));
+    app.add_option("--world", o.world,
+                   "world to start in: 0 main menu, 1 road map, 2 play, 3 garage, 4 drift arena")
+        ->check(CLI::Range(0, 4));
     app.add_flag("--headless", o.headless, "no window; virtual time advancing 1/60 s per frame");
     app.add_option("--save-dir", o.saveDir, "where the progress is kept (default $XDG_DATA_HOME/tarvello)");
     app.add_option("--data-dir", o.dataDir,

@@ -8,8 +8,8 @@
 
 namespace tv {
 
-// The worlds by build index.
-enum class WorldIndex : int32_t { MainMenu = 0, RoadMap = 1, Play = 2, Garage = 3 };
+// The worlds by build index. The drift arena is ours, beside the game's four.
+enum class WorldIndex : int32_t { MainMenu = 0, RoadMap = 1, Play = 2, Garage = 3, DriftArena = 4 };
 
 inline constexpr int32_t worldNumber(WorldIndex world) {
     return static_cast<int32_t>(world);

@@ -108,7 +108,18 @@ void DriftManager::onStart() {
     if (healthSlider)
         healthSlider->setRange(0.0f, maxHealth);
     startRoutine("SaveTotalIE", SaveTotal());
+    setUpPanels();
+}
 
+void DriftManager::SetDriftMode(DriftMode mode) {
+    driftMode = mode;
+    canDrift = false;
+    setDelayFill(1.0f);
+    setHeat(0.0f);
+    setUpPanels();
+}
+
+void DriftManager::setUpPanels() {
     const bool heatBar = driftMode == DriftMode::Power || driftMode == DriftMode::DelayPower;
     const bool delayBar = driftMode == DriftMode::Delay || driftMode == DriftMode::DelayPower;
     if (heatBar)

@@ -77,6 +77,11 @@ public:
     // slides again first.
     void StopDrift();
 
+    // Switches the mode while the manager runs: the bars start over (heat 0,
+    // the start delay full again) and show as the new mode has them; a
+    // running drift goes on under the new mode's rules.
+    void SetDriftMode(DriftMode mode);
+
     // The heat bar's value, 0 to maxHealth.
     float heat() const { return heat_; }
     void setHeat(float value);
@@ -104,6 +109,7 @@ private:
     bool panelShown() const;
     void showPanel(bool shown);
     void setDelayFill(float fill);
+    void setUpPanels();
 
     float heat_ = 0.0f;
     float delayFill_ = 1.0f;

@@ -261,4 +261,13 @@ int32_t SaveSystem::GetTotalScores() {
     return storedInt("TotalScores").value_or(0);
 }
 
+void SaveSystem::SetDriftMode(int32_t Value) {
+    writeInt("DriftMode", Value);
+}
+
+int32_t SaveSystem::GetDriftMode() {
+    const int32_t mode = storedInt("DriftMode").value_or(0);
+    return mode >= 0 && mode <= 3 ? mode : 0;
+}
+
 } // namespace tv

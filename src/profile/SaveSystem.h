@@ -80,6 +80,10 @@ public:
 
     static void SetTotalScores(int32_t Value);
     static int32_t GetTotalScores();
+
+    // The drift arena's scoring mode, 0 to 3; any other stored value reads as 0.
+    static void SetDriftMode(int32_t Value);
+    static int32_t GetDriftMode();
 };
 
 } // namespace tv

@@ -1,6 +1,7 @@
 #include "worlds/ArenaLayout.h"
 
 #include "cameras/CameraFollow.h"
+#include "common/ScreenKit.h"
 #include "drift_kit/Door.h"
 #include "drift_kit/DriftCollision.h"
 #include "drift_kit/SkidMarks.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
+#include "profile/SaveSystem.h"
+#include "ui/UiController.h"
 #include "worlds/WorldLayout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -279,21 +282,21 @@ void layOutCamera(Layout& l, Object* car) {
     sun->addComponent<Light>();
 }
 
-// The total along the top, the running drift's panel under it, the heat bar
-// and the start-delay bar.
+// The total under the counters along the top, the running drift's panel
+// under it, the heat bar and the start-delay bar.
 void layOutDriftPanel(Layout& l, Object* canvas, DriftManager& m) {
     using namespace palette;
     const glm::vec2 top{0.5f, 0.0f};
     const glm::vec2 mid{0.5f, 0.5f};
     Object* total =
-        &l.panel("TotalPill", canvas, top, {0.0f, 80.0f}, {560.0f, 92.0f}, kPill, 46.0f)->object();
-    l.label("TotalCaption", total, {0.0f, 0.5f}, {100.0f, 0.0f}, {170.0f, 80.0f}, 40.0f, kGold)
+        &l.panel("TotalPill", canvas, top, {0.0f, 250.0f}, {420.0f, 92.0f}, kPill, 46.0f)->object();
+    l.label("TotalCaption", total, {0.0f, 0.5f}, {80.0f, 0.0f}, {130.0f, 80.0f}, 40.0f, kGold)
         ->setText("TOTAL");
-    m.totalDriftScoreText = l.label("totalDriftScoreText", total, mid, {80.0f, 0.0f}, {360.0f, 80.0f}, 52.0f,
+    m.totalDriftScoreText = l.label("totalDriftScoreText", total, mid, {55.0f, 0.0f}, {270.0f, 80.0f}, 52.0f,
                                     kWhite, TextAlign::Right);
 
     Image* menu =
-        l.panel("driftScoreMenu", canvas, top, {0.0f, 250.0f}, {640.0f, 190.0f}, kPill, 40.0f, false);
+        l.panel("driftScoreMenu", canvas, top, {0.0f, 420.0f}, {640.0f, 190.0f}, kPill, 40.0f, false);
     menu->raycastTarget = false;
     m.driftScoreMenu = &menu->object();
     l.label("DriftCaption", &menu->object(), top, {0.0f, 30.0f}, {600.0f, 50.0f}, 36.0f, kGold)
@@ -303,7 +306,7 @@ void layOutDriftPanel(Layout& l, Object* canvas, DriftManager& m) {
     m.driftFactorText =
         l.label("driftFactorText", &menu->object(), mid, {220.0f, 20.0f}, {160.0f, 100.0f}, 64.0f, kOrange);
 
-    Image* track = l.panel("healthSlider", canvas, top, {0.0f, 380.0f}, {600.0f, 36.0f},
+    Image* track = l.panel("healthSlider", canvas, top, {0.0f, 560.0f}, {600.0f, 36.0f},
                            {0.1f, 0.12f, 0.2f, 0.6f}, 18.0f);
     track->raycastTarget = false;
     Image* fill = l.panel("healthSliderImage", &track->object(), {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 36.0f},
@@ -316,13 +319,13 @@ void layOutDriftPanel(Layout& l, Object* canvas, DriftManager& m) {
     heat->fillRect = fillRect;
     m.healthSlider = heat;
     m.healthSliderImage = fill;
-    Image* hot = l.panel("damageIcon", canvas, top, {380.0f, 380.0f}, {150.0f, 56.0f}, kRed, 28.0f, false);
+    Image* hot = l.panel("damageIcon", canvas, top, {380.0f, 560.0f}, {150.0f, 56.0f}, kRed, 28.0f, false);
     hot->raycastTarget = false;
     l.label("DamageTxt", &hot->object(), mid, {0.0f, 0.0f}, {150.0f, 56.0f}, 32.0f, kWhite)->setText("HOT");
     m.damageIcon = &hot->object();
 
     Image* delay =
-        l.panel("delaySliderImage", canvas, top, {0.0f, 440.0f}, {600.0f, 24.0f}, kOrange, 12.0f, false);
+        l.panel("delaySliderImage", canvas, top, {0.0f, 620.0f}, {600.0f, 24.0f}, kOrange, 12.0f, false);
     delay->fillMethod = FillMethod::Horizontal;
     delay->raycastTarget = false;
     m.delaySliderImage = delay;
@@ -348,13 +351,33 @@ void layOutTouchControls(Layout& l, Object* canvas, VehicleController2017& car) 
         l.button("Brake", canvas, {1.0f, 1.0f}, {-350.0f, -160.0f}, size, tint, Icon::Arrow, "", {});
     brake->object().findChild("BrakeIcon")->node().setLocalEulerAngles({0.0f, 0.0f, 270.0f});
     controls->brake = brake;
-    controls->handbrake = l.button("Handbrake", canvas, {1.0f, 1.0f}, {-130.0f, -40.0f}, {190.0f, 120.0f},
+    controls->handbrake = l.button("Handbrake", canvas, {1.0f, 1.0f}, {-130.0f, -90.0f}, {190.0f, 120.0f},
                                    {1.0f, 0.5f, 0.2f, 0.45f}, Icon::None, "DRIFT", {});
 }
 
+// The arena's mode switch: each press moves the drift score to the next mode
+// and keeps it for the next visit.
+class DriftModeSwitch final : public ComponentOf<DriftModeSwitch> {
+public:
+    Ref<DriftManager> manager;
+    Ref<Label> caption;
+
+    void Next() {
+        if (!manager)
+            return;
+        const auto next = static_cast<DriftMode>((static_cast<int>(manager->driftMode) + 1) % 4);
+        manager->SetDriftMode(next);
+        SaveSystem::SetDriftMode(static_cast<int32_t>(next));
+        if (caption)
+            caption->setText(driftModeCaption(next));
+        pulse(*this, HapticPulse::Medium);
+    }
+    unsigned phases() const override { return 0; }
+};
+
 } // namespace
 
-void layOutDriftArena(Layout& l, Object* canvas, DriftMode mode) {
+DriftManager* layOutDriftArena(Layout& l, Object* canvas, DriftMode mode) {
     Object* arena = l.node("DriftArena");
     layOutGround(l, arena);
     layOutWalls(l, arena);
@@ -368,6 +391,36 @@ void layOutDriftArena(Layout& l, Object* canvas, DriftMode mode) {
     const Car car = layOutCar(l, arena, *manager);
     layOutCamera(l, car.root);
     layOutTouchControls(l, canvas, *car.controller);
+    return manager;
+}
+
+const char* driftModeCaption(DriftMode mode) {
+    switch (mode) {
+    case DriftMode::Normal:
+        return "NORMAL";
+    case DriftMode::Power:
+        return "POWER";
+    case DriftMode::Delay:
+        return "DELAY";
+    case DriftMode::DelayPower:
+        return "DELAY POWER";
+    }
+    return "";
+}
+
+void layOutDriftArenaWorld(Layout& l, WorldParts& w) {
+    using namespace palette;
+    const auto mode = static_cast<DriftMode>(SaveSystem::GetDriftMode());
+    DriftManager* manager = layOutDriftArena(l, w.canvas, mode);
+    UiController* ui = w.ui;
+    l.button("OpenMainMenu", w.canvas, {0.0f, 0.0f}, {110.0f, 250.0f}, {130.0f, 130.0f}, kPill, Icon::Back,
+             "", [ui] { ui->OpenMainMenu(); });
+    auto* modeSwitch = l.node("DriftModeSwitch")->addComponent<DriftModeSwitch>();
+    modeSwitch->manager = manager;
+    Button* next =
+        l.button("NextDriftMode", w.canvas, {1.0f, 0.0f}, {-150.0f, 250.0f}, {240.0f, 130.0f}, kPurple,
+                 Icon::Gear, driftModeCaption(mode), [modeSwitch] { modeSwitch->Next(); });
+    modeSwitch->caption = next->object().findChild("NextDriftModeTxt")->getComponent<Label>();
 }
 
 } // namespace tv

@@ -32,6 +32,7 @@
 #include "ui/FadeOverlay.h"
 #include "ui/GarageDump.h"
 #include "ui/UiController.h"
+#include "worlds/ArenaLayout.h"
 #include "worlds/PlayHudLayout.h"
 #include "worlds/PlayWorldLayout.h"
 #include "worlds/WorldLayout.h"
@@ -44,7 +45,7 @@ namespace tv {
 
 namespace {
 
-const char* const kWorldNames[] = {"MainMenu", "RoadMap", "Play", "Garage"};
+const char* const kWorldNames[] = {"MainMenu", "RoadMap", "Play", "Garage", "DriftArena"};
 
 GameMode modeOf(WorldIndex index) {
     switch (index) {
@@ -53,6 +54,10 @@ GameMode modeOf(WorldIndex index) {
     case WorldIndex::Play:
         return GameMode::Playmode;
     case WorldIndex::Garage:
+        return GameMode::GarrageMenu;
+    // The arena has no level and no screens of the game: its game flow
+    // idles as the garage's does.
+    case WorldIndex::DriftArena:
         return GameMode::GarrageMenu;
     case WorldIndex::MainMenu:
         break;
@@ -296,6 +301,8 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutWinLose(l, w);
         layOutLeave(l, w);
     }
+    if (index == WorldIndex::DriftArena)
+        layOutDriftArenaWorld(l, w);
     l.node("Quit")->addComponent<Quit>();
     layOutOverlays(l, w);
 

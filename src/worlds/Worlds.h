@@ -1,5 +1,6 @@
 #pragma once
-// The four worlds of the game by build index, laid out in code.
+// The four worlds of the game by build index, laid out in code, and our
+// drift arena as world 4.
 
 #include <filesystem>
 
@@ -9,7 +10,7 @@ class Engine;
 
 // Loads the catalogue and the built-in tuning from dataDir (a refused file is
 // reported on standard error and the game goes on without it), registers
-// the builders of the four worlds with the engine and the game's sections
+// the builders of the worlds with the engine and the game's sections
 // of its state dump.
 void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir);
 

@@ -36,7 +36,7 @@ class Engine {
 public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr int kMaxStepsPerFrame = 5;
-    static constexpr int kWorldCount = 4;
+    static constexpr int kWorldCount = 5;
 
     Engine();
     ~Engine();
@@ -61,7 +61,7 @@ public:
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
 
-    // Worlds by build index (0 main menu, 1 road map, 2 play, 3 garage).
+    // Worlds by build index (0 main menu, 1 road map, 2 play, 3 garage, 4 drift arena).
     void registerWorld(int index, WorldBuilder builder);
     bool hasWorld(int index) const { return builders_.count(index) != 0; }
     // Takes effect at the end of the current frame.

@@ -1,0 +1,10 @@
+#include "ui/UiController.h"
+
+namespace tv {
+
+void UiController::OpenDriftArena() {
+    LoadWorld(WorldIndex::DriftArena);
+    MediumPulse();
+}
+
+} // namespace tv

@@ -242,7 +242,7 @@ TEST_F(RunnerFixture, IdenticalRunsGiveIdenticalDumps) {
     for (int run = 0; run < 2; ++run) {
         const auto save = dir / ("save" + std::to_string(run));
         const auto out = dir / ("dump" + std::to_string(run) + ".json");
-        for (int world = 0; world < 4; ++world) {
+        for (int world = 0; world < 5; ++world) {
             const RunResult r =
                 runTarvello({"--headless", "--world", std::to_string(world), "--save-dir", save.string(),
                              "--seed", "7", "--clock", "1798034709", "--script",

@@ -31,7 +31,8 @@ struct SpineRun : ::testing::Test {
 };
 
 TEST_F(SpineRun, EveryWorldStartsAndLoadsTheProfile) {
-    for (int world = 0; world < 4; ++world) {
+    // The game's four worlds and the drift arena.
+    for (int world = 0; world < 5; ++world) {
         SCOPED_TRACE(world);
         const auto save = dir / ("save" + std::to_string(world));
         const RunResult r = run(save, world, "[{\"frames\": 2}, " + dumpStep("w.json") + "]");

@@ -87,6 +87,40 @@ TEST_F(DriftManagerTest, PanelsByMode) {
     }
 }
 
+// Switching the mode while the arena runs: the bars start over and show as
+// the new mode has them; the running drift and its points go on.
+TEST_F(DriftManagerTest, SwitchingTheModeMidDriftStartsTheBarsOver) {
+    DriftManager* m = makeManager(DriftMode::DelayPower);
+    frames(1);
+    slideFrames(m, 100.0f, 40); // the delay has run out, the heat climbs
+    ASSERT_TRUE(m->canDrift);
+    ASSERT_GT(m->heat(), 0.0f);
+    const float points = m->driftScore;
+    ASSERT_GT(points, 0.0f);
+
+    m->SetDriftMode(DriftMode::Normal);
+    EXPECT_EQ(m->driftMode, DriftMode::Normal);
+    EXPECT_FALSE(m->healthSlider->object().activeSelf());
+    EXPECT_FALSE(m->delaySliderImage->object().activeSelf());
+    EXPECT_FLOAT_EQ(m->heat(), 0.0f);
+    EXPECT_FALSE(m->canDrift);
+    slideFrames(m, 100.0f, 1);
+    EXPECT_TRUE(m->isDrifting);
+    EXPECT_NEAR(m->driftScore, points + 1.0f, 1e-3f) << "Normal scores at once";
+
+    m->SetDriftMode(DriftMode::Delay);
+    EXPECT_FLOAT_EQ(m->delayFill(), 1.0f);
+    slideFrames(m, 100.0f, 1);
+    EXPECT_TRUE(m->delaySliderImage->object().activeSelf());
+    EXPECT_NEAR(m->driftScore, points + 1.0f, 1e-3f) << "the delay drains again before scoring";
+
+    m->SetDriftMode(DriftMode::Power);
+    EXPECT_TRUE(m->healthSlider->object().activeSelf());
+    EXPECT_FALSE(m->delaySliderImage->object().activeSelf());
+    slideFrames(m, 100.0f, 5);
+    EXPECT_FLOAT_EQ(m->heat(), 5.0f);
+}
+
 TEST_F(DriftManagerTest, DriftAddsItsPointsTimesItsFactorToTheTotal) {
     store.setInt("TotalScores", 783);
     DriftManager* m = makeManager(DriftMode::Normal);

@@ -418,7 +418,7 @@ void layOutDriftArenaWorld(Layout& l, WorldParts& w) {
     auto* modeSwitch = l.node("DriftModeSwitch")->addComponent<DriftModeSwitch>();
     modeSwitch->manager = manager;
     Button* next =
-        l.button("NextDriftMode", w.canvas, {1.0f, 0.0f}, {-150.0f, 250.0f}, {240.0f, 130.0f}, kPurple,
+        l.button("NextDriftMode", w.canvas, {1.0f, 0.0f}, {-180.0f, 250.0f}, {290.0f, 130.0f}, kPurple,
                  Icon::Gear, driftModeCaption(mode), [modeSwitch] { modeSwitch->Next(); });
     modeSwitch->caption = next->object().findChild("NextDriftModeTxt")->getComponent<Label>();
 }

@@ -98,7 +98,8 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
     ui->HapticsOffMark = &l.icon("HapticsOffMark", &haptic->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
                                  Icon::Cross, kRed, false)
                               ->object();
-    Button* sound = l.button("SetSound", menu, {0.0f, 0.0f}, {110.0f, 400.0f}, {130.0f, 130.0f}, kPill,
+    // Below the hidden developer taps over the title.
+    Button* sound = l.button("SetSound", menu, {0.0f, 0.0f}, {110.0f, 470.0f}, {130.0f, 130.0f}, kPill,
                              Icon::Speaker, "", [ui] { ui->SetSound(); });
     ui->SoundOffMark = &l.icon("SoundOffMark", &sound->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
                                Icon::Cross, kRed, false)

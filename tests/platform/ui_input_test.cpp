@@ -207,6 +207,13 @@ TEST_F(RoutingTest, ClicksWithAHandlerSoundATapAfterIt) {
              t.tap({540, 900});
          },
          0},
+        {"tap sound off",
+         [](RoutingTest& t) {
+             t.over->tapSound = false;
+             t.tap({700, 500});
+             t.over->tapSound = true;
+         },
+         0},
         {"not interactable",
          [](RoutingTest& t) {
              t.over->interactable = false;

@@ -21,6 +21,9 @@ public:
     glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     std::function<void()> onClick;
+    // A click with a handler sounds a tap; off for a control that must not
+    // give itself away.
+    bool tapSound = true;
 
     // Held down by a pointer that is over it now.
     bool pressed() const { return pressed_; }

@@ -143,9 +143,11 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
             if (over && event.phase == PointerPhase::Up) {
                 endGesture();
                 if (b->onClick) {
+                    const bool tap = b->tapSound;
                     b->onClick();
                     // After the handler, so that switching the sound on is heard and off is not.
-                    if (AudioService* audio = world.engine().services().audio)
+                    AudioService* audio = world.engine().services().audio;
+                    if (tap && audio)
                         audio->play(sounds::kTap);
                 }
                 return;

@@ -13,7 +13,7 @@
 // and release of a press follow it to whatever took the press; a button
 // clicks when the release lands on it again, and a click that has a
 // handler sounds a tap (through the sound service, so the sound switch
-// holds for every control).
+// holds for every control) unless the button's tapSound is off.
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"

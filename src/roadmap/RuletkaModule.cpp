@@ -114,6 +114,7 @@ void RuletkaModule::physicsStep(float) {
     if (VibrCounerActive >= static_cast<float>(VibrCounter)) {
         VibrCounerActive = 0.0f;
         Pulse(HapticPulse::Selection);
+        playSound(*this, sounds::kRouletteTick);
     }
     if (SpinCircle) {
         // A negative turn about z is clockwise on screen.

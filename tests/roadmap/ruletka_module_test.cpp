@@ -5,6 +5,8 @@
 #include "worlds/SpineWorldFixture.h"
 
 #include "game_flow/GameController.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -13,6 +15,7 @@
 #include "roadmap/RuletkaModule.h"
 #include "ui/UiController.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -177,13 +180,16 @@ TEST_F(RuletkaTest, TicksComeEveryVibrCounterDegrees) {
     struct Case {
         int32_t vibrCounter;
     };
+    AudioService audio;
     for (const Case& c : {Case{0}, Case{30}, Case{90}}) {
         SCOPED_TRACE(c.vibrCounter);
         SetUp();
+        engine.services().audio = &audio;
         open(0);
         wheel->VibrCounter = c.vibrCounter;
         wheel->OpenRoulet();
         haptics.clearRecords();
+        audio.clearRecords();
         wheel->SpinTo(8);
         int steps = 0;
         double turned = 0.0;
@@ -204,8 +210,12 @@ TEST_F(RuletkaTest, TicksComeEveryVibrCounterDegrees) {
             EXPECT_GE(ticks, std::floor(turned / (c.vibrCounter + top)));
             EXPECT_GT(ticks, 0);
         }
+        // Each haptic tick is heard too.
+        const std::vector<std::string> played = audio.played();
+        EXPECT_EQ(std::count(played.begin(), played.end(), sounds::kRouletteTick), ticks);
         TearDown();
     }
+    engine.services().audio = nullptr;
 }
 
 TEST_F(RuletkaTest, AVideoSpinCostsNoTicket) {

@@ -21,7 +21,9 @@ void layOutDebugPanel(Layout& l, WorldParts& w) {
         l.panel("TestAddMoney", menu, top, {0.0f, 330.0f}, {900.0f, 150.0f}, glm::vec4(0.0f), 0.0f);
     DebugPanelTaps* taps = hidden->object().addComponent<DebugPanelTaps>();
     taps->uiController = w.ui;
-    hidden->object().addComponent<Button>()->onClick = [taps] { taps->Tap(); };
+    Button* zone = hidden->object().addComponent<Button>();
+    zone->onClick = [taps] { taps->Tap(); };
+    zone->tapSound = false;
 
     Object* panel = l.screen("DebugPanel", w.canvas, kShade, false);
     ui.DebugPanel = panel;
@@ -41,6 +43,10 @@ void layOutDebugPanel(Layout& l, WorldParts& w) {
              [commands] { commands->UnlockAllLevels(); });
     l.button("ResetProgress", card, top, {0.0f, 830.0f}, size, kRed, Icon::Back, "RESET PROGRESS",
              [commands] { commands->ResetProgress(); });
+    // Our own free-driving world, which no screen of the game leads to.
+    UiController* arena = w.ui;
+    l.button("OpenDriftArena", card, top, {0.0f, 1000.0f}, {760.0f, 130.0f}, kPurple, Icon::CarSilhouette,
+             "DRIFT ARENA", [arena] { arena->OpenDriftArena(); });
     l.button("ClosePanel", card, {1.0f, 0.0f}, {-20.0f, 20.0f}, {120.0f, 120.0f}, kGreen, Icon::Cross, "",
              [commands] { commands->ClosePanel(); });
 }

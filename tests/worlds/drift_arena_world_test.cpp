@@ -74,10 +74,11 @@ TEST_F(DriftArenaWorldTest, WorldFourIsTheArenaAndTheGamesWorldsKeepTheirIndexes
     }
 }
 
-TEST_F(DriftArenaWorldTest, TheMainMenuOpensTheArenaAndTheArenaGoesBack) {
+TEST_F(DriftArenaWorldTest, TheDeveloperPanelOpensTheArenaAndTheArenaGoesBack) {
     start(worldNumber(WorldIndex::MainMenu));
     runFor(1.0);
-    find<UiController>().OpenDriftArena();
+    find<UiController>().SetDebugPanel(true);
+    click("OpenDriftArena");
     runFor(1.0);
     ASSERT_EQ(engine.activeWorldIndex(), kArena);
     EXPECT_TRUE(engine.world()->find("Car"));

@@ -237,8 +237,6 @@ public:
     void OpenGarrageMenu();
     // Back to the world the garage was opened from.
     void CloseGarrageMenu();
-    // The road map's way back to the main menu.
-    void OpenMainMenu();
 
     // Win, unlock and lose screens (UiControllerWinLose.cpp).
     void CallWinMenu(int32_t LevelIndex) override;

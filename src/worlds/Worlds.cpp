@@ -24,6 +24,7 @@
 #include "profile/Profile.h"
 #include "profile/ProfileDump.h"
 #include "profile/SaveSystem.h"
+#include "roadmap/RoadMapDump.h"
 #include "roadmap/RouletteDump.h"
 #include "tuning/MainConfig.h"
 #include "tuning/MetaData.h"
@@ -33,6 +34,7 @@
 #include "ui/UiController.h"
 #include "worlds/PlayHudLayout.h"
 #include "worlds/PlayWorldLayout.h"
+#include "worlds/RoadMapLayout.h"
 #include "worlds/WorldLayout.h"
 
 #include <iostream>
@@ -286,7 +288,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     if (index == WorldIndex::MainMenu)
         layOutMainMenu(l, w);
     if (index == WorldIndex::RoadMap)
-        layOutRoadMapScreen(l, w);
+        layOutRoadMap(l, w);
     if (index == WorldIndex::Garage)
         layOutGarage(l, w);
     if (index == WorldIndex::Play) {
@@ -352,6 +354,7 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     addPlayDumpSection(engine);
     addGarageDumpSection(engine);
     addRouletteDumpSection(engine);
+    addRoadMapDumpSection(engine);
 }
 
 void resetGameForNewRun() {

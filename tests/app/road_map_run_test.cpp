@@ -21,12 +21,23 @@ struct RoadMapRun : ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs the script from `world` and returns the final dump.
-    nlohmann::json run(int world, nlohmann::json steps, const std::string& save = "save") {
+    // With `ads`, under that --ads mode.
+    nlohmann::json run(int world, nlohmann::json steps, const std::string& save = "save",
+                       const std::string& ads = "") {
         steps.push_back({{"dump", (dir / "end.json").string()}});
         writeFile(dir / "script.json", steps.dump());
-        const RunResult r =
-            runTarvello({"--headless", "--world", std::to_string(world), "--save-dir", (dir / save).string(),
-                         "--clock", std::to_string(kClock), "--script", (dir / "script.json").string()});
+        std::vector<std::string> args{"--headless",
+                                      "--world",
+                                      std::to_string(world),
+                                      "--save-dir",
+                                      (dir / save).string(),
+                                      "--clock",
+                                      std::to_string(kClock),
+                                      "--script",
+                                      (dir / "script.json").string()};
+        if (!ads.empty())
+            args.insert(args.end(), {"--ads", ads});
+        const RunResult r = runTarvello(args);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return readJson(dir / "end.json");
     }
@@ -119,6 +130,37 @@ TEST_F(RoadMapRun, AfterARealWinTheMapCelebratesAndOpensTheNextLevelsCard) {
     EXPECT_EQ(after["texts"]["levelCardMenu_LevelTxt"], "LEVEL 2");
     EXPECT_EQ(after["texts"]["GlobalStarsText1"], "3 / 150");
     EXPECT_EQ(after["store"]["LevelProgressScore0"], 3);
+}
+
+TEST_F(RoadMapRun, TheOffersVideoPaysOnlyWhenWatchedAndTheOfferComesBackOnTheNextVisit) {
+    struct Case {
+        const char* ads;
+        int money;
+        bool offerLeft;
+        bool noVideoNotice;
+    };
+    const Case cases[] = {{"watch", 150, false, false}, {"close", 0, true, false}, {"none", 0, true, true}};
+    int save = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ads);
+        const std::string dirName = "save" + std::to_string(save++);
+        prepareStore(dir / dirName, [](tv::PreferenceStore& s) {
+            s.setInt("LevelProgressScore0", 3);
+            s.setInt("Lvl", 1);
+        });
+        const nlohmann::json d =
+            run(1, nlohmann::json::array({{{"wait", 0.5}}, {{"tap", "RoadMapOffer"}}, {{"wait", 11.0}}}),
+                dirName, c.ads);
+        EXPECT_EQ(d["profile"]["Money"], c.money);
+        EXPECT_EQ(d["road_map"]["points"][1].value("offer", false), c.offerLeft);
+        EXPECT_EQ(std::find(d["objects"].begin(), d["objects"].end(), "AdsNedostupnoPanel") !=
+                      d["objects"].end(),
+                  c.noVideoNotice);
+        EXPECT_FALSE(d["road_map"]["level_card"]) << "the offer's tap opens no card";
+    }
+    // Taken on one visit, offered again on the next.
+    const nlohmann::json again = run(1, nlohmann::json::array({{{"wait", 0.5}}}), "save0", "none");
+    EXPECT_TRUE(again["road_map"]["points"][1]["offer"]);
 }
 
 TEST_F(RoadMapRun, TwoEqualRunsWriteTheSameDump) {

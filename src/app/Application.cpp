@@ -224,7 +224,10 @@ void Application::startScript(ScriptParseResult script) {
     hooks.dump = [this](const std::string& file) { writeDump(file); };
     hooks.screenshot = [this](const std::string& file) { parts_->presentation.requestScreenshot(file); };
     hooks.findVisible = [this](World& world, const std::string& name) {
-        return visibleWidgetRect(world, name, parts_->ui.projection());
+        // Interface objects first, then world objects the map's taps find by their colliders.
+        if (std::optional<ScreenRect> rect = visibleWidgetRect(world, name, parts_->ui.projection()))
+            return rect;
+        return visibleWorldObjectRect(world, name, parts_->ui.projection());
     };
     hooks.advanceClock = [this](double seconds) {
         if (parts_->manualClock)

@@ -64,7 +64,7 @@ void ScriptRunner::advance(Engine& engine) {
             if (hooks_.findVisible && engine.world())
                 rect = hooks_.findVisible(*engine.world(), step.text);
             if (!rect) {
-                error_ = "tap: no visible interface object named \"" + step.text + "\"";
+                error_ = "tap: no visible interface or map object named \"" + step.text + "\"";
                 return;
             }
             const glm::vec2 centre = rect->center();

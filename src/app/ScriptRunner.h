@@ -16,7 +16,8 @@
 namespace tv {
 
 struct ScriptHooks {
-    // The screen rectangle of the visible interface object with that name.
+    // The screen rectangle of the visible interface object with that name,
+    // or else of the world object with a collider in view (a map's point).
     std::function<std::optional<ScreenRect>(World&, const std::string&)> findVisible;
     std::function<void(const std::string&)> dump;
     std::function<void(const std::string&)> screenshot;

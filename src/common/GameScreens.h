@@ -1,7 +1,8 @@
 #pragma once
-// What the game flow, the hearts module and the path input ask of a world's
-// interface. The interface controller sits above them all and implements
-// this; they hold a Ref to it, laid out with the world.
+// What the game flow, the hearts module, the path input and the road map's
+// points ask of a world's interface. The interface controller sits above
+// them all and implements this; they hold a Ref to it, laid out with the
+// world.
 
 #include "common/Vocabulary.h"
 #include "platform/core/Component.h"
@@ -56,6 +57,10 @@ public:
     virtual void GetRewardAddHeart() = 0;
     virtual void GetRewardUnlocCar() = 0;
     virtual void InterClosedOrFailedToLoad() = 0;
+
+    // What the road map's level points ask: a level's card, the offer's amount.
+    virtual void ChooseLevel(int32_t Index, bool Haptic) = 0;
+    virtual int32_t mapOfferCost() const = 0;
 };
 
 } // namespace tv

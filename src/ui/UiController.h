@@ -5,6 +5,7 @@
 // screens only through these operations.
 
 #include "common/GameScreens.h"
+#include "common/RoadMapLinks.h"
 #include "game_flow/GameController.h"
 #include "platform/core/Component.h"
 #include "platform/services/Haptics.h"
@@ -26,9 +27,11 @@ class GameData;
 class GarrageButton;
 class HeartSystemModule;
 class Label;
+class LevelController;
 class MainConfig;
 class MoneyEffect;
 class ParticleSystem;
+class NewLevelEffectModule;
 class ReloadingController;
 class Slider;
 
@@ -181,6 +184,31 @@ public:
     // Each buy button can be pressed while premium money covers its previewed price.
     void RefreshGarrageBuyButtons();
 
+    // Road map (UiControllerRoadMap.cpp). The points are laid out by
+    // roadMapPoints when the map is set up, once the profile is loaded.
+    Ref<RoadMapPointsLink> roadMapPoints;
+    std::vector<Ref<LevelPointLink>> rm_LevelPoints;
+    Ref<MapMooverLink> mapMoover;
+    Ref<RoadMapCarLink> roadMapCarMoover;
+    Ref<NewLevelEffectModule> newLevelEffectModule;
+    Ref<LevelPointLink> CurrentLevel;
+    Ref<LevelPointLink> NewLevel;
+    // The offer whose video is running.
+    Ref<MapOfferLink> roadMapOffer;
+    // Laid out for star counts of one, two and three digits.
+    Ref<Label> GlobalStarsText1;
+    Ref<Label> GlobalStarsText10;
+    Ref<Label> GlobalStarsText100;
+    Ref<Object> RoadMap;
+
+    // Level card (UiControllerLevelCard.cpp).
+    Ref<Object> LevelCardMenu;
+    Ref<Label> levelCardMenu_LevelTxt;
+    Ref<Label> levelCardMenu_BeatLessText;
+    Ref<Label> levelCardMenu_TargetPakringTxt;
+    Ref<Label> levelCardMenu_TimerTxt;
+    std::vector<Ref<Object>> levelCardMenu_Stars;
+
     // Core (UiControllerCore.cpp).
     void Initialization(GameMode newMode) override;
     void UpdateMoneyText(bool Anim, int32_t MoneyMinus);
@@ -210,8 +238,6 @@ public:
     void OpenGarrageMenu();
     // Back to the world the garage was opened from.
     void CloseGarrageMenu();
-    // The road map's way back to the main menu.
-    void OpenMainMenu();
 
     // The sound switch beside the haptics switch (UiControllerSound.cpp).
     void SetSound();
@@ -262,6 +288,26 @@ public:
     void CheckTutorialForOtmenaHoda() override;
     void SetTimerTxt(int32_t time);
     void SetTryCountText(int32_t DefenceCount);
+    // Road map (UiControllerRoadMap.cpp).
+    int32_t mapOfferCost() const override;
+    // The star total of the levels on the map, out of a fixed 150.
+    void SetGlobalRoadStars();
+    void SetRoadMap(bool State);
+    void RewardRoadMapOffer(MapOfferLink* offer);
+    // The levels the map holds: every level of the sequence and every level
+    // the profile has reached. Past kMaxLevelsOnMap levels the map holds the
+    // last ones reached, from FirstLevelOnMap() on.
+    int32_t LevelsOnMap() const;
+    int32_t FirstLevelOnMap() const;
+    static constexpr int32_t kMaxLevelsOnMap = 80;
+
+    // Level card (UiControllerLevelCard.cpp).
+    // Opens the card of level Index, or the hearts-out panel without hearts.
+    void ChooseLevel(int32_t Index, bool Haptic) override;
+    void SetLevelCardMenu(bool State);
+    // A level time as the card shows it: minutes and seconds, each of at least two digits.
+    static std::string LevelCardTime(int32_t seconds);
+
     // The crash outcome: rebuild while hearts remain, else off to the road map.
     void CarsOut() override;
     void SetUnlockMenu(bool State) override;
@@ -308,6 +354,12 @@ private:
 
     // Garage (UiControllerGarage.cpp).
     void GarrageInitialization();
+
+    // Road map and level card.
+    void RoadMapInitialization();
+    Routine RoadMapEffectIE();
+    // The level data the card shows for a road-map index.
+    const LevelController* CardLevel(int32_t index) const;
 
     // Play HUD (UiControllerPlay.cpp).
     void PlaymodeInitialization();

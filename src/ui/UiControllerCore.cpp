@@ -25,6 +25,7 @@ void UiController::Pulse(HapticPulse kind) {
 void UiController::Initialization(GameMode newMode) {
     mode = static_cast<Mode>(newMode);
     if (mode == Mode::Mainmenu) {
+        SetGlobalRoadStars();
         if (Profile::Tickets > 0)
             setActive(RuletkaNotific, true);
         if (mainLevelTxt)
@@ -39,6 +40,8 @@ void UiController::Initialization(GameMode newMode) {
         PlaymodeInitialization();
     if (mode == Mode::GarrageMenu)
         GarrageInitialization();
+    if (mode == Mode::RoadMap)
+        RoadMapInitialization();
     UpdateMoneyText(false, 0);
     UpdatePremMoneyText(false, 0);
     if (heartSystemModule)

@@ -114,9 +114,4 @@ void UiController::CloseGarrageMenu() {
     MediumPulse();
 }
 
-void UiController::OpenMainMenu() {
-    LoadWorld(WorldIndex::MainMenu);
-    MediumPulse();
-}
-
 } // namespace tv

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "ui/UiController.h"
+#include "worlds/RoadMapLayout.h"
 #include "worlds/TurnTable.h"
 
 #include <vector>
@@ -72,6 +73,7 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
     Label* motto = l.label("GameMotto", menu, {0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 60.0f}, 44.0f,
                            {1.0f, 1.0f, 1.0f, 0.85f});
     motto->setText("Bend the route. Park the car.");
+    layOutGlobalStars(l, *ui, menu, {0.5f, 0.0f}, {0.0f, 540.0f});
 
     const glm::vec2 bottom{0.5f, 1.0f};
     Image* levelPill = l.panel("MainLevelPill", menu, bottom, {0.0f, -560.0f}, {380.0f, 96.0f}, kPill, 48.0f);
@@ -106,44 +108,6 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
                             ->object();
     layOutDebugPanel(l, w);
     layOutRoulette(l, w, *wheel);
-}
-
-namespace {
-
-// The common face of a world whose own screen is still to come: a backdrop,
-// a big icon over the world's title and a short line under it.
-Object* placeholderScreen(Layout& l, WorldParts& w, const std::string& name, Icon which, glm::vec4 tint,
-                          const std::string& title, const std::string& line) {
-    using namespace palette;
-    Object* screen = l.node(name, w.canvas);
-    Object* eye = l.node(name + "Camera");
-    eye->addComponent<Camera>()->clearColor = {0.42f, 0.6f, 0.92f, 1.0f};
-    Image* badge =
-        l.panel(name + "Badge", screen, {0.5f, 0.0f}, {0.0f, 560.0f}, {340.0f, 340.0f}, kCard, 170.0f);
-    badge->raycastTarget = false;
-    l.icon(name + "Icon", &badge->object(), {0.5f, 0.5f}, {0.0f, 0.0f}, 220.0f, which, tint);
-    l.label(name + "Title", screen, {0.5f, 0.0f}, {0.0f, 860.0f}, {960.0f, 150.0f}, 110.0f, kWhite)
-        ->setText(title);
-    l.label(name + "Line", screen, {0.5f, 0.0f}, {0.0f, 960.0f}, {960.0f, 70.0f}, 46.0f,
-            {1.0f, 1.0f, 1.0f, 0.85f})
-        ->setText(line);
-    return screen;
-}
-
-} // namespace
-
-void layOutRoadMapScreen(Layout& l, WorldParts& w) {
-    using namespace palette;
-    UiController* ui = w.ui;
-    Object* screen =
-        placeholderScreen(l, w, "RoadMapScreen", Icon::Star, kGold, "ROAD MAP", "Your levels are on the way");
-    const glm::vec2 bottom{0.5f, 1.0f};
-    l.button("Play", screen, bottom, {0.0f, -380.0f}, {640.0f, 200.0f}, kGreen, Icon::Play, "PLAY",
-             [ui] { ui->Play(); });
-    l.button("OpenMainMenu", screen, bottom, {-170.0f, -150.0f}, {300.0f, 150.0f}, kBlue, Icon::Home, "Menu",
-             [ui] { ui->OpenMainMenu(); });
-    l.button("OpenGarrageMenu", screen, bottom, {170.0f, -150.0f}, {300.0f, 150.0f}, kOrange,
-             Icon::CarSilhouette, "Garage", [ui] { ui->OpenGarrageMenu(); });
 }
 
 void layOutLeave(Layout& l, WorldParts& w) {

@@ -96,9 +96,6 @@ void layOutTopBar(WorldParts& w);
 void layOutMainMenu(Layout& l, WorldParts& w);
 // The stand's camera and light for worlds that show the car (MenuLayout.cpp).
 void layOutCarStand(Layout& l, WorldParts& w);
-// World 1 until the road map comes: its title, play, garage and the way back
-// to the menu (MenuLayout.cpp).
-void layOutRoadMapScreen(Layout& l, WorldParts& w);
 // World 3: the previewed car on its showroom stand, the car and colour
 // pages with their cards, the buy and video buttons (GarageLayout.cpp).
 void layOutGarage(Layout& l, WorldParts& w);

@@ -25,6 +25,7 @@
 #include "profile/Profile.h"
 #include "profile/ProfileDump.h"
 #include "profile/SaveSystem.h"
+#include "roadmap/RoadMapDump.h"
 #include "roadmap/RouletteDump.h"
 #include "tuning/MainConfig.h"
 #include "tuning/MetaData.h"
@@ -35,6 +36,7 @@
 #include "worlds/ArenaLayout.h"
 #include "worlds/PlayHudLayout.h"
 #include "worlds/PlayWorldLayout.h"
+#include "worlds/RoadMapLayout.h"
 #include "worlds/WorldLayout.h"
 
 #include <iostream>
@@ -292,7 +294,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     if (index == WorldIndex::MainMenu)
         layOutMainMenu(l, w);
     if (index == WorldIndex::RoadMap)
-        layOutRoadMapScreen(l, w);
+        layOutRoadMap(l, w);
     if (index == WorldIndex::Garage)
         layOutGarage(l, w);
     if (index == WorldIndex::Play) {
@@ -364,6 +366,7 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     addPlayDumpSection(engine);
     addGarageDumpSection(engine);
     addRouletteDumpSection(engine);
+    addRoadMapDumpSection(engine);
 }
 
 void resetGameForNewRun() {

@@ -61,8 +61,10 @@ TEST_F(NavigationRun, ControlsLoadTheWorldsTheyName) {
         // The garage goes back to the world it was opened from.
         {0, {"OpenGarrageMenu", "CloseGarrageMenu"}, 0},
         {1, {"OpenGarrageMenu", "CloseGarrageMenu"}, 1},
-        {1, {"OpenMainMenu"}, 0},
-        {1, {"Play"}, 2},
+        // The road map's menu is a panel over the map: the main menu world is left behind for good.
+        {1, {"SetMainMenu", "SetRoadMap"}, 1},
+        {1, {"SetMainMenu", "Play"}, 2},
+        {1, {"SetMainMenu", "OpenGarrageMenu", "CloseGarrageMenu"}, 1},
         {0, {"Play", "OpenLeavePanel"}, 1},
     };
     int run = 0;

@@ -70,8 +70,11 @@ public:
     void GetRewardAddHeart() override { log("GetRewardAddHeart"); }
     void GetRewardUnlocCar() override { log("GetRewardUnlocCar"); }
     void InterClosedOrFailedToLoad() override { log("InterClosedOrFailedToLoad"); }
+    void ChooseLevel(int32_t Index, bool) override { log("ChooseLevel " + std::to_string(Index)); }
+    int32_t mapOfferCost() const override { return offerCost; }
     unsigned phases() const override { return 0; }
 
+    int32_t offerCost = 150;
     // Every call, each followed by ";".
     std::string calls;
 

@@ -1,10 +1,13 @@
 #include "UiFixture.h"
 
+#include "platform/physics/Colliders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/WorldAnchor.h"
+
+#include <functional>
 
 using namespace tv;
 using tv::testing::expectRect;
@@ -94,4 +97,50 @@ TEST_F(AutomationTest, WorldAnchoredWidgetsFollowTheirPoint) {
     EXPECT_FALSE(visibleWidgetRect(world(), "NameTag", ui.projection()));
     frame();
     EXPECT_TRUE(ui.drawList().items().empty());
+}
+
+TEST_F(AutomationTest, WorldObjectsAreFoundByTheirColliderInView) {
+    ui.setProjection(project);
+    Object* bare = world().createObject("LevelPoint_3");
+    bare->node().setPosition({-3, 0, 5});
+    Object* point = world().createObject("LevelPoint_3");
+    point->node().setPosition({1, 1, 5});
+    BoxCollider* zone = point->addComponent<BoxCollider>();
+    zone->setSize({2, 2, 2});
+    zone->setCenter({0, 1, 0});
+
+    // The first object of that name with a collider answers; the box's
+    // nearest corners (z = 4) reach furthest on the screen.
+    const auto rect = visibleWorldObjectRect(world(), "LevelPoint_3", ui.projection());
+    ASSERT_TRUE(rect);
+    expectRect(*rect, {540, 660}, {740, 860});
+    EXPECT_EQ(rect->center(), glm::vec2(640, 760));
+    EXPECT_FALSE(visibleWorldObjectRect(world(), "LevelPoint_3", {})) << "no projection, nothing in view";
+    EXPECT_FALSE(visibleWidgetRect(world(), "LevelPoint_3", ui.projection())) << "not an interface object";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"collider off", [&] { zone->setEnabled(false); }},
+        {"object hidden", [&] { point->setActive(false); }},
+        {"centre off the window",
+         [&] {
+             point->node().setPosition({7, 1, 5});
+         }},
+        {"behind the camera",
+         [&] {
+             point->node().setPosition({1, 1, -3});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_FALSE(visibleWorldObjectRect(world(), "LevelPoint_3", ui.projection()));
+        zone->setEnabled(true);
+        point->setActive(true);
+        point->node().setPosition({1, 1, 5});
+        EXPECT_TRUE(visibleWorldObjectRect(world(), "LevelPoint_3", ui.projection()));
+    }
 }

@@ -20,6 +20,14 @@ class World;
 std::optional<ScreenRect> visibleWidgetRect(World& world, const std::string& name,
                                             const WorldProjection& projection = {});
 
+// Window-pixel bounds of the first active world object with that name that
+// has an enabled collider whose centre projects onto the window: the box
+// round the projected collider, centred on its centre, so a tap at the
+// centre sends its ray through the collider. Empty without a projection.
+// (A script taps a road-map point by its name this way.)
+std::optional<ScreenRect> visibleWorldObjectRect(World& world, const std::string& name,
+                                                 const WorldProjection& projection);
+
 // Object name -> text, as set, of every shown label.
 std::map<std::string, std::string> visibleLabelTexts(World& world, const WorldProjection& projection = {});
 

@@ -1,0 +1,91 @@
+#include "ui/UiController.h"
+
+#include "common/ScreenKit.h"
+#include "levels/GameData.h"
+#include "levels/LevelController.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Label.h"
+#include "profile/Profile.h"
+#include "profile/SaveSystem.h"
+#include "tuning/MainConfig.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace tv {
+
+namespace {
+
+std::string twoDigits(int64_t value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%02lld", value < 0 ? "-" : "",
+                  static_cast<long long>(value < 0 ? -value : value));
+    return buffer;
+}
+
+void setText(const Ref<Label>& label, const std::string& text) {
+    if (label)
+        label->setText(text);
+}
+
+} // namespace
+
+std::string UiController::LevelCardTime(int32_t seconds) {
+    const int64_t total = seconds;
+    // Whole minutes rounded down, so the seconds always lie in 0..59.
+    const int64_t minutes = total >= 0 ? total / 60 : -((-total + 59) / 60);
+    return twoDigits(minutes) + ":" + twoDigits(total - 60 * minutes);
+}
+
+const LevelController* UiController::CardLevel(int32_t index) const {
+    if (!gameData || gameData->Levels.empty())
+        return nullptr;
+    const auto count = static_cast<int32_t>(gameData->Levels.size());
+    int32_t entry = -1;
+    if (mainConfig && index >= 0 && static_cast<size_t>(index) < mainConfig->LevelsSequence.size())
+        entry = mainConfig->LevelsSequence[static_cast<size_t>(index)];
+    if (entry < 0 || entry >= count) {
+        // An index the sequence does not cover, or an entry the catalogue lacks, reads
+        // the level the play world builds for that number: the catalogue entry itself,
+        // or past the catalogue's end the random level the profile holds.
+        if (index >= 0 && index < count)
+            entry = index;
+        else
+            entry = Profile::LvlRandom >= 0 && Profile::LvlRandom < count ? Profile::LvlRandom : 0;
+    }
+    const auto& level = gameData->Levels[static_cast<size_t>(entry)];
+    return level ? level->root().getComponent<LevelController>() : nullptr;
+}
+
+void UiController::ChooseLevel(int32_t Index, bool Haptic) {
+    ChooseLevelIndex = Index;
+    if (Profile::Hearts < 1)
+        SetHeartsPanel();
+    else
+        SetLevelCardMenu(true);
+    if (Haptic)
+        MediumPulse();
+}
+
+void UiController::SetLevelCardMenu(bool State) {
+    setActive(LevelCardMenu, State);
+    if (!State) {
+        MediumPulse();
+        return;
+    }
+    setText(levelCardMenu_LevelTxt, "LEVEL " + std::to_string(static_cast<int64_t>(ChooseLevelIndex) + 1));
+    if (const LevelController* level = CardLevel(ChooseLevelIndex)) {
+        setText(levelCardMenu_BeatLessText,
+                "Beat the level in <color=#53FF00>" + std::to_string(level->BeatTime) + "s</color> or less");
+        setText(levelCardMenu_TargetPakringTxt, "0 / " + std::to_string(level->PlayerPaths.size()));
+        setText(levelCardMenu_TimerTxt, LevelCardTime(level->TimeForLevel));
+    }
+    for (const Ref<Object>& star : levelCardMenu_Stars)
+        setActive(star, false);
+    const int32_t stars = std::clamp(SaveSystem::GetPlayerScore(ChooseLevelIndex), 0, 3);
+    for (size_t i = 0; i < levelCardMenu_Stars.size() && static_cast<int32_t>(i) < stars; ++i)
+        setActive(levelCardMenu_Stars[i], true);
+}
+
+} // namespace tv

@@ -243,6 +243,8 @@ public:
     void SetSound();
     // The drift arena, world 4, and the way back from it (UiControllerArena.cpp).
     void OpenDriftArena();
+    // The arena's way back to the main menu it is reached from.
+    void CloseDriftArena();
 
     // Win, unlock and lose screens (UiControllerWinLose.cpp).
     void CallWinMenu(int32_t LevelIndex) override;

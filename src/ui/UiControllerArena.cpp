@@ -7,4 +7,9 @@ void UiController::OpenDriftArena() {
     MediumPulse();
 }
 
+void UiController::CloseDriftArena() {
+    LoadWorld(WorldIndex::MainMenu);
+    MediumPulse();
+}
+
 } // namespace tv

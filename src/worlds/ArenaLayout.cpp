@@ -413,8 +413,8 @@ void layOutDriftArenaWorld(Layout& l, WorldParts& w) {
     const auto mode = static_cast<DriftMode>(SaveSystem::GetDriftMode());
     DriftManager* manager = layOutDriftArena(l, w.canvas, mode);
     UiController* ui = w.ui;
-    l.button("OpenMainMenu", w.canvas, {0.0f, 0.0f}, {110.0f, 250.0f}, {130.0f, 130.0f}, kPill, Icon::Back,
-             "", [ui] { ui->OpenMainMenu(); });
+    l.button("CloseDriftArena", w.canvas, {0.0f, 0.0f}, {110.0f, 250.0f}, {130.0f, 130.0f}, kPill, Icon::Back,
+             "", [ui] { ui->CloseDriftArena(); });
     auto* modeSwitch = l.node("DriftModeSwitch")->addComponent<DriftModeSwitch>();
     modeSwitch->manager = manager;
     Button* next =

@@ -113,7 +113,7 @@ TEST_F(SoundRun, TheArenaIsWorldFourDrivenWithKeys) {
     const nlohmann::json script = {{{"wait", 1.0}},         {{"key_down", "Up"}},      {{"wait", 3.7}},
                                    {{"key_down", "Right"}}, {{"key_down", "Space"}},   {{"wait", 0.7}},
                                    {{"key_up", "Right"}},   {{"key_up", "Space"}},     {{"key_up", "Up"}},
-                                   {{"wait", 4.0}},         {{"tap", "OpenMainMenu"}}, {{"wait", 1.0}}};
+                                   {{"wait", 4.0}},         {{"tap", "CloseDriftArena"}}, {{"wait", 1.0}}};
     const nlohmann::json d = run(dir / "save", 4, script);
     EXPECT_EQ(d["world"], 0) << "back in the main menu";
     EXPECT_GT(d["store"].value("TotalScores", 0), 0) << "the drift was scored and stored";

@@ -84,7 +84,7 @@ TEST_F(DriftArenaWorldTest, TheDeveloperPanelOpensTheArenaAndTheArenaGoesBack) {
     EXPECT_TRUE(engine.world()->find("Car"));
     runFor(1.0);
     EXPECT_EQ(audio.loops().count(sounds::kEngine), 1u) << "the car idles";
-    click("OpenMainMenu");
+    click("CloseDriftArena");
     runFor(1.0);
     EXPECT_EQ(engine.activeWorldIndex(), worldNumber(WorldIndex::MainMenu));
     EXPECT_EQ(haptics.pulses(), (std::vector<std::string>{"Medium", "Medium"}));

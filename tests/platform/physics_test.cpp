@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Colliders.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
@@ -543,6 +544,72 @@ TEST_F(PhysicsFixture, BodiesThatNeverSteppedLeaveCleanly) {
     engine.loadWorldNow(1);
     run(2);
     EXPECT_FALSE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+}
+
+// A ragdoll's limb: a box hung by a joint from a fixed point swings and
+// falls no further than the joint lets it, and the joint holds only while one
+// of its bodies is dynamic.
+TEST_F(PhysicsFixture, JointHoldsALimbToItsBodyOnceEitherIsDynamic) {
+    ground();
+    Object* shoulder = box("Shoulder", {0, 3, 0}, {0.4f, 0.4f, 0.4f}, 1.0f);
+    shoulder->getComponent<RigidBody>()->setKinematic(true);
+    Object* arm = box("Arm", {0.2f, 2.4f, 0}, {0.2f, 0.8f, 0.2f}, 1.0f);
+    RigidBody* armBody = arm->getComponent<RigidBody>();
+    armBody->setKinematic(true);
+    Joint* joint = arm->addComponent<Joint>();
+    joint->connectedBody = shoulder->getComponent<RigidBody>();
+    joint->anchor = {0, 0.4f, 0};
+    joint->swingLimit = 60.0f;
+    run(5);
+    EXPECT_FALSE(joint->isConnected()); // both kinematic: nothing to hold
+    armBody->setKinematic(false);
+    armBody->setVelocity({3, 0, 0});
+    run(150);
+    EXPECT_TRUE(joint->isConnected());
+    // The anchor stays where the shoulder holds it; unheld, the arm would lie on the ground.
+    const glm::vec3 anchor = arm->node().transformPoint(joint->anchor);
+    EXPECT_NEAR(glm::distance(anchor, glm::vec3(0.2f, 2.8f, 0)), 0.0f, 0.05f);
+    EXPECT_GT(arm->node().position().y, 2.0f);
+    // The limb swings within its cone: never above the shoulder.
+    EXPECT_LT(arm->node().position().y, 2.8f);
+
+    // Without the joint it falls to the ground.
+    joint->setEnabled(false);
+    EXPECT_FALSE(joint->isConnected());
+    run(100);
+    EXPECT_LT(arm->node().position().y, 0.6f);
+}
+
+TEST_F(PhysicsFixture, JointsBetweenRebuiltAndDestroyedBodiesLetGoCleanly) {
+    ground();
+    Object* torso = box("Torso", {0, 1, 0}, {0.5f, 0.8f, 0.3f}, 5.0f);
+    std::vector<Joint*> joints;
+    for (int i = 0; i < 3; ++i) {
+        Object* part =
+            box("Part" + std::to_string(i), {0.5f * (i - 1), 0.3f, 0.4f}, {0.2f, 0.5f, 0.2f}, 1.0f);
+        Joint* j = part->addComponent<Joint>();
+        j->connectedBody = torso->getComponent<RigidBody>();
+        j->anchor = {0, 0.25f, 0};
+        j->swingLimit = i == 2 ? 0.0f : 30.0f; // the last a free ball joint
+        joints.push_back(j);
+    }
+    run(3);
+    for (Joint* j : joints)
+        EXPECT_TRUE(j->isConnected());
+    // A new collider rebuilds the torso: its joints are made again.
+    Object* head = box("Head", {0, 1.6f, 0}, {0.3f, 0.3f, 0.3f}, 0.0f, &torso->node());
+    run(2);
+    EXPECT_TRUE(joints[0]->isConnected());
+    world().destroy(head);
+    world().destroy(&joints[1]->object());
+    run(2);
+    EXPECT_TRUE(joints[0]->isConnected());
+    world().destroy(torso);
+    run(2);
+    EXPECT_FALSE(joints[0]->isConnected());
+    EXPECT_FALSE(joints[2]->isConnected());
+    engine.loadWorldNow(1);
+    run(1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/render/IconAtlas.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -204,3 +205,33 @@ TEST(Material, NamedColourSetsOnlyThePropertyTheMaterialHas) {
 }
 
 } // namespace
+
+// Emoji faces have their eyes and mouths cut out, so the dark disc under
+// them shows the features; the cheeks and shine sit on the face.
+TEST(IconAtlas, EmojiFeaturesAreHolesInTheFace) {
+    struct Case {
+        Icon icon;
+        glm::vec2 feature;
+    };
+    const Case cases[] = {{Icon::EmojiSmile, {-0.3f, 0.22f}}, {Icon::EmojiLaugh, {0.0f, -0.35f}},
+                          {Icon::EmojiWow, {0.0f, -0.36f}},   {Icon::EmojiAngry, {0.3f, 0.12f}},
+                          {Icon::EmojiScared, {0.3f, 0.22f}}, {Icon::EmojiCool, {0.3f, 0.2f}},
+                          {Icon::EmojiWink, {0.3f, 0.2f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.icon));
+        EXPECT_GT(IconAtlas::distance(c.icon, c.feature).x, 0.0f);      // the feature is a hole
+        EXPECT_LT(IconAtlas::distance(c.icon, {0.0f, 0.6f}).x, 0.0f);   // the forehead is face
+        EXPECT_GT(IconAtlas::distance(c.icon, {0.95f, 0.95f}).x, 0.0f); // the corner is empty
+        EXPECT_LT(IconAtlas::distance(c.icon, {-0.42f, 0.5f}).z, 0.0f); // the shine
+    }
+    // Each face differs from the others somewhere.
+    for (size_t i = 0; i < std::size(cases); ++i)
+        for (size_t j = i + 1; j < std::size(cases); ++j) {
+            bool differ = false;
+            for (float y = -0.8f; y <= 0.8f && !differ; y += 0.05f)
+                for (float x = -0.8f; x <= 0.8f && !differ; x += 0.05f)
+                    differ = (IconAtlas::distance(cases[i].icon, {x, y}).x < 0.0f) !=
+                             (IconAtlas::distance(cases[j].icon, {x, y}).x < 0.0f);
+            EXPECT_TRUE(differ) << i << " and " << j;
+        }
+}

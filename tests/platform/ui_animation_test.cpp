@@ -225,6 +225,57 @@ TEST_F(AnimationTest, CycleOffsetStartsAStateOutOfStep) {
     EXPECT_FALSE(animator->GetBool("Unknown"));
 }
 
+namespace {
+
+// Records the animation events its object's animator calls.
+class EventTaker : public ComponentOf<EventTaker>, public AnimationEventReceiver {
+public:
+    std::vector<std::pair<std::string, long long>> calls;
+    void onAnimationEvent(const std::string& function) override {
+        calls.emplace_back(function, engine().frameCount());
+    }
+    unsigned phases() const override { return 0; }
+};
+
+} // namespace
+
+TEST_F(AnimationTest, AnimatorCallsItsClipsEventsOncePerLapAndNotWhilePaused) {
+    Object* barrier = world().createObject("Barrier");
+    EventTaker* taker = barrier->addComponent<EventTaker>();
+    Animator* animator = barrier->addComponent<Animator>();
+    AnimationClip swing;
+    swing.name = "Swing";
+    swing.loop = true;
+    swing.setLength(1.0f);
+    swing.event(0.5f, "StopAnim").event(0.25f, "Lamp");
+    EXPECT_EQ(swing.events.front().function, "Lamp"); // kept in time order
+    animator->addState("Swing", swing);
+    const long long start = engine.frameCount();
+    for (int i = 0; i < 20; ++i)
+        frame(0.1);
+    // Laps of 1 s at 0.1 s frames: the events at 0.25 s and 0.5 s of each lap.
+    using Call = std::pair<std::string, long long>;
+    const std::vector<Call> expected{
+        {"Lamp", start + 3}, {"StopAnim", start + 5}, {"Lamp", start + 13}, {"StopAnim", start + 15}};
+    EXPECT_EQ(taker->calls, expected);
+    // Paused, the clip's time stands and nothing is called.
+    animator->setSpeed(0.0f);
+    for (int i = 0; i < 10; ++i)
+        frame(0.1);
+    EXPECT_EQ(taker->calls.size(), 4u);
+    // A disabled taker hears nothing.
+    animator->setSpeed(1.0f);
+    taker->setEnabled(false);
+    for (int i = 0; i < 10; ++i)
+        frame(0.1);
+    EXPECT_EQ(taker->calls.size(), 4u);
+    // A fast clip passes several events in one frame.
+    taker->setEnabled(true);
+    animator->setSpeed(8.0f);
+    frame(0.25);
+    EXPECT_EQ(taker->calls.size(), 8u);
+}
+
 TEST(EaseTest, EndsAndShapes) {
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
                    Ease::InOutSine, Ease::OutBack, Ease::Step}) {

@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Colliders.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -179,9 +180,83 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
+        for (JointRecord& r : joints)
+            disconnect(r);
         for (auto& e : entries)
             removeFromWorld(*e);
         entries.clear();
+    }
+
+    // ---- joints ---------------------------------------------------------
+
+    struct JointRecord {
+        Joint* joint;
+        std::unique_ptr<btTypedConstraint> constraint;
+        Entry* a = nullptr;
+        Entry* b = nullptr;
+    };
+
+    void disconnect(JointRecord& r) {
+        if (r.constraint)
+            dynamics.removeConstraint(r.constraint.get());
+        r.constraint.reset();
+        r.a = r.b = nullptr;
+    }
+
+    // Before an entry's Bullet body is rebuilt or removed.
+    void disconnectJointsOf(const Entry& e) {
+        for (JointRecord& r : joints)
+            if (r.constraint && (r.a == &e || r.b == &e))
+                disconnect(r);
+    }
+
+    static Entry* simulatedBody(const RigidBody* body) {
+        Entry* e = body ? body->link_.entry : nullptr;
+        return e && !e->dead && e->simulated() && e->rigid() ? e : nullptr;
+    }
+
+    // A frame at the anchor whose x axis is the joint's axis (Bullet's twist axis).
+    static btTransform jointFrame(const Joint& j) {
+        const Node& n = j.object().node();
+        const glm::vec3 at = n.position() + n.rotation() * j.anchor;
+        glm::vec3 x = n.rotation() * j.axis;
+        x = glm::length(x) > 0.0f ? glm::normalize(x) : glm::vec3(0.0f, -1.0f, 0.0f);
+        const glm::vec3 helper =
+            std::abs(x.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+        const glm::vec3 z = glm::normalize(glm::cross(x, helper));
+        const glm::vec3 y = glm::cross(z, x);
+        const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        return btTransform(basis, toBt(at));
+    }
+
+    void connectJoints() {
+        for (JointRecord& r : joints) {
+            Joint& j = *r.joint;
+            Entry* a = usable(j.object()) ? simulatedBody(j.object().getComponent<RigidBody>()) : nullptr;
+            Entry* b = simulatedBody(j.connectedBody.get());
+            if (r.constraint && (r.a != a || r.b != b))
+                disconnect(r);
+            // Two kinematic bodies go where their nodes take them: nothing to hold.
+            if (r.constraint || !a || !b || a == b || (a->body->kinematic_ && b->body->kinematic_))
+                continue;
+            btRigidBody& ra = *a->rigid();
+            btRigidBody& rb = *b->rigid();
+            const btTransform frame = jointFrame(j);
+            const btTransform inA = ra.getWorldTransform().inverse() * frame;
+            const btTransform inB = rb.getWorldTransform().inverse() * frame;
+            if (j.swingLimit > 0.0f) {
+                auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, inA, inB);
+                const float swing = glm::radians(std::min(j.swingLimit, 180.0f));
+                cone->setLimit(swing, swing, glm::radians(std::clamp(j.twistLimit, 0.0f, 180.0f)));
+                r.constraint = std::move(cone);
+            } else {
+                r.constraint =
+                    std::make_unique<btPoint2PointConstraint>(ra, rb, inA.getOrigin(), inB.getOrigin());
+            }
+            dynamics.addConstraint(r.constraint.get(), true);
+            r.a = a;
+            r.b = b;
+        }
     }
 
     // ---- registration -------------------------------------------------
@@ -585,6 +660,8 @@ struct PhysicsWorld::Impl {
             }
             if (filtersDirty || e.owner->layer() != e.syncedLayer)
                 e.propsDirty = true;
+            if (e.shapeDirty || e.propsDirty)
+                disconnectJointsOf(e);
             if (e.shapeDirty) {
                 buildShape(e);
                 moved = true;
@@ -603,11 +680,13 @@ struct PhysicsWorld::Impl {
             if (!e->dead)
                 continue;
             anyDead = true;
+            disconnectJointsOf(*e);
             removeFromWorld(*e);
             dropPairs(e->id);
         }
         if (anyDead)
             std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+        connectJoints();
     }
 
     // Forces, physics moves and wheel inputs of the coming step.
@@ -907,6 +986,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> unplaced;
     std::vector<WheelCollider*> unplacedWheels;
     std::vector<WheelCollider*> looseWheels; // no body above them yet
+    std::vector<JointRecord> joints;         // in the order they were enabled
     std::vector<Pair> pairs;                 // sorted by key
     std::vector<Touch> touches;
     std::vector<Event> events;
@@ -1046,6 +1126,29 @@ void PhysicsWorld::addWheel(WheelCollider& wheel) {
 void PhysicsWorld::removeWheel(WheelCollider& wheel) {
     impl_->detachWheel(wheel);
     wheel.link_.registered = false;
+}
+
+void PhysicsWorld::addJoint(Joint& joint) {
+    joint.link_.registered = true;
+    impl_->joints.push_back({&joint, nullptr});
+}
+
+void PhysicsWorld::removeJoint(Joint& joint) {
+    joint.link_.registered = false;
+    auto& joints = impl_->joints;
+    for (auto it = joints.begin(); it != joints.end(); ++it)
+        if (it->joint == &joint) {
+            impl_->disconnect(*it);
+            joints.erase(it);
+            return;
+        }
+}
+
+bool PhysicsWorld::jointConnected(const Joint& joint) const {
+    for (const Impl::JointRecord& r : impl_->joints)
+        if (r.joint == &joint)
+            return r.constraint != nullptr;
+    return false;
 }
 
 void PhysicsWorld::wheelChanged(WheelCollider& wheel) {

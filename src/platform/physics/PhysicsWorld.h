@@ -6,6 +6,7 @@
 //   3. writes dynamic bodies and wheels back to their nodes and components,
 //   4. delivers contact and trigger events to the components of the objects
 //      that own the bodies.
+// Joints tie bodies together from the step in which both are simulated.
 // Event handlers may change tags, re-parent, enable, disable or destroy
 // objects and switch bodies between kinematic and dynamic: those changes
 // reach Bullet before the next step, and events of objects destroyed or
@@ -21,6 +22,7 @@
 namespace tv {
 
 class Collider;
+class Joint;
 class RigidBody;
 class WheelCollider;
 
@@ -69,6 +71,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class RigidBody;
     friend class WheelCollider;
     struct Impl;
@@ -82,6 +85,9 @@ private:
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
     void wheelChanged(WheelCollider& wheel);
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
+    bool jointConnected(const Joint& joint) const;
 
     std::unique_ptr<Impl> impl_;
 };

@@ -29,6 +29,15 @@ enum class Icon {
     VideoCamera,
     CarSilhouette,
     Speaker,
+    // Faces whose eyes and mouths are cut out of the silhouette: drawn over
+    // a dark disc, the features show dark.
+    EmojiSmile,
+    EmojiLaugh,
+    EmojiWow,
+    EmojiAngry,
+    EmojiScared,
+    EmojiCool,
+    EmojiWink,
 };
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };

@@ -73,6 +73,70 @@ float cut(float a, float b) {
     return std::max(a, -b);
 }
 
+// The lower (sign -1) or upper (sign 1) half of a ring: a smile or a frown.
+float arc(glm::vec2 p, glm::vec2 c, float r, float thickness, float sign) {
+    return std::max(std::abs(glm::length(p - c) - r) - thickness, sign * (c.y - p.y));
+}
+
+constexpr float kFace = 0.86f;
+
+// A face with its features cut out.
+glm::vec3 face(glm::vec2 p, float features, float detail, float highlight) {
+    const float shine = circle(p, {-0.42f, 0.5f}, 0.1f);
+    return {cut(circle(p, {0.0f, 0.0f}, kFace), features), detail, std::min(shine, highlight)};
+}
+
+glm::vec3 emoji(Icon icon, glm::vec2 p) {
+    const glm::vec2 left(-0.3f, 0.22f), right(0.3f, 0.22f);
+    const float cheeks = std::min(circle(p, {-0.55f, -0.12f}, 0.12f), circle(p, {0.55f, -0.12f}, 0.12f));
+    switch (icon) {
+    case Icon::EmojiSmile:
+        return face(
+            p, unite({circle(p, left, 0.11f), circle(p, right, 0.11f), arc(p, {0, 0.05f}, 0.48f, 0.07f, -1)}),
+            cheeks, kNothing);
+    case Icon::EmojiLaugh: {
+        const float eyes =
+            std::min(arc(p, {-0.3f, 0.16f}, 0.15f, 0.05f, 1), arc(p, {0.3f, 0.16f}, 0.15f, 0.05f, 1));
+        const float mouth = std::max(circle(p, {0.0f, -0.02f}, 0.52f), p.y + 0.02f);
+        const float teeth = box(p, {0.0f, -0.1f}, {0.42f, 0.07f});
+        return face(p, std::min(eyes, cut(mouth, teeth)), cheeks, teeth);
+    }
+    case Icon::EmojiWow:
+        return face(p,
+                    unite({circle(p, {-0.3f, 0.25f}, 0.13f), circle(p, {0.3f, 0.25f}, 0.13f),
+                           circle(p, {0.0f, -0.36f}, 0.2f)}),
+                    kNothing, kNothing);
+    case Icon::EmojiAngry: {
+        const float brows = std::min(segment(p, {-0.55f, 0.46f}, {-0.14f, 0.3f}, 0.06f),
+                                     segment(p, {0.55f, 0.46f}, {0.14f, 0.3f}, 0.06f));
+        const float eyes = std::min(circle(p, {-0.3f, 0.12f}, 0.09f), circle(p, {0.3f, 0.12f}, 0.09f));
+        return face(p, unite({brows, eyes, arc(p, {0.0f, -0.72f}, 0.38f, 0.07f, 1)}), cheeks, kNothing);
+    }
+    case Icon::EmojiScared: {
+        const float eyes = std::min(circle(p, {-0.3f, 0.22f}, 0.16f), circle(p, {0.3f, 0.22f}, 0.16f));
+        const float mouth = box(p, {0.0f, -0.4f}, {0.3f, 0.08f}, 0.07f);
+        const float drop = std::min(circle(p, {0.58f, 0.42f}, 0.1f),
+                                    polygon(p, {{0.49f, 0.45f}, {0.58f, 0.66f}, {0.67f, 0.45f}}));
+        return face(p, std::min(eyes, mouth), kNothing, drop);
+    }
+    case Icon::EmojiCool: {
+        const float glasses =
+            unite({box(p, {-0.3f, 0.2f}, {0.25f, 0.14f}, 0.08f), box(p, {0.3f, 0.2f}, {0.25f, 0.14f}, 0.08f),
+                   segment(p, {-0.7f, 0.26f}, {0.7f, 0.26f}, 0.04f)});
+        return face(p, std::min(glasses, arc(p, {0.0f, -0.05f}, 0.38f, 0.06f, -1)), kNothing,
+                    circle(p, {-0.38f, 0.26f}, 0.05f));
+    }
+    case Icon::EmojiWink:
+        return face(p,
+                    unite({circle(p, left, 0.11f), segment(p, {0.16f, 0.2f}, {0.44f, 0.2f}, 0.05f),
+                           arc(p, {0, 0.05f}, 0.48f, 0.07f, -1)}),
+                    cheeks, kNothing);
+    default:
+        break;
+    }
+    return {kNothing, kNothing, kNothing};
+}
+
 glm::vec3 shapes(Icon icon, glm::vec2 p) {
     switch (icon) {
     case Icon::Heart: {
@@ -186,13 +250,21 @@ glm::vec3 shapes(Icon icon, glm::vec2 p) {
         const float waves = std::max(std::min(std::abs(len - 0.4f), std::abs(len - 0.74f)) - 0.08f, wedge);
         return {unite({body, cone, waves}), kNothing, kNothing};
     }
+    case Icon::EmojiSmile:
+    case Icon::EmojiLaugh:
+    case Icon::EmojiWow:
+    case Icon::EmojiAngry:
+    case Icon::EmojiScared:
+    case Icon::EmojiCool:
+    case Icon::EmojiWink:
+        return emoji(icon, p);
     case Icon::None:
         break;
     }
     return {kNothing, kNothing, kNothing};
 }
 
-constexpr int kIconCount = static_cast<int>(Icon::Speaker) + 1;
+constexpr int kIconCount = static_cast<int>(Icon::EmojiWink) + 1;
 
 } // namespace
 

@@ -80,6 +80,13 @@ AnimationClip& AnimationClip::key(TweenProperty property, float time, glm::vec4 
     return *this;
 }
 
+AnimationClip& AnimationClip::event(float time, std::string function) {
+    auto pos = std::upper_bound(events.begin(), events.end(), time,
+                                [](float t, const AnimationEvent& existing) { return t < existing.time; });
+    events.insert(pos, {time, std::move(function)});
+    return *this;
+}
+
 AnimationClip& AnimationClip::tween(TweenProperty property, glm::vec4 from, glm::vec4 to, float start,
                                     float duration, Ease ease, const std::string& path) {
     key(property, start, from, Ease::Linear, path);

@@ -39,10 +39,19 @@ struct Track {
     glm::vec4 sample(float time) const;
 };
 
+// A call an animator makes when its clip passes a point in time: the name
+// is handed to the components of the animated object that take events.
+struct AnimationEvent {
+    float time;
+    std::string function;
+};
+
 struct AnimationClip {
     std::string name;
     bool loop = false;
     std::vector<Track> tracks;
+    // In time order.
+    std::vector<AnimationEvent> events;
 
     // Seconds; the last key's time unless set longer.
     float length() const;
@@ -51,6 +60,8 @@ struct AnimationClip {
     // Adds keys in time order to the track of that property and path.
     AnimationClip& key(TweenProperty property, float time, glm::vec4 value, Ease ease = Ease::Linear,
                        const std::string& path = {});
+    // Adds an event at that time, keeping the events in time order.
+    AnimationClip& event(float time, std::string function);
     // A tween from one value to another over [start, start + duration].
     AnimationClip& tween(TweenProperty property, glm::vec4 from, glm::vec4 to, float start, float duration,
                          Ease ease = Ease::Linear, const std::string& path = {});

@@ -85,6 +85,30 @@ bool Animator::ended(const State& state) const {
     return !state.clip.loop && time_ >= state.clip.length() - kEndSlack;
 }
 
+void Animator::fireEvents(const State& state, double from, double to) {
+    if (state.clip.events.empty() || to <= from)
+        return;
+    const double length = state.clip.length();
+    // A looping state's time counts on past its length: every lap passed counts.
+    const double firstLap = state.clip.loop && length > 0.0 ? std::floor(from / length) : 0.0;
+    const double lastLap = state.clip.loop && length > 0.0 ? std::floor(to / length) : 0.0;
+    for (double lap = firstLap; lap <= lastLap; lap += 1.0) {
+        for (const AnimationEvent& e : state.clip.events) {
+            const double at = lap * length + e.time;
+            if (at <= from || at > to)
+                continue;
+            // Index loop: a handler may add components.
+            const auto& components = object().components();
+            for (size_t i = 0; i < components.size(); ++i) {
+                Component& c = *components[i];
+                if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(&c);
+                    receiver && c.isActiveAndEnabled())
+                    receiver->onAnimationEvent(e.function);
+            }
+        }
+    }
+}
+
 void Animator::onEnable() {
     if (!states_.empty())
         enter(states_.front(), 0.0);
@@ -94,11 +118,16 @@ void Animator::update(float dt) {
     const State* state = find(current_);
     if (!state || startFrame_ == currentFrame(*this))
         return;
+    const double before = time_;
     time_ = std::max(0.0, time_ + static_cast<double>(dt) * speed_);
     if (!state->clip.loop)
         time_ = std::min(time_, static_cast<double>(state->clip.length()));
     show(*state);
     const std::string from = current_;
+    fireEvents(*state, before, time_);
+    // An event's handler may have moved to another state.
+    if (current_ != from)
+        return;
     if (ended(*state) && !endReported_) {
         endReported_ = true;
         if (onStateEnd)

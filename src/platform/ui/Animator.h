@@ -8,7 +8,9 @@
 // parameter, when the state's clip has played to its end. A state may take
 // its starting point from a float parameter (a cycle offset 0..1, so that
 // several barriers swing out of step). Time advances like Animation's: from
-// the frame after a state was entered, by frame time times speed.
+// the frame after a state was entered, by frame time times speed. The events
+// of a clip fire when its time passes them while it plays forwards: each goes
+// to the components of the animated object that take animation events.
 
 #include "platform/core/Component.h"
 #include "platform/ui/AnimationClip.h"
@@ -19,6 +21,14 @@
 #include <vector>
 
 namespace tv {
+
+// A component that an animator's clip may call at a point of its timeline
+// (a barrier's arm that pauses where its swing says so).
+class AnimationEventReceiver {
+public:
+    virtual ~AnimationEventReceiver() = default;
+    virtual void onAnimationEvent(const std::string& function) = 0;
+};
 
 class Animator final : public ComponentOf<Animator> {
 public:
@@ -65,6 +75,8 @@ private:
     void enter(const State& state, double normalizedTime);
     void show(const State& state) const;
     bool ended(const State& state) const;
+    // The events of the state's clip between the two times of one update.
+    void fireEvents(const State& state, double from, double to);
 
     std::vector<State> states_;
     std::vector<Transition> transitions_;

@@ -3,6 +3,8 @@
 #include "common/ScreenKit.h"
 #include "driving/CarVisualController.h"
 #include "driving/PathFolower.h"
+#include "hazards/CharacterMoover.h"
+#include "hazards/EmojiRandomazer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Colliders.h"
@@ -63,7 +65,7 @@ void CarController::Initialization(PathFolower* newPathFollower, Object* newCame
         const int index = random ? random->range(0, count) : 0;
         EffectTxt->setText(WowEffects[static_cast<size_t>(index)]);
     }
-    object().setTag("PlayerCar");
+    object().setTag(tag::kPlayerCar);
     SetTrails(false);
     SetWheelParticles(false);
     Clear();
@@ -153,7 +155,7 @@ void CarController::DropCar(Object* NewParent, bool EnabledObject) {
     IsMove = false;
     if (MyBody)
         MyBody->setVelocity(glm::vec3(0.0f));
-    object().setTag("StaticCar");
+    object().setTag(tag::kStaticCar);
     if (EnabledObject)
         return;
     for (size_t i = 0; i < 2 && i < Trails.size(); ++i)
@@ -175,7 +177,7 @@ void CarController::RevertCar(Object* NewParent, const glm::vec3& newPosition) {
     node().setLocalPosition(newPosition);
     node().setLocalEulerAngles(glm::vec3(0.0f));
     IsPlayerCar = true;
-    object().setTag("PlayerCar");
+    object().setTag(tag::kPlayerCar);
     object().setActive(true);
 }
 
@@ -241,23 +243,26 @@ void CarController::onContactBegin(const Collision& collision) {
         return;
     Object& other = *collision.other;
     CollisionNode = &other;
-    const std::string tag = other.tag();
-    if (isOneOf(tag, {"Konus", "Barrier"})) {
+    const std::string otherTag = other.tag();
+    if (isOneOf(otherTag, {tag::kKonus, tag::kBarrier})) {
         crash(true);
         IsMove = false;
-        other.setTag("Untagged");
-    } else if (isOneOf(tag, {"StaticObstacle", "StaticCar"})) {
+        other.setTag(tag::kUntagged);
+    } else if (isOneOf(otherTag, {tag::kStaticObstacle, tag::kStaticCar})) {
         crash(false);
         IsMove = false;
-    } else if (tag == "TraficBarier") {
+    } else if (otherTag == tag::kTraficBarier) {
         crash(true);
         // The arm breaks off and falls free; the car drives on.
         Node* parent = other.node().parent();
         other.node().setParent(parent ? parent->parent() : nullptr);
-        other.setTag("Untagged");
+        other.setTag(tag::kUntagged);
         if (RigidBody* body = other.getComponent<RigidBody>())
             body->setKinematic(false);
-    } else if (tag == "Character") {
+    } else if (otherTag == tag::kCharacter) {
+        // The pedestrian falls first, so the crash finds it down.
+        if (CharacterMoover* pedestrian = other.getComponentInParent<CharacterMoover>())
+            pedestrian->Hit();
         crash(true);
         IsMove = false;
     } else {
@@ -271,8 +276,12 @@ void CarController::onTriggerEnter(const Collision& collision) {
     if (!IsMove || !collision.other)
         return;
     const Object& other = *collision.other;
-    if (isOneOf(other.tag(), {"StaticObstacle", "StaticCar", "Barrier"}))
+    if (other.tag() == tag::kCharacter) {
+        if (EmojiRandomazer* emoji = other.getComponent<EmojiRandomazer>())
+            emoji->CheckEffect();
+    } else if (isOneOf(other.tag(), {tag::kStaticObstacle, tag::kStaticCar, tag::kBarrier})) {
         WowEffect(nearestPointOf(other, node().position()));
+    }
 }
 
 } // namespace tv

@@ -4,7 +4,7 @@
 // while the path is bent. On a traffic route each marker runs on its own and
 // is shown only ahead of the traffic car.
 
-#include "platform/core/Component.h"
+#include "hazards/RouteMarkerLink.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ class BezierPathComponent;
 class MeshRenderer;
 class ObstacleCarPathMooving;
 
-class PathElementController final : public ComponentOf<PathElementController> {
+class PathElementController final : public ComponentOf<PathElementController, RouteMarkerLink> {
 public:
     Ref<BezierPathComponent> Path;
     // World units per second.
@@ -29,9 +29,9 @@ public:
     float MyPosition = 0.0f;
 
     void Initialization(BezierPathComponent* newPath, float newSpeed, int32_t newIndex, int32_t newCount,
-                        ObstacleCarPathMooving* newCar);
+                        ObstacleCarPathMooving* newCar) override;
     // Places the marker at its start distance.
-    void SetupPath();
+    void SetupPath() override;
     // Puts a player-path marker back at MyPosition.
     void ResetPath();
 

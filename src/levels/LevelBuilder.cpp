@@ -1,51 +1,10 @@
 #include "levels/LevelBuilder.h"
 
-#include "driving/CarVisualController.h"
-#include "hazards/ObstacleCarPathMooving.h"
-#include "levels/LevelPrefab.h"
+#include "levels/ObstacleCars.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Colliders.h"
-#include "platform/physics/RigidBody.h"
 #include "profile/Profile.h"
 
 namespace tv {
-
-namespace {
-
-// Puts a car into every car slot of a built level: the body of the catalogue
-// car the slot names, in its colour, with the car's own colliders. Parked
-// cars stand as static obstacles; a car that moves gets a kinematic body, so
-// that its mover carries the colliders along.
-void dressCarSlots(World& world, const GameData& data, Object& level) {
-    for (CarSlot* slot : level.getComponentsInChildren<CarSlot>(true)) {
-        // A model the catalogue lacks parks car 0.
-        const int32_t model = data.carTemplate(slot->CarModelIndex) ? slot->CarModelIndex : 0;
-        const Object* car = data.carTemplate(model);
-        const Object* body = data.carBody(model);
-        if (!car || !body)
-            continue;
-        Object& slotObject = slot->object();
-        Object* shown = world.instantiate(*body, &slotObject.node());
-        shown->node().setLocalPosition(body->node().localPosition());
-        shown->node().setLocalRotation(body->node().localRotation());
-        if (CarVisualController* visual = shown->getComponent<CarVisualController>())
-            visual->SetupSkin(slot->ColorIndex);
-        for (Node* child : car->node().children()) {
-            const BoxCollider* box = child->object().getComponent<BoxCollider>();
-            if (!box || box->isTrigger())
-                continue;
-            Object* collider = world.instantiate(child->object(), &slotObject.node());
-            collider->node().setLocalPosition(child->localPosition());
-            collider->node().setLocalRotation(child->localRotation());
-            // A touch reports the collider's own object, which must read as a car.
-            collider->setTag(slotObject.tag());
-        }
-        if (slotObject.getComponent<ObstacleCarPathMooving>())
-            slotObject.addComponent<RigidBody>()->setKinematic(true);
-    }
-}
-
-} // namespace
 
 void LevelBuilder::Initialization() {
     if (LevelHolder && LevelHolder->node().childCount() > 0)

@@ -7,6 +7,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+#include <numbers>
+
 #include <fstream>
 #include <sstream>
 
@@ -97,8 +100,8 @@ ObstacleDesc readObstacle(const Value& v) {
 }
 
 ParkedCarDesc readParkedCar(const Value& v) {
-    v.expectObject({"position", "yaw", "model", "color"});
-    return {readPose(v), readLook(v)};
+    v.expectObject({"position", "yaw", "model", "color", "signal"});
+    return {readPose(v), readLook(v), v.find("signal") && v.at("signal").boolean()};
 }
 
 MoveDesc readMove(const Value& v) {
@@ -123,6 +126,10 @@ TrafficCarDesc readTraffic(const Value& v) {
     t.brakes = v.at("brakes").number(0.0001f, 10.0f);
     t.gain = v.at("gain").number(0.0f, kMax);
     t.startPosition = v.find("startPosition") ? v.at("startPosition").number(0.0f, kMax) : 0.0f;
+    const float length = BezierPath::create(t.path.points)->vertexPath().length();
+    if (t.startPosition >= length)
+        v.at("startPosition")
+            .fail("the car would start past the end of its " + std::to_string(length) + " m route");
     return t;
 }
 
@@ -135,13 +142,21 @@ BarrierDesc readBarrier(const Value& v) {
 }
 
 TrainDesc readTrain(const Value& v) {
-    v.expectObject({"position", "yaw", "length", "speed"});
-    return {readPose(v), v.at("length").number(1.0f, kMax), v.at("speed").number(0.01f, 100.0f)};
+    v.expectObject({"position", "yaw", "length", "speed", "wagons"});
+    TrainDesc t{readPose(v), v.at("length").number(1.0f, kMax), v.at("speed").number(0.01f, 100.0f)};
+    if (v.find("wagons"))
+        t.wagons = v.at("wagons").integer(0, 8);
+    return t;
 }
 
 ConeDesc readCone(const Value& v) {
     v.expectObject({"position"});
     return {v.at("position").vec3()};
+}
+
+BarricadeDesc readBarricade(const Value& v) {
+    v.expectObject({"position", "yaw", "width"});
+    return {readPose(v), v.at("width").number(0.5f, 8.0f)};
 }
 
 PedestrianDesc readPedestrian(const Value& v) {
@@ -165,6 +180,12 @@ LaneDesc readLane(const Value& v) {
     return l;
 }
 
+// The turn per physics step (degrees) that carries a car round the radius at the speed.
+float circlingTurn(float radius, float speed) {
+    constexpr float kStepsPerSecond = 50.0f;
+    return speed / radius / kStepsPerSecond * 180.0f / std::numbers::pi_v<float>;
+}
+
 CirclingCarDesc readCircling(const Value& v) {
     v.expectObject({"position", "yaw", "model", "color", "radius", "speed", "rotateSpeed"});
     CirclingCarDesc c;
@@ -172,7 +193,16 @@ CirclingCarDesc readCircling(const Value& v) {
     c.look = readLook(v);
     c.radius = v.at("radius").number(0.5f, 50.0f);
     c.speed = v.at("speed").number(0.1f, 50.0f);
-    c.rotateSpeed = v.at("rotateSpeed").number(-30.0f, 30.0f);
+    const float turn = circlingTurn(c.radius, c.speed);
+    c.rotateSpeed = turn;
+    if (auto given = v.find("rotateSpeed")) {
+        c.rotateSpeed = given->number(-30.0f, 30.0f);
+        // A turn that does not match the speed drives the car off its circle.
+        if (std::abs(std::abs(c.rotateSpeed) - turn) > 0.25f * turn)
+            given->fail("at " + std::to_string(c.speed) + " m/s a circle of " + std::to_string(c.radius) +
+                        " m turns about " + std::to_string(turn) +
+                        " degrees per step (its sign gives the way round)");
+    }
     return c;
 }
 
@@ -209,7 +239,7 @@ std::vector<int> readPerMove(const Value& root, const char* key, size_t moves, s
 LevelDesc readLevel(const Value& root) {
     root.expectObject({"name", "lot", "BeatTime", "TimeForLevel", "IsUndergroundParking", "markings",
                        "obstacles", "parkedCars", "moves", "traffic", "trafficStarts", "trafficStops",
-                       "barriers", "trains", "cones", "pedestrians", "lanes", "circlingCars"});
+                       "barriers", "trains", "cones", "barricades", "pedestrians", "lanes", "circlingCars"});
     LevelDesc level;
     level.name = root.at("name").text();
     if (level.name.empty())
@@ -242,6 +272,7 @@ LevelDesc readLevel(const Value& root) {
     level.barriers = readList<BarrierDesc>(root, "barriers", readBarrier);
     level.trains = readList<TrainDesc>(root, "trains", readTrain);
     level.cones = readList<ConeDesc>(root, "cones", readCone);
+    level.barricades = readList<BarricadeDesc>(root, "barricades", readBarricade);
     level.pedestrians = readList<PedestrianDesc>(root, "pedestrians", readPedestrian);
     level.lanes = readList<LaneDesc>(root, "lanes", readLane);
     level.circlingCars = readList<CirclingCarDesc>(root, "circlingCars", readCircling);

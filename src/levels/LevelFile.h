@@ -56,6 +56,8 @@ struct CarLook {
 struct ParkedCarDesc {
     Pose pose;
     CarLook look;
+    // Blinks its hazard lamps from the start.
+    bool signal = false;
 };
 
 struct MoveDesc {
@@ -86,10 +88,18 @@ struct TrainDesc {
     Pose pose;
     float length = 0.0f;
     float speed = 0.0f;
+    // Wagons behind the engine.
+    int wagons = 2;
 };
 
 struct ConeDesc {
     glm::vec3 position{0.0f};
+};
+
+// A light road barricade across its pose's x axis; it topples when hit.
+struct BarricadeDesc {
+    Pose pose;
+    float width = 0.0f;
 };
 
 struct PedestrianDesc {
@@ -110,7 +120,9 @@ struct CirclingCarDesc {
     Pose pose;
     CarLook look;
     float radius = 0.0f;
+    // Metres per second along the circle.
     float speed = 0.0f;
+    // Degrees per physics step; positive turns clockwise seen from above.
     float rotateSpeed = 0.0f;
 };
 
@@ -132,6 +144,7 @@ struct LevelDesc {
     std::vector<BarrierDesc> barriers;
     std::vector<TrainDesc> trains;
     std::vector<ConeDesc> cones;
+    std::vector<BarricadeDesc> barricades;
     std::vector<PedestrianDesc> pedestrians;
     std::vector<LaneDesc> lanes;
     std::vector<CirclingCarDesc> circlingCars;

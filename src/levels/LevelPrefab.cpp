@@ -1,6 +1,27 @@
 #include "levels/LevelPrefab.h"
 
+#include "common/Vocabulary.h"
+#include "driving/CharacterPart.h"
+#include "driving/PathElementController.h"
+#include "hazards/BonusPickup.h"
+#include "hazards/CarCircleDrifter.h"
+#include "hazards/CharacterMoover.h"
+#include "hazards/DynamicMover.h"
+#include "hazards/HazardModels.h"
+#include "hazards/HazardRigs.h"
+#include "hazards/KonusController.h"
+#include "hazards/StaticCarController.h"
+#include "hazards/TrafficBarierScript.h"
+#include "hazards/TrainController.h"
 #include "levels/LevelGeometry.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -66,8 +87,10 @@ public:
             attachObstacleGeometry(o, d);
         }
         Node& parked = group("ParkedCars");
-        for (size_t i = 0; i < level_.parkedCars.size(); ++i)
-            car(numbered("ParkedCar", i), parked, level_.parkedCars[i].pose, level_.parkedCars[i].look);
+        for (size_t i = 0; i < level_.parkedCars.size(); ++i) {
+            const ParkedCarDesc& p = level_.parkedCars[i];
+            hazard_rig::obstacleCar(car(numbered("ParkedCar", i), parked, p.pose, p.look), p.signal);
+        }
 
         Node& playerPaths = group("PlayerPaths");
         Node& guides = group("MovesToParking");
@@ -78,6 +101,7 @@ public:
             controller_.ParkingTypes.push_back(move.parkingType);
             controller_.SettingsTypes.push_back(move.settingsType);
         }
+        buildBonuses();
         buildHazards();
         return std::move(prefab_);
     }
@@ -112,25 +136,93 @@ private:
         return o.addComponent<BezierPathComponent>(*BezierPath::create(desc.points));
     }
 
+    // The bonus of every Energy and Gas move waits at its spot.
+    void buildBonuses() {
+        Node* holder = nullptr;
+        for (size_t i = 0; i < level_.moves.size(); ++i) {
+            const MoveDesc& move = level_.moves[i];
+            if (move.settingsType == LevelController::SettingsType::Usual)
+                continue;
+            if (!holder)
+                holder = &group("Bonuses");
+            const glm::quat turn = quatFromEuler({0.0f, move.path.pose.yaw, 0.0f});
+            const glm::vec3 spot = move.path.pose.position + turn * move.path.points[path_point::kSpot];
+            const auto kind = move.settingsType == LevelController::SettingsType::Energy
+                                  ? hazard_rig::BonusKind::Energy
+                                  : hazard_rig::BonusKind::Fuel;
+            hazard_rig::bonusPickup(*prefab_, *holder, kind, {spot.x, 0.0f, spot.z})
+                .object()
+                .setName(numbered(kind == hazard_rig::BonusKind::Energy ? "EnergyPickup" : "FuelPickup", i));
+        }
+    }
+
+    // The template of a traffic route's markers, under a holder that stays inactive.
+    Object* trafficMarkerTemplate() {
+        Object* templates = prefab_->createObject("Templates", &root_.node());
+        templates->setActive(false);
+        Object* marker = prefab_->createObject("TrafficMarker", &templates->node());
+        auto material = Material::make({1.0f, 0.55f, 0.1f, 0.9f}, "TrafficMarker");
+        material->unlit = true;
+        material->transparent = true;
+        auto* renderer = marker->addComponent<MeshRenderer>(hazard_look::trafficMarker(), material);
+        marker->addComponent<PathElementController>()->meshRenderer = renderer;
+        return marker;
+    }
+
+    void buildTraffic(std::vector<ObstacleCarPathMooving*>& traffic) {
+        if (level_.traffic.empty())
+            return;
+        Object* marker = trafficMarkerTemplate();
+        Node& holder = group("Traffic");
+        for (size_t i = 0; i < level_.traffic.size(); ++i) {
+            const TrafficCarDesc& t = level_.traffic[i];
+            Node& g = placed(numbered("TrafficCar", i), holder, {}).node();
+            BezierPathComponent* route = path("Path", g, t.path);
+            Object& pathMover = *prefab_->createObject("PathMover", &g);
+            Object& rotater = *prefab_->createObject("Rotater", &pathMover.node());
+            Object& body = car("Car", g, {route->pointAtDistance(t.startPosition), 0.0f}, t.look);
+            body.node().setRotation(route->rotationAtDistance(t.startPosition));
+            StaticCarController& controller = hazard_rig::obstacleCar(body, false);
+            auto* mover = body.addComponent<ObstacleCarPathMooving>();
+            mover->Path = route;
+            mover->PathMover = &pathMover;
+            mover->Rotater = &rotater;
+            mover->CarBody = controller.rb;
+            mover->PathElement = marker;
+            mover->Speed = t.speed;
+            mover->Brakes = t.brakes;
+            mover->Gane = t.gain;
+            mover->Position = t.startPosition;
+            controller.obstacleCarPathMooving = mover;
+            traffic.push_back(mover);
+        }
+    }
+
+    // Where the track's line runs over the lot, as distances along it.
+    std::pair<float, float> onTheLot(const TrainDesc& t) const {
+        const glm::vec3 d = quatFromEuler({0.0f, t.pose.yaw, 0.0f}) * glm::vec3(0.0f, 0.0f, 1.0f);
+        float from = 0.0f, to = t.length + hazard_rig::trainLength(t.wagons);
+        const float half[2] = {level_.lotSize.x / 2, level_.lotSize.y / 2};
+        const float start[2] = {t.pose.position.x, t.pose.position.z};
+        const float dir[2] = {d.x, d.z};
+        for (int a = 0; a < 2; ++a) {
+            if (std::abs(dir[a]) < 1e-6f) {
+                if (std::abs(start[a]) > half[a])
+                    return {0.0f, 0.0f};
+                continue;
+            }
+            float t0 = (-half[a] - start[a]) / dir[a], t1 = (half[a] - start[a]) / dir[a];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            from = std::max(from, t0);
+            to = std::min(to, t1);
+        }
+        return to > from ? std::make_pair(from, to) : std::make_pair(0.0f, 0.0f);
+    }
+
     void buildHazards() {
         std::vector<ObstacleCarPathMooving*> traffic;
-        if (!level_.traffic.empty()) {
-            Node& holder = group("Traffic");
-            for (size_t i = 0; i < level_.traffic.size(); ++i) {
-                const TrafficCarDesc& t = level_.traffic[i];
-                Node& g = placed(numbered("TrafficCar", i), holder, {}).node();
-                BezierPathComponent* route = path("Path", g, t.path);
-                Object& body = car("Car", g, {route->pointAtDistance(t.startPosition), 0.0f}, t.look);
-                body.node().setRotation(route->rotationAtDistance(t.startPosition));
-                auto* mover = body.addComponent<ObstacleCarPathMooving>();
-                mover->Path = route;
-                mover->Speed = t.speed;
-                mover->Brakes = t.brakes;
-                mover->Gane = t.gain;
-                mover->Position = t.startPosition;
-                traffic.push_back(mover);
-            }
-        }
+        buildTraffic(traffic);
         auto perMove = [&traffic](const std::vector<int>& indexes) {
             std::vector<Ref<ObstacleCarPathMooving>> out;
             for (int index : indexes)
@@ -144,54 +236,88 @@ private:
             Node& holder = group("Barriers");
             for (size_t i = 0; i < level_.barriers.size(); ++i) {
                 const BarrierDesc& b = level_.barriers[i];
-                Node& post = placed(numbered("Barrier", i), holder, b.pose).node();
-                Object& arm = point("Arm", post, {b.length / 2, 1.0f, 0.0f});
-                arm.setTag("TraficBarier");
+                hazard_rig::barrier(*prefab_, holder, b.pose.position, b.pose.yaw, b.length, b.timer)
+                    .object()
+                    .setName(numbered("Barrier", i));
             }
         }
         if (!level_.trains.empty()) {
             Node& holder = group("Trains");
             for (size_t i = 0; i < level_.trains.size(); ++i) {
                 const TrainDesc& t = level_.trains[i];
-                Node& track = placed(numbered("Track", i), holder, t.pose).node();
-                point("Pos1", track, {});
-                point("Pos2", track, {0.0f, 0.0f, t.length});
-                point("Train", track, {}).setTag("StaticObstacle");
+                const auto [deckFrom, deckTo] = onTheLot(t);
+                hazard_rig::train(*prefab_, holder, t.pose.position, t.pose.yaw, t.length, t.speed, t.wagons,
+                                  deckFrom, deckTo)
+                    .object()
+                    .setName(numbered("Track", i));
             }
         }
         if (!level_.cones.empty()) {
             Node& holder = group("Cones");
+            holder.object().addComponent<KonusSpawnHelper>();
             for (size_t i = 0; i < level_.cones.size(); ++i)
-                point(numbered("Cone", i), holder, level_.cones[i].position).setTag("Konus");
+                hazard_rig::cone(*prefab_, holder, level_.cones[i].position)
+                    .object()
+                    .setName(numbered("Cone", i));
+        }
+        if (!level_.barricades.empty()) {
+            Node& holder = group("Barricades");
+            for (size_t i = 0; i < level_.barricades.size(); ++i) {
+                const BarricadeDesc& b = level_.barricades[i];
+                hazard_rig::barricade(*prefab_, holder, b.pose.position, b.pose.yaw, b.width)
+                    .setName(numbered("Barricade", i));
+            }
         }
         if (!level_.pedestrians.empty()) {
             Node& holder = group("Pedestrians");
             for (size_t i = 0; i < level_.pedestrians.size(); ++i) {
                 const PedestrianDesc& p = level_.pedestrians[i];
-                Node& g = placed(numbered("Pedestrian", i), holder, {}).node();
-                point("Pos1", g, p.from);
-                point("Pos2", g, p.to);
-                point("Walker", g, p.from).setTag("Character");
+                CharacterMoover& walker = hazard_rig::pedestrian(*prefab_, holder, p.from, p.to, p.speed);
+                walker.object().parentObject()->setName(numbered("Pedestrian", i));
+                for (const Ref<RigidBody>& part : walker.rb_Box)
+                    part->object().addComponent<CharacterPart>();
             }
         }
         if (!level_.lanes.empty()) {
             Node& holder = group("Lanes");
-            for (size_t i = 0; i < level_.lanes.size(); ++i) {
-                const LaneDesc& l = level_.lanes[i];
-                Node& lane = placed(numbered("Lane", i), holder, l.pose).node();
-                point("Pos1", lane, {});
-                point("Pos2", lane, {0.0f, 0.0f, l.length});
-                for (size_t j = 0; j < l.cars.size(); ++j)
-                    car(numbered("Car", j), lane, {}, l.cars[j]);
-            }
+            for (size_t i = 0; i < level_.lanes.size(); ++i)
+                lane(numbered("Lane", i), holder, level_.lanes[i]);
         }
         if (!level_.circlingCars.empty()) {
             Node& holder = group("CirclingCars");
             for (size_t i = 0; i < level_.circlingCars.size(); ++i) {
                 const CirclingCarDesc& c = level_.circlingCars[i];
-                Node& pivot = placed(numbered("CirclingCar", i), holder, c.pose).node();
-                car("Car", pivot, {{c.radius, 0.0f, 0.0f}, 0.0f}, c.look);
+                Node& g = placed(numbered("CirclingCar", i), holder, {}).node();
+                CarCircleDrifter& drifter = hazard_rig::circleRig(*prefab_, g, c.pose.position, c.pose.yaw,
+                                                                  c.radius, c.speed, c.rotateSpeed);
+                glm::vec3 position;
+                glm::quat rotation;
+                hazard_rig::carPose(drifter, position, rotation);
+                Object& body = car("Car", g, {}, c.look);
+                body.node().setPositionAndRotation(position, rotation);
+                StaticCarController& controller = hazard_rig::obstacleCar(body, false);
+                controller.circleDrifter = &drifter;
+                drifter.CarRb = controller.rb;
             }
+        }
+    }
+
+    void lane(const std::string& name, Node& holder, const LaneDesc& l) {
+        Object& laneObject = placed(name, holder, l.pose);
+        Node& laneNode = laneObject.node();
+        Object& pos1 = point("Pos1", laneNode, {});
+        Object& pos2 = point("Pos2", laneNode, {0.0f, 0.0f, l.length});
+        auto* mover = laneObject.addComponent<DynamicMover>();
+        mover->Pos1 = &pos1;
+        mover->Pos2 = &pos2;
+        mover->Speed = l.speed;
+        mover->dynamicMover = mover;
+        for (size_t j = 0; j < l.cars.size(); ++j) {
+            Object& body = car(numbered("Car", j), laneNode, {}, l.cars[j]);
+            StaticCarController& controller = hazard_rig::obstacleCar(body, false);
+            mover->ObjectToMove.emplace_back(&body);
+            mover->ObjectRb.emplace_back(controller.rb);
+            mover->staticCarControllers.emplace_back(&controller);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "driving/PlayerCarsLayout.h"
 #include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
+#include "hazards/HazardRigs.h"
 #include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Object.h"
@@ -56,6 +57,15 @@ Object* layOutMarkerTemplate(Layout& l) {
     MeshRenderer* renderer = marker->addComponent<MeshRenderer>(markerMesh(), material);
     marker->addComponent<PathElementController>()->meshRenderer = renderer;
     return marker;
+}
+
+// What a parking on an Energy or Gas move plays at the spot, kept under an
+// inactive holder like the marker.
+void layOutBonusEffects(Layout& l, GameController& game) {
+    Object* templates = l.node("BonusTemplates", nullptr, false);
+    game.EnergyEffect =
+        &hazard_rig::bonusEffect(l.world(), &templates->node(), hazard_rig::BonusKind::Energy);
+    game.FuelEffect = &hazard_rig::bonusEffect(l.world(), &templates->node(), hazard_rig::BonusKind::Fuel);
 }
 
 struct CameraRig {
@@ -125,6 +135,7 @@ void layOutPlayWorld(Layout& l, WorldParts& w, MainConfig& config) {
     game.playerController = player;
 
     game.FowCamera = l.node("FowCamera", nullptr, false);
+    layOutBonusEffects(l, game);
 }
 
 } // namespace tv

@@ -10,6 +10,7 @@
 #include "levels/LevelPrefab.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(ParkedCarsTest, EverySlotGetsItsCarsBodyPaintAndStaticColliders) {
+TEST_F(ParkedCarsTest, EverySlotGetsItsCarsBodyPaintAndCollidersOnABodyThatStands) {
     store.setInt("Lvl", kParkedCarsLevel);
     start(worldNumber(WorldIndex::Play));
     const GameData& data = GameData::Shared();
@@ -64,9 +65,22 @@ TEST_F(ParkedCarsTest, EverySlotGetsItsCarsBodyPaintAndStaticColliders) {
             EXPECT_FALSE(collider->isTrigger());
             EXPECT_EQ(collider->object().tag(), "StaticCar");
         }
-        // Parked cars stand: no body of their own.
-        EXPECT_EQ(slot->object().getComponent<RigidBody>(), nullptr);
+        // A parked car is a body on braked wheels, so a bump shoves it; left alone it stands.
+        const RigidBody* rb = slot->object().getComponent<RigidBody>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_FALSE(rb->isKinematic());
+        auto wheels = slot->object().getComponentsInChildren<WheelCollider>(true);
+        ASSERT_EQ(wheels.size(), 4u);
+        for (const WheelCollider* wheel : wheels)
+            EXPECT_GT(wheel->brakeTorque, 0.0f);
     }
+    std::vector<glm::vec3> before;
+    for (CarSlot* slot : parked)
+        before.push_back(slot->object().node().position());
+    for (int i = 0; i < 120; ++i)
+        engine.runFrame(1.0 / 60.0);
+    for (size_t i = 0; i < parked.size(); ++i)
+        EXPECT_LT(glm::distance(parked[i]->object().node().position(), before[i]), 0.02f) << i;
 }
 
 TEST_F(ParkedCarsTest, AModelTheCatalogueLacksParksTheFirstCar) {

@@ -97,6 +97,25 @@ TEST_F(EffectsFixture, ParticlesStartAtTheEmitterAndMoveWithVelocityAndGravity) 
     EXPECT_EQ(ps->particles().size(), 4u);
 }
 
+TEST_F(EffectsFixture, ABurstComesEachTimeTheSystemIsShownAndNoMoreFollow) {
+    Prefab sparks("Sparks");
+    auto* settings = sparks.root().addComponent<ParticleSystem>();
+    settings->rate = 0.0f;
+    settings->burstOnEnable = 12;
+    settings->lifetime = 10.0f;
+    sparks.root().setActive(false);
+    Object* copy = engine.world()->instantiate(sparks.root());
+    auto* ps = copy->getComponent<ParticleSystem>();
+    EXPECT_TRUE(ps->particles().empty());
+    copy->setActive(true);
+    EXPECT_EQ(ps->particles().size(), 12u);
+    engine.runFrame(0.5);
+    EXPECT_EQ(ps->particles().size(), 12u);
+    copy->setActive(false);
+    copy->setActive(true);
+    EXPECT_EQ(ps->particles().size(), 24u);
+}
+
 TEST_F(EffectsFixture, ParticlesRunWithTheEngineWhileActive) {
     Prefab smoke("Smoke");
     auto* settings = smoke.root().addComponent<ParticleSystem>();

@@ -76,6 +76,8 @@ glm::vec4 ParticleSystem::colorOf(const Particle& p) const {
 void ParticleSystem::onEnable() {
     if (playOnEnable)
         play();
+    if (burstOnEnable > 0)
+        emit(burstOnEnable);
     if (World* w = world())
         RenderScene::add(w->system<RenderScene>().particleSystems, this);
 }

@@ -37,6 +37,8 @@ public:
     // Particles emitted at once by every play(): a one-shot effect has rate 0.
     int burst = 0;
     bool playOnEnable = false;
+    // Emitted at once each time the system becomes active (a burst of sparks).
+    int burstOnEnable = 0;
 
     // Starts emitting (and simulating), with the burst first.
     void play();

@@ -5,6 +5,7 @@
 #include "driving/PathFolower.h"
 #include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
+#include "hazards/HazardsDump.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -45,6 +46,8 @@ nlohmann::json playJson(const GameController& g) {
                 {"Position", rounded(f->Position)}, {"Speed", rounded(f->Speed)}, {"IsMoving", f->IsMoving}};
         game["player_cars"] = carsJson(*cars);
     }
+    if (const World* w = g.world())
+        game["hazards"] = hazardsJson(*w);
     return game;
 }
 

@@ -1,5 +1,6 @@
 #include "hazards/CarCircleDrifter.h"
 
+#include "hazards/BodyDrive.h"
 #include "platform/core/Object.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleSystem.h"
@@ -47,7 +48,7 @@ void CarCircleDrifter::physicsStep(float /*dt*/) {
         LookAtFollower->node().lookAt(LookAtNode->node().position());
     if (CarRb) {
         if (RotateFollower)
-            CarRb->setVelocity(RotateFollower->node().forward() * RbGane);
+            driveBody(*CarRb, RotateFollower->node().forward() * RbGane);
         if (LookAtFollower)
             CarRb->moveRotation(LookAtFollower->node().rotation());
     }

@@ -1,5 +1,6 @@
 #include "hazards/DynamicMover.h"
 
+#include "hazards/BodyDrive.h"
 #include "hazards/StaticCarController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -56,7 +57,7 @@ void DynamicMover::physicsStep(float /*dt*/) {
     if (node.localPosition().z < Pos2->node().localPosition().z) {
         node.setLocalEulerAngles(glm::vec3(0.0f));
         if (index < ObjectRb.size() && ObjectRb[index])
-            ObjectRb[index]->setVelocity(node.forward() * Speed);
+            driveBody(*ObjectRb[index], node.forward() * Speed);
         return;
     }
     chooseObject();

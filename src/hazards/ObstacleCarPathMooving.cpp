@@ -1,5 +1,6 @@
 #include "hazards/ObstacleCarPathMooving.h"
 
+#include "hazards/BodyDrive.h"
 #include "hazards/RouteMarkerLink.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -89,7 +90,7 @@ void ObstacleCarPathMooving::physicsStep(float /*dt*/) {
     if (!CarBody)
         return;
     if (PathMover)
-        CarBody->setVelocity(PathMover->node().forward() * Speed * Gane);
+        driveBody(*CarBody, PathMover->node().forward() * Speed * Gane);
     if (Rotater)
         CarBody->moveRotation(Rotater->node().rotation());
 }

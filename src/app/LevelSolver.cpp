@@ -9,12 +9,15 @@
 #include "worlds/Worlds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace tv {
 
@@ -34,6 +37,87 @@ constexpr int kOutcomeFrames = 8 * 60;
 
 enum class Outcome { Parked, Crashed, NotReady, Failed };
 
+// A move as the solver plays it: a wait before the press, then the drag.
+struct Choice {
+    double wait = 0.0;
+    int drag = 0;
+};
+
+std::vector<int> dragsOf(const std::vector<Choice>& moves) {
+    std::vector<int> drags;
+    for (const Choice& c : moves)
+        drags.push_back(c.drag);
+    return drags;
+}
+
+std::vector<double> waitsOf(const std::vector<Choice>& moves) {
+    std::vector<double> waits;
+    for (const Choice& c : moves)
+        waits.push_back(c.wait);
+    return waits;
+}
+
+// Where the driven cars and the moving hazards have been, on a grid of half
+// metres seen from above, over every trial of a level: a moving hazard whose
+// places never come near the cars' places cannot matter.
+class Reach {
+public:
+    // A car's centre this close to a hazard's point can touch it.
+    static constexpr double kNear = 3.0;
+
+    void observe(const nlohmann::json& game, int32_t move) {
+        const auto cars = game.find("player_cars");
+        if (cars != game.end() && cars->is_array() && move >= 0 && static_cast<size_t>(move) < cars->size())
+            add(carCells_, (*cars)[static_cast<size_t>(move)].value("position", nlohmann::json()));
+        const auto hazards = game.find("hazards");
+        if (hazards == game.end() || !hazards->is_object())
+            return;
+        for (const char* kind : {"traffic", "barriers", "trains", "pedestrians", "lanes", "circling_cars"}) {
+            const auto list = hazards->find(kind);
+            if (list == hazards->end() || !list->is_array())
+                continue;
+            for (const nlohmann::json& hazard : *list) {
+                std::set<Cell>& cells = hazardCells_[std::string(kind) + " " + hazard.value("name", "?")];
+                for (const nlohmann::json& point : hazard.value("points", nlohmann::json::array()))
+                    add(cells, point);
+            }
+        }
+    }
+
+    std::vector<std::string> idle() const {
+        std::vector<std::string> out;
+        for (const auto& [name, cells] : hazardCells_)
+            if (!near(cells))
+                out.push_back(name);
+        return out;
+    }
+
+private:
+    using Cell = std::pair<int, int>;
+    static constexpr double kCell = 0.5;
+
+    static void add(std::set<Cell>& cells, const nlohmann::json& p) {
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[2].is_number())
+            return;
+        cells.insert({static_cast<int>(std::floor(p[0].get<double>() / kCell)),
+                      static_cast<int>(std::floor(p[2].get<double>() / kCell))});
+    }
+
+    bool near(const std::set<Cell>& cells) const {
+        const double limit = (kNear / kCell) * (kNear / kCell);
+        for (const Cell& h : cells)
+            for (const Cell& c : carCells_) {
+                const double dx = h.first - c.first, dz = h.second - c.second;
+                if (dx * dx + dz * dz <= limit)
+                    return true;
+            }
+        return false;
+    }
+
+    std::set<Cell> carCells_;
+    std::map<std::string, std::set<Cell>> hazardCells_;
+};
+
 nlohmann::json moveSteps(int drag, int width, int height) {
     const int x = width / 2;
     const int y = height / 2;
@@ -46,9 +130,11 @@ nlohmann::json moveSteps(int drag, int width, int height) {
 }
 
 // The moves played before, then the tried move up to its release.
-nlohmann::json trialScript(const std::vector<int>& before, int drag, int width, int height) {
-    nlohmann::json script = solutionScript(before, width, height);
-    for (auto& step : moveSteps(drag, width, height))
+nlohmann::json trialScript(const std::vector<Choice>& before, Choice tried, int width, int height) {
+    nlohmann::json script = solutionScript(dragsOf(before), waitsOf(before), width, height);
+    if (tried.wait > 0.0)
+        script.push_back({{"wait", tried.wait}});
+    for (auto& step : moveSteps(tried.drag, width, height))
         script.push_back(step);
     return script;
 }
@@ -102,11 +188,11 @@ class Trials {
 public:
     Trials(const SolverSettings& settings, fs::path work) : settings_(settings), work_(std::move(work)) {}
 
-    // Plays the moves before, then the tried drag on move `before.size()`.
-    Outcome run(const std::vector<int>& before, int drag, std::string* error) {
+    // Plays the moves before, then the tried move `before.size()`.
+    Outcome run(const std::vector<Choice>& before, Choice tried, std::string* error) {
         const fs::path dir = work_ / ("trial" + std::to_string(count_++));
         Outcome outcome = Outcome::Failed;
-        if (auto app = playScript(dir, trialScript(before, drag, settings_.width, settings_.height), error))
+        if (auto app = playScript(dir, trialScript(before, tried, settings_.width, settings_.height), error))
             outcome = outcomeOf(*app, static_cast<int32_t>(before.size()), error);
         removeQuietly(dir);
         return outcome;
@@ -123,6 +209,8 @@ public:
         removeQuietly(dir);
         return won;
     }
+
+    const Reach& reach() const { return reach_; }
 
 private:
     AppOptions options(const fs::path& dir, const fs::path& scriptFile) const {
@@ -176,6 +264,7 @@ private:
         if (!game.folowerMoving && game.MoveCount == move)
             return Outcome::NotReady;
         for (int frame = 0; frame < kOutcomeFrames; ++frame) {
+            reach_.observe(app.engine().stateDump().section("game"), move);
             if (game.Lose)
                 return Outcome::Crashed;
             if (game.MoveCount > move && !game.winCheckRunning)
@@ -189,6 +278,7 @@ private:
     const SolverSettings& settings_;
     fs::path work_;
     int count_ = 0;
+    Reach reach_;
 };
 
 std::vector<DragRange> rangesOf(const std::vector<std::pair<int, bool>>& sweep, int step) {
@@ -238,10 +328,17 @@ std::vector<size_t> catalogueMoves(const std::string& dataDir, std::string* erro
 } // namespace
 
 nlohmann::json solutionScript(const std::vector<int>& drags, int width, int height) {
+    return solutionScript(drags, {}, width, height);
+}
+
+nlohmann::json solutionScript(const std::vector<int>& drags, const std::vector<double>& waits, int width,
+                              int height) {
     nlohmann::json script = nlohmann::json::array();
     script.push_back({{"wait", kStartWait}});
-    for (int drag : drags) {
-        for (auto& step : moveSteps(drag, width, height))
+    for (size_t i = 0; i < drags.size(); ++i) {
+        if (i < waits.size() && waits[i] > 0.0)
+            script.push_back({{"wait", waits[i]}});
+        for (auto& step : moveSteps(drags[i], width, height))
             script.push_back(step);
         script.push_back({{"wait", kAfterRelease}});
     }
@@ -254,9 +351,10 @@ nlohmann::json SolveResult::toJson() const {
         nlohmann::json ranges = nlohmann::json::array();
         for (const DragRange& r : move.dragRanges)
             ranges.push_back({r.from, r.to});
-        out["moves"].push_back({{"drag_ranges", ranges}});
+        out["moves"].push_back({{"drag_ranges", ranges}, {"wait", move.wait}});
     }
     out["script"] = script;
+    out["idle_hazards"] = idleHazards;
     return out;
 }
 
@@ -284,35 +382,43 @@ SolveResult solveLevel(const SolverSettings& settings) {
     Trials trials(settings, work);
     const int step = std::max(1, settings.dragStep);
     const int reach = settings.width / 2 / step * step;
-    std::vector<int> chosen;
+    std::vector<Choice> chosen;
     for (size_t move = 0; move < moveCount; ++move) {
-        std::vector<std::pair<int, bool>> sweep;
-        for (int drag = -reach; drag <= reach; drag += step) {
-            std::string error;
-            const Outcome outcome = trials.run(chosen, drag, &error);
-            if (outcome == Outcome::Failed || outcome == Outcome::NotReady) {
-                result.error = outcome == Outcome::NotReady ? "the car of move " + std::to_string(move) +
-                                                                  " was not ready for the press"
-                                                            : error;
-                removeQuietly(work);
-                return result;
-            }
-            sweep.emplace_back(drag, outcome == Outcome::Parked);
-        }
         SolvedMove solved;
-        solved.dragRanges = rangesOf(sweep, step);
+        // Moving hazards may block every drag for a while: wait longer before the press.
+        for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += std::max(settings.waitStep, 0.01)) {
+            std::vector<std::pair<int, bool>> sweep;
+            for (int drag = -reach; drag <= reach; drag += step) {
+                std::string error;
+                const Outcome outcome = trials.run(chosen, {wait, drag}, &error);
+                if (outcome == Outcome::Failed || outcome == Outcome::NotReady) {
+                    result.error = outcome == Outcome::NotReady ? "the car of move " + std::to_string(move) +
+                                                                      " was not ready for the press"
+                                                                : error;
+                    removeQuietly(work);
+                    return result;
+                }
+                sweep.emplace_back(drag, outcome == Outcome::Parked);
+            }
+            solved.dragRanges = rangesOf(sweep, step);
+            solved.wait = wait;
+            if (!solved.dragRanges.empty())
+                break;
+        }
         if (solved.dragRanges.empty()) {
+            solved.wait = 0.0;
             result.moves.push_back(solved);
+            result.idleHazards = trials.reach().idle();
             removeQuietly(work);
             return result;
         }
         solved.chosenDrag = middleOfWidest(solved.dragRanges, step);
-        chosen.push_back(solved.chosenDrag);
+        chosen.push_back({solved.wait, solved.chosenDrag});
         result.moves.push_back(solved);
     }
 
     std::string error;
-    const nlohmann::json script = solutionScript(chosen, settings.width, settings.height);
+    const nlohmann::json script = solutionScript(dragsOf(chosen), waitsOf(chosen), settings.width, settings.height);
     result.solvable = trials.wins(script, &error);
     if (result.solvable)
         result.script = script;
@@ -320,6 +426,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
         result.error = error;
     result.tapWins =
         trials.wins(solutionScript(std::vector<int>(moveCount, 0), settings.width, settings.height), &error);
+    result.idleHazards = trials.reach().idle();
     removeQuietly(work);
     return result;
 }
@@ -332,7 +439,18 @@ std::string describeRanges(const SolvedMove& move) {
     std::string text;
     for (const DragRange& r : move.dragRanges)
         text += (text.empty() ? "" : ", ") + std::to_string(r.from) + ".." + std::to_string(r.to);
-    return text + " px";
+    text += " px";
+    if (move.wait > 0.0) {
+        char wait[32];
+        std::snprintf(wait, sizeof wait, " after a %.1f s wait", move.wait);
+        text += wait;
+    }
+    return text;
+}
+
+void describeIdle(const SolveResult& result) {
+    for (const std::string& hazard : result.idleHazards)
+        std::cout << "  " << hazard << " never reaches the route\n";
 }
 
 } // namespace
@@ -351,6 +469,7 @@ int runSolveCommand(const SolverSettings& settings, bool json, const std::string
             std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
         if (result.tapWins)
             std::cout << "  a plain tap on every move wins it\n";
+        describeIdle(result);
     }
     if (result.solvable && !scriptFile.empty()) {
         std::ofstream out(scriptFile);
@@ -382,11 +501,14 @@ int runLevelsCheckCommand(const SolverSettings& settings) {
             verdict = "FAILED: cannot be won";
         else if (result.tapWins)
             verdict = "FAILED: a plain tap on every move wins it";
+        else if (!result.idleHazards.empty())
+            verdict = "FAILED: a moving hazard never reaches the route";
         if (verdict != "ok")
             ++failures;
         std::cout << "level " << level << ": " << verdict << '\n';
         for (size_t i = 0; i < result.moves.size(); ++i)
             std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
+        describeIdle(result);
     }
     std::cout << levels - failures << " of " << levels << " levels pass\n";
     return failures == 0 ? 0 : 1;

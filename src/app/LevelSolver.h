@@ -1,7 +1,9 @@
 #pragma once
 // The level solver: plays a level headless, move by move, and sweeps the drag
 // (horizontal pointer travel in pixels, pressed at the screen centre) to find
-// the drags that park the car without a crash. Every trial is a fresh run of
+// the drags that park the car without a crash. When no drag parks it, moving
+// hazards may be in the way at that moment: the solver then waits longer
+// before the press, half a second more at a time. Every trial is a fresh run of
 // the game from the play world's start with the same seed, fed by the same
 // script runner a player's test script uses, so the script it prints wins the
 // level when run with `tarvello --headless --world 2 --level N --seed S`.
@@ -22,6 +24,9 @@ struct SolverSettings {
     std::string dataDir;
     // Pixels between two tried drags; the sweep covers the screen's width.
     int dragStep = 15;
+    // The waits before a press tried when no drag parks the car at once.
+    double waitStep = 0.5;
+    double maxWait = 6.0;
 };
 
 struct DragRange {
@@ -30,9 +35,12 @@ struct DragRange {
 };
 
 struct SolvedMove {
+    // The drags that park the car after the chosen wait.
     std::vector<DragRange> dragRanges;
     // The drag the solution goes on with: the middle of the widest range.
     int chosenDrag = 0;
+    // Seconds waited before the press: the shortest wait after which some drag parks the car.
+    double wait = 0.0;
 };
 
 struct SolveResult {
@@ -43,6 +51,9 @@ struct SolveResult {
     std::vector<SolvedMove> moves;
     // A runner script that wins the level; empty when it cannot be won.
     nlohmann::json script = nlohmann::json::array();
+    // Moving hazards that never came near the cars the solver drove: they
+    // cannot matter, by their dump names ("traffic TrafficCar_0/Car").
+    std::vector<std::string> idleHazards;
     // Why the solver could not run (a bad level number, no catalogue).
     std::string error;
 
@@ -54,13 +65,18 @@ SolveResult solveLevel(const SolverSettings& settings);
 // The runner script of the given drags, one per move, from the play world's
 // start; it ends once the win screen has had time to open.
 nlohmann::json solutionScript(const std::vector<int>& drags, int width, int height);
+// The same with a wait before each move's press (seconds, one per move; a
+// missing entry waits nothing).
+nlohmann::json solutionScript(const std::vector<int>& drags, const std::vector<double>& waits, int width,
+                              int height);
 
 // `tarvello solve`: prints the result (JSON or a short report) and writes
 // the winning script to scriptFile when one is given; exit code 0 when
 // solvable, 1 when not, 2 when the solver could not run.
 int runSolveCommand(const SolverSettings& settings, bool json, const std::string& scriptFile);
-// `tarvello levels check`: every catalogue level must be solvable and need
-// more than a tap on some move; exit code 0 when all pass.
+// `tarvello levels check`: every catalogue level must be solvable, need
+// more than a tap on some move, and have no moving hazard that never reaches
+// the cars' routes; exit code 0 when all pass.
 int runLevelsCheckCommand(const SolverSettings& settings);
 
 } // namespace tv

@@ -34,6 +34,8 @@ constexpr double kAfterRelease = 4.0;
 constexpr int kDragSteps = 4;
 // A launched car has parked or crashed well within this.
 constexpr int kOutcomeFrames = 8 * 60;
+// A range of drags this wide (pixels) is easy to hit: no need to wait longer for a wider one.
+constexpr int kFairRange = 45;
 
 enum class Outcome { Parked, Crashed, NotReady, Failed };
 
@@ -294,6 +296,14 @@ std::vector<DragRange> rangesOf(const std::vector<std::pair<int, bool>>& sweep, 
     return ranges;
 }
 
+// The span of the widest range in pixels; -1 without any.
+int widthOf(const std::vector<DragRange>& ranges) {
+    int widest = -1;
+    for (const DragRange& r : ranges)
+        widest = std::max(widest, r.to - r.from);
+    return widest;
+}
+
 int middleOfWidest(const std::vector<DragRange>& ranges, int step) {
     const DragRange* widest = &ranges.front();
     for (const DragRange& r : ranges)
@@ -385,7 +395,9 @@ SolveResult solveLevel(const SolverSettings& settings) {
     std::vector<Choice> chosen;
     for (size_t move = 0; move < moveCount; ++move) {
         SolvedMove solved;
-        // Moving hazards may block every drag for a while: wait longer before the press.
+        // Moving hazards may block every drag for a while: wait longer before
+        // the press, until some wait leaves a fair range of drags (or keep the
+        // widest range any wait left).
         for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += std::max(settings.waitStep, 0.01)) {
             std::vector<std::pair<int, bool>> sweep;
             for (int drag = -reach; drag <= reach; drag += step) {
@@ -400,9 +412,12 @@ SolveResult solveLevel(const SolverSettings& settings) {
                 }
                 sweep.emplace_back(drag, outcome == Outcome::Parked);
             }
-            solved.dragRanges = rangesOf(sweep, step);
-            solved.wait = wait;
-            if (!solved.dragRanges.empty())
+            const std::vector<DragRange> ranges = rangesOf(sweep, step);
+            if (widthOf(ranges) > widthOf(solved.dragRanges)) {
+                solved.dragRanges = ranges;
+                solved.wait = wait;
+            }
+            if (widthOf(solved.dragRanges) >= kFairRange)
                 break;
         }
         if (solved.dragRanges.empty()) {
@@ -418,7 +433,8 @@ SolveResult solveLevel(const SolverSettings& settings) {
     }
 
     std::string error;
-    const nlohmann::json script = solutionScript(dragsOf(chosen), waitsOf(chosen), settings.width, settings.height);
+    const nlohmann::json script =
+        solutionScript(dragsOf(chosen), waitsOf(chosen), settings.width, settings.height);
     result.solvable = trials.wins(script, &error);
     if (result.solvable)
         result.script = script;

@@ -42,20 +42,28 @@ void trainWheels(MeshBuilder& b, float length, int perSide) {
 
 } // namespace
 
+// Cones are drawn larger than life, so that they read from the camera's height.
+constexpr float kConeScale = 1.35f;
+
 std::shared_ptr<Mesh> cone() {
     MeshBuilder b;
-    b.color(kBlack).transform(at(0.0f, 0.02f, 0.0f)).box({0.42f, 0.04f, 0.42f}, 0.01f);
+    const glm::mat4 size = glm::scale(glm::mat4(1.0f), glm::vec3(kConeScale));
+    b.color(kBlack).transform(size * at(0.0f, 0.02f, 0.0f)).box({0.42f, 0.04f, 0.42f}, 0.01f);
     b.color(kConeOrange)
-        .transform(at(0.0f, 0.04f, 0.0f))
+        .transform(size * at(0.0f, 0.04f, 0.0f))
         .lathe({{0.17f, 0.0f}, {0.035f, 0.71f}, {0.0f, 0.72f}}, 14);
-    b.color(kWhite).transform(at(0.0f, 0.34f, 0.0f)).lathe({{0.115f, 0.0f}, {0.092f, 0.13f}}, 14);
+    b.color(kWhite).transform(size * at(0.0f, 0.34f, 0.0f)).lathe({{0.115f, 0.0f}, {0.092f, 0.13f}}, 14);
     return b.buildShared();
 }
 
 std::vector<glm::vec3> coneHull() {
-    return {{-0.21f, 0.0f, -0.21f}, {0.21f, 0.0f, -0.21f},   {-0.21f, 0.0f, 0.21f},
-            {0.21f, 0.0f, 0.21f},   {-0.21f, 0.05f, -0.21f}, {0.21f, 0.05f, -0.21f},
-            {-0.21f, 0.05f, 0.21f}, {0.21f, 0.05f, 0.21f},   {0.0f, 0.75f, 0.0f}};
+    std::vector<glm::vec3> hull;
+    for (float y : {0.0f, 0.05f})
+        for (float x : {-0.21f, 0.21f})
+            for (float z : {-0.21f, 0.21f})
+                hull.push_back(glm::vec3(x, y, z) * kConeScale);
+    hull.push_back(glm::vec3(0.0f, 0.75f, 0.0f) * kConeScale);
+    return hull;
 }
 
 std::shared_ptr<Mesh> barricade(float width) {
@@ -98,8 +106,8 @@ std::shared_ptr<Mesh> barrierArm(float length) {
     for (int i = 0; i < segments; ++i)
         b.color(i % 2 == 0 ? kRed : kWhite)
             .transform(at(from + segment * (static_cast<float>(i) + 0.5f), 0.0f, 0.0f))
-            .box({segment, 0.12f, 0.12f});
-    b.color(kRed).transform(at(length - 0.05f, 0.0f, 0.0f)).box({0.1f, 0.16f, 0.16f});
+            .box({segment, 0.2f, 0.2f});
+    b.color(kRed).transform(at(length - 0.05f, 0.0f, 0.0f)).box({0.1f, 0.26f, 0.26f});
     return b.buildShared();
 }
 

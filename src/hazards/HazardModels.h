@@ -16,7 +16,7 @@ struct Material;
 
 namespace hazard_look {
 
-// A traffic cone 0.75 m tall on a square base 0.42 m wide.
+// A traffic cone about a metre tall on a square base 0.57 m wide.
 std::shared_ptr<Mesh> cone();
 // The points of the cone's collision hull.
 std::vector<glm::vec3> coneHull();

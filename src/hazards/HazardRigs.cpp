@@ -26,6 +26,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -56,6 +57,8 @@ constexpr float kStride = 0.8f;
 constexpr float kLegSwing = 28.0f;
 constexpr float kArmSwing = 22.0f;
 constexpr float kBubbleSize = 96.0f;
+// Pedestrians stand a little taller than life, so that they read from the camera's height.
+constexpr float kPedestrianScale = 1.2f;
 
 Object& node(ObjectStore& store, const std::string& name, Node& parent,
              const glm::vec3& position = glm::vec3(0.0f), float yaw = 0.0f) {
@@ -196,10 +199,13 @@ Collider& partCollider(Object& o, BodyPart part) {
 
 void emojiBubble(ObjectStore& store, EmojiRandomazer& emoji, Object& walker) {
     Object& bubble = node(store, "EmojiParent", walker.node());
-    bubble.addComponent<UiRect>()->sizeDelta = glm::vec2(kBubbleSize);
+    // The bubble's bottom sits over the pedestrian's head.
+    auto* rect = bubble.addComponent<UiRect>();
+    rect->sizeDelta = glm::vec2(kBubbleSize);
+    rect->setPivot({0.5f, 1.0f});
     auto* anchor = bubble.addComponent<WorldAnchor>();
     anchor->target = &walker;
-    anchor->worldOffset = {0.0f, 2.6f, 0.0f};
+    anchor->worldOffset = {0.0f, 2.4f, 0.0f};
     auto* back = bubble.addComponent<Image>();
     back->sprite.cornerRadius = kBubbleSize / 2;
     back->raycastTarget = false;
@@ -293,8 +299,10 @@ TrainController& train(ObjectStore& store, Node& parent, const glm::vec3& positi
     if (deckTo > deckFrom) {
         show(node(store, "Crossing", track.node(), {0.0f, 0.0f, (deckFrom + deckTo) / 2}),
              crossingDeck(deckTo - deckFrom));
-        crossingSignAt(store, track.node(), "CrossingSign_0", {-2.3f, 0.0f, deckFrom - 0.6f}, 90.0f);
-        crossingSignAt(store, track.node(), "CrossingSign_1", {2.3f, 0.0f, deckTo + 0.6f}, 270.0f);
+        // The signs stand beside the track near both edges of the crossing.
+        const float inset = std::min(2.5f, (deckTo - deckFrom) / 4);
+        crossingSignAt(store, track.node(), "CrossingSign_0", {-2.4f, 0.0f, deckFrom + inset}, 90.0f);
+        crossingSignAt(store, track.node(), "CrossingSign_1", {2.4f, 0.0f, deckTo - inset}, 270.0f);
     }
     Object& pos1 = node(store, "Pos1", track.node());
     Object& pos2 = node(store, "Pos2", track.node(), {0.0f, 0.0f, length});
@@ -360,6 +368,7 @@ CharacterMoover& pedestrian(ObjectStore& store, Node& parent, const glm::vec3& f
     const glm::vec3 way = to - from;
     const float yaw = glm::degrees(std::atan2(way.x, way.z));
     Object& walker = node(store, "Walker", group.node(), from, yaw);
+    walker.node().setLocalScale(glm::vec3(kPedestrianScale));
     walker.setTag(tag::kCharacter);
     auto& mover = *walker.addComponent<CharacterMoover>();
     mover.ObjectToMove = &walker;

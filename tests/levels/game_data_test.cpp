@@ -62,6 +62,10 @@ TEST_F(GameDataTest, ABadFileLeavesTheCatalogueAsItWas) {
         std::function<void(GameDataTest&)> breakIt;
         std::string error; // after the scratch directory
     };
+    // The shipped catalogue grows; the sequence's bound follows its length.
+    std::ifstream shipped(std::string(TARVELLO_SOURCE_DATA_DIR) + "/catalogue.json");
+    const int levelCount = static_cast<int>(json::parse(shipped)["levels"].size());
+    const std::string pastTheEnd = std::to_string(levelCount);
     const Case cases[] = {
         {"a level with six points",
          [](GameDataTest& t) {
@@ -82,8 +86,11 @@ TEST_F(GameDataTest, ABadFileLeavesTheCatalogueAsItWas) {
          },
          "/catalogue.json: /levels: expected at least 6 levels, got 5"},
         {"a sequence entry past the catalogue",
-         [](GameDataTest& t) { t.edit("catalogue.json", [](json& j) { j["LevelsSequence"][3] = 10; }); },
-         "/catalogue.json: /LevelsSequence/3: expected a whole number in [0, 9], got 10"},
+         [levelCount](GameDataTest& t) {
+             t.edit("catalogue.json", [levelCount](json& j) { j["LevelsSequence"][3] = levelCount; });
+         },
+         "/catalogue.json: /LevelsSequence/3: expected a whole number in [0, " +
+             std::to_string(levelCount - 1) + "], got " + pastTheEnd},
         {"an unknown car kind",
          [](GameDataTest& t) { t.edit("catalogue.json", [](json& j) { j["cars"][4]["kind"] = "tractor"; }); },
          "/catalogue.json: /cars/4/kind: unknown car kind \"tractor\""},

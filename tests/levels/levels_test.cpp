@@ -1,7 +1,11 @@
-// Every shipped move must need a bend: the car's footprint swept along the
-// path as prepared hits something, and some range of sideways bends of the
-// middle anchor gets it to its bay without touching anything.
+// Every shipped move must need more than a tap: the car's footprint swept
+// along the path as prepared hits something (an obstacle, or the ground a
+// moving hazard covers at some time), and some range of sideways bends of the
+// middle anchor gets it to its bay without touching anything that stands
+// still.
 
+#include "hazards/HazardModels.h"
+#include "hazards/HazardRigs.h"
 #include "levels/GameData.h"
 #include "platform/bezier/BezierPath.h"
 #include "platform/core/Node.h"
@@ -27,6 +31,8 @@ constexpr float kTap = 0.01f;
 constexpr float kMaxBend = 8.0f;
 // A usable bend range is at least this wide, so a finger can find it.
 constexpr float kMinRange = 0.3f;
+// A cone's base, corner to corner.
+constexpr float kConeRadius = 0.4f;
 
 using Quad = std::array<glm::vec2, 4>;
 
@@ -121,6 +127,11 @@ std::vector<Blocker> blockers(const LevelDesc& level, size_t m) {
     };
     for (const ParkedCarDesc& c : level.parkedCars)
         car(flat(c.pose.position), yawDirection(c.pose.yaw));
+    // Cones and barricades stand until a car knocks them over.
+    for (const ConeDesc& c : level.cones)
+        out.push_back({{}, true, flat(c.position), kConeRadius});
+    for (const BarricadeDesc& b : level.barricades)
+        out.push_back({rectangle(flat(b.pose.position), yawDirection(b.pose.yaw), b.width, 0.5f)});
     const PathDesc& own = level.moves[m].path;
     for (size_t j = 0; j < level.moves.size(); ++j) {
         const PathDesc& other = level.moves[j].path;
@@ -131,6 +142,50 @@ std::vector<Blocker> blockers(const LevelDesc& level, size_t m) {
             car(flat(other.pose.position), yawDirection(other.pose.yaw));
         }
     }
+    return out;
+}
+
+// A band of that width from a to b.
+Blocker band(glm::vec2 a, glm::vec2 b, float width) {
+    const float length = glm::distance(a, b);
+    const glm::vec2 forward = length > 0.0f ? (b - a) / length : glm::vec2(0.0f, 1.0f);
+    return {rectangle((a + b) * 0.5f, forward, width, length)};
+}
+
+// The ground the moving hazards cover at some time: a car in their way may
+// be hit, depending on when it comes.
+std::vector<Blocker> movingHazards(const LevelDesc& level) {
+    std::vector<Blocker> out;
+    for (const TrafficCarDesc& t : level.traffic) {
+        const BezierPath path = *BezierPath::create(t.path.points);
+        const VertexPath& vp = path.vertexPath();
+        const glm::quat turn = quatFromEuler({0.0f, t.path.pose.yaw, 0.0f});
+        for (float d = t.startPosition; d <= vp.length(); d += 1.0f)
+            out.push_back(
+                {rectangle(flat(t.path.pose.position + turn * vp.pointAtDistance(d, EndOfPath::Stop)),
+                           glm::normalize(flat(turn * vp.directionAtDistance(d, EndOfPath::Stop))), kCarWidth,
+                           kCarLength)});
+    }
+    for (const BarrierDesc& b : level.barriers) {
+        // The arm lies along the post's +x when it is down.
+        const glm::vec2 post = flat(b.pose.position);
+        const glm::vec2 along(std::cos(glm::radians(b.pose.yaw)), -std::sin(glm::radians(b.pose.yaw)));
+        out.push_back(band(post, post + along * b.length, 0.3f));
+    }
+    for (const TrainDesc& t : level.trains) {
+        const glm::vec2 start = flat(t.pose.position);
+        const float run = t.length + hazard_rig::trainLength(t.wagons);
+        out.push_back(band(start, start + yawDirection(t.pose.yaw) * run, hazard_look::kTrainWidth));
+    }
+    for (const PedestrianDesc& p : level.pedestrians)
+        out.push_back(band(flat(p.from), flat(p.to), 0.8f));
+    for (const LaneDesc& l : level.lanes) {
+        const glm::vec2 start = flat(l.pose.position), forward = yawDirection(l.pose.yaw);
+        out.push_back(band(start - forward * (kCarLength / 2), start + forward * (l.length + kCarLength / 2),
+                           kCarWidth));
+    }
+    for (const CirclingCarDesc& c : level.circlingCars)
+        out.push_back({{}, true, flat(c.pose.position), c.radius + kCarLength / 2});
     return out;
 }
 
@@ -168,7 +223,10 @@ TEST(ShippedLevelsTest, EveryMoveNeedsABendAndHasOne) {
             const MoveDesc& move = level.moves[m];
             const std::vector<Blocker> inTheWay = blockers(level, m);
 
-            EXPECT_TRUE(collides(sweep(move.path, kTap), inTheWay, 0.0f)) << where << ": a tap parks the car";
+            std::vector<Blocker> anything = inTheWay;
+            for (const Blocker& b : movingHazards(level))
+                anything.push_back(b);
+            EXPECT_TRUE(collides(sweep(move.path, kTap), anything, 0.0f)) << where << ": a tap parks the car";
 
             float widest = 0.0f, run = 0.0f;
             for (float bend = -kMaxBend; bend <= kMaxBend; bend += kStep) {

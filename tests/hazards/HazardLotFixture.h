@@ -12,6 +12,7 @@
 #include "platform/services/Random.h"
 
 #include <memory>
+#include <vector>
 
 namespace tv::test {
 
@@ -43,6 +44,31 @@ protected:
     }
 
     template <class T> T* first(Object* root) const { return root->getComponentInChildren<T>(true); }
+
+    // Drives the player's car along the driver node's forward at that speed
+    // (units per second) for up to `steps` physics steps, while it is driven.
+    void drive(CarController& car, Object& driver, float speed, int steps) {
+        car.IsMove = true;
+        for (int i = 0; i < steps && car.IsMove; ++i) {
+            car.MoveVoid(&driver, speed, &driver);
+            step();
+        }
+    }
+
+    // The times (seconds from now) at which a watched flag turns on or off,
+    // over that many physics steps.
+    template <class Flag> std::vector<double> switches(Flag flag, int steps) {
+        std::vector<double> out;
+        bool last = flag();
+        const double start = engine.time();
+        for (int i = 0; i < steps; ++i) {
+            step();
+            if (flag() != last)
+                out.push_back(engine.time() - start);
+            last = flag();
+        }
+        return out;
+    }
 
     Random random{7};
     GameData data;

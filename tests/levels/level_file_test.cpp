@@ -121,6 +121,49 @@ TEST(LevelFileTest, RefusesBadFieldsWithTheirPlace) {
                  {{"position", {0, 0, 0}}, {"length", 10}, {"speed", 3}, {"cars", {{{"model", 1}}}}}};
          },
          "test.json: /lanes/0/cars: a lane needs at least 2 cars, got 1"},
+        {"train of length 0",
+         [](json& j) {
+             j["trains"] = {{{"position", {0, 0, 0}}, {"yaw", 90}, {"length", 0}, {"speed", 10}}};
+         },
+         "test.json: /trains/0/length: expected a number in [1, 1000], got 0"},
+        {"train of too many wagons",
+         [](json& j) {
+             j["trains"] = {{{"position", {0, 0, 0}}, {"length", 40}, {"speed", 10}, {"wagons", 9}}};
+         },
+         "test.json: /trains/0/wagons: expected a whole number in [0, 8], got 9"},
+        {"pedestrian walking backwards",
+         [](json& j) {
+             j["pedestrians"] = {{{"from", {0, 0, 0}}, {"to", {3, 0, 0}}, {"speed", -0.02}}};
+         },
+         "test.json: /pedestrians/0/speed: expected a number in [0.001, 10], got -0.02"},
+        {"pedestrian whose ends coincide",
+         [](json& j) {
+             j["pedestrians"] = {{{"from", {2, 0, 1}}, {"to", {2, 0, 1}}, {"speed", 0.02}}};
+         },
+         "test.json: /pedestrians/0/to: the walk must be longer than 0.1 m"},
+        {"lane with a negative speed",
+         [](json& j) {
+             j["lanes"] = {{{"position", {0, 0, 0}},
+                            {"length", 10},
+                            {"speed", -3},
+                            {"cars", {{{"model", 1}}, {{"model", 2}}}}}};
+         },
+         "test.json: /lanes/0/speed: expected a number in [0.01, 100], got -3"},
+        {"circling car whose turn does not fit its speed",
+         [](json& j) {
+             j["circlingCars"] = {
+                 {{"position", {0, 0, 0}}, {"model", 1}, {"radius", 4}, {"speed", 8}, {"rotateSpeed", 10}}};
+         },
+         "test.json: /circlingCars/0/rotateSpeed: at 8.000000 m/s a circle of 4.000000 m turns about "
+         "2.291831 "
+         "degrees per step"},
+        {"traffic car starting past its route", [](json& j) { j["traffic"][0]["startPosition"] = 25; },
+         "test.json: /traffic/0/startPosition: the car would start past the end of its 20.000000 m route"},
+        {"barricade too wide",
+         [](json& j) {
+             j["barricades"] = {{{"position", {0, 0, 0}}, {"width", 12}}};
+         },
+         "test.json: /barricades/0/width: expected a number in [0.5, 8], got 12"},
         {"negative model", [](json& j) { j["parkedCars"][0]["model"] = -1; },
          "test.json: /parkedCars/0/model: expected a whole number in [0, 99], got -1"},
         {"root not an object", [](json& j) { j = json::array(); },
@@ -133,6 +176,26 @@ TEST(LevelFileTest, RefusesBadFieldsWithTheirPlace) {
         EXPECT_FALSE(parse.level) << c.what;
         EXPECT_EQ(parse.error.substr(0, c.error.size()), c.error) << c.what << ": " << parse.error;
     }
+}
+
+TEST(LevelFileTest, HazardsTakeTheirDefaults) {
+    json j = minimalLevel();
+    j["parkedCars"][0]["signal"] = true;
+    j["trains"] = {{{"position", {0, 0, 0}}, {"length", 40}, {"speed", 10}}};
+    j["barricades"] = {{{"position", {1, 0, 2}}, {"yaw", 90}, {"width", 3}}};
+    j["circlingCars"] = {
+        {{"position", {0, 0, 0}}, {"model", 1}, {"radius", 4}, {"speed", 8}},
+        {{"position", {0, 0, 0}}, {"model", 1}, {"radius", 4}, {"speed", 8}, {"rotateSpeed", -2.2}}};
+    const LevelParse parse = parseLevel(j.dump(), "test.json");
+    ASSERT_TRUE(parse.level) << parse.error;
+    const LevelDesc& level = *parse.level;
+    EXPECT_TRUE(level.parkedCars[0].signal);
+    EXPECT_EQ(level.trains[0].wagons, 2);
+    ASSERT_EQ(level.barricades.size(), 1u);
+    EXPECT_FLOAT_EQ(level.barricades[0].width, 3.0f);
+    // Without a turn the circle's radius and speed give it, clockwise.
+    EXPECT_NEAR(level.circlingCars[0].rotateSpeed, 8.0f / 4.0f / 50.0f * 180.0f / 3.14159265f, 1e-4f);
+    EXPECT_FLOAT_EQ(level.circlingCars[1].rotateSpeed, -2.2f);
 }
 
 TEST(LevelFileTest, BadJsonGivesTheByte) {

@@ -152,8 +152,9 @@ TEST_F(MovingHazardsTest, AnArmPausesAtTheTopOfItsSwingForItsTimerButNotInItsFir
             EXPECT_NEAR(engine.time() - pauseStart, 1.5, 0.03);
             ++pauses;
         }
-        if (barrier->paused())
+        if (barrier->paused()) {
             EXPECT_FLOAT_EQ(barrier->animator->speed(), 0.0f);
+        }
     }
     EXPECT_GE(pauses, 1);
 }

@@ -82,29 +82,30 @@ protected:
 TEST_F(RewardsTest, EachOfferAsksForItsVideoWithAMediumPulse) {
     struct Case {
         const char* name;
-        void (UiController::*request)();
+        void (*request)(UiController&);
         bool newLevel;
         const char* placement;
-        std::vector<std::string> pulses;
+        bool pulses;
     };
     const Case cases[] = {
-        {"x3 after a first win", &UiController::RewardGetX3money, true, "GetX3Money", {"Medium"}},
-        {"x3 on a replay", &UiController::RewardGetX3money, false, "GetExtraMoney", {"Medium"}},
-        {"the car", &UiController::RewardUnlockCar, false, "UnlockCar", {"Medium"}},
-        {"the last chance", &UiController::RewardAddLastChance, false, "LastChance", {"Medium"}},
+        {"x3 after a first win", [](UiController& u) { u.RewardGetX3money(); }, true, "GetX3Money", true},
+        {"x3 on a replay", [](UiController& u) { u.RewardGetX3money(); }, false, "GetExtraMoney", true},
+        {"the car", [](UiController& u) { u.RewardUnlockCar(); }, false, "UnlockCar", true},
+        {"the last chance", [](UiController& u) { u.RewardAddLastChance(); }, false, "LastChance", true},
         // The hearts module's control gives this one its pulse.
-        {"a heart", &UiController::RewardAddHeart, false, "HeartRV", {}},
+        {"a heart", [](UiController& u) { u.RewardAddHeart(); }, false, "HeartRV", false},
     };
     open(WorldIndex::Play);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         haptics.clearRecords();
         Profile::IsNewLevel = c.newLevel;
-        (ui->*c.request)();
+        c.request(*ui);
         EXPECT_EQ(ads.shows.back(), std::string("rewarded ") + c.placement);
         EXPECT_EQ(game->PlacementName, c.placement);
         EXPECT_TRUE(shown(ui->UIBlocker));
-        EXPECT_EQ(haptics.pulses(), c.pulses);
+        EXPECT_EQ(haptics.pulses(),
+                  c.pulses ? std::vector<std::string>{"Medium"} : std::vector<std::string>{});
         ads.closed(c.placement);
         EXPECT_FALSE(shown(ui->UIBlocker));
     }

@@ -100,11 +100,19 @@ void CarController::MoveVoid(const Object* Player, float newSpeed, const Object*
     if (!IsMove || !MyBody)
         return;
     if (Player)
-        MyBody->setVelocity(Player->node().forward() * Speed);
+        MyBody->setVelocity(overGround(Player->node().forward() * Speed));
     if (Rotate) {
         MyBody->moveRotation(Rotate->node().rotation());
         MyBody->setAngularVelocity(glm::vec3(0.0f));
     }
+}
+
+glm::vec3 CarController::overGround(const glm::vec3& run) const {
+    // The push sets the run over the ground and leaves the height to the
+    // wheels: a vertical speed written every step would wipe out the
+    // springs' push of the step before while gravity's pull stays, and the
+    // body would sink onto its floor.
+    return {run.x, MyBody->velocity().y, run.z};
 }
 
 void CarController::ParkingEffectVoid(Object* NewParent, const glm::vec3& newPos) {

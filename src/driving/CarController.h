@@ -99,6 +99,8 @@ public:
 private:
     Routine WowEffectIe(glm::vec3 npos);
     void crash(bool dinamyc);
+    // A velocity with the body's own vertical speed in place of run's.
+    glm::vec3 overGround(const glm::vec3& run) const;
     void moveTrail(size_t index, Node* parent);
 
     // Where trails 0 and 1 sat on the car before a hidden drop.

@@ -14,6 +14,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -163,6 +165,7 @@ void PlayerController::StartMove() {
         return;
     PlayerPathFolower->StartMove(StartPlayerSpeed, PlayerBreakCoef, MinPlayerSpeed, MinEffectTime,
                                  MaxEffectTime, car);
+    folowerPosition_ = PlayerPathFolower->Position;
     if (ArrowTranform)
         ArrowTranform->setActive(false);
     if (pathController)
@@ -184,8 +187,15 @@ void PlayerController::StartMove() {
 void PlayerController::physicsStep(float /*dt*/) {
     if (!IsMove || !PlayerPathFolower)
         return;
+    // The body is pushed by what the follower covered in this step: the same
+    // as its speed along the route, but nothing once the follower stands at
+    // the route's end, so that the car comes to rest on its spot while the
+    // parking is confirmed instead of running on at the floor speed.
+    const float position = PlayerPathFolower->Position;
+    const float covered = std::clamp(position - folowerPosition_, 0.0f, PlayerPathFolower->speed());
+    folowerPosition_ = position;
     if (CarController* car = currentCar())
-        car->MoveVoid(Player.get(), CarBodySpeed * PlayerPathFolower->speed(), DriftLookAtNode.get());
+        car->MoveVoid(Player.get(), CarBodySpeed * covered, DriftLookAtNode.get());
 }
 
 void PlayerController::ParkingEffect(Object* NewParent) {

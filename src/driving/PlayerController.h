@@ -90,6 +90,8 @@ private:
     glm::vec3 spotPosition() const;
 
     bool carArrayMade_ = false;
+    // The follower's distance along the route at the last push.
+    float folowerPosition_ = 0.0f;
 };
 
 } // namespace tv

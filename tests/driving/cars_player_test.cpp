@@ -275,6 +275,65 @@ TEST_F(CarSet, AHiddenDropLeavesTheSkidMarksAndRevertBringsTheCarBack) {
     expectNear(first.Trails[1]->node().localPosition(), trailLocal);
 }
 
+TEST_F(CarSet, ADrivenCarRidesOnItsWheelsAtItsRestHeight) {
+    const auto levelPaths = paths({{glm::vec3(0.0f), 0.0f}});
+    cameraFollower->node().setPosition(glm::vec3(0.0f));
+    setUpLevel(levelPaths);
+    step(60);
+    CarController& car = *carOf(0);
+    const float rest = car.node().position().y;
+    set->StartMove();
+    float low = rest, high = rest;
+    for (int i = 0; i < 150; ++i) {
+        step();
+        low = std::min(low, car.node().position().y);
+        high = std::max(high, car.node().position().y);
+    }
+    EXPECT_GT(car.node().position().z, 20.0f) << "the car has driven its route";
+    EXPECT_NEAR(low, rest, 0.05f) << "the body sank below its rest height";
+    EXPECT_NEAR(high, rest, 0.05f);
+}
+
+TEST_F(CarSet, TheCarComesToRestOnItsSpotWhileItsParkingIsConfirmed) {
+    struct Case {
+        ParkingType type;
+        float bend, spotX;
+    };
+    for (const Case& c :
+         {Case{ParkingType::Usual, 6.0f, 0.0f}, Case{ParkingType::Usual, -5.0f, 3.0f},
+          Case{ParkingType::Parallel, 6.0f, 0.0f}, Case{ParkingType::Backfront, -6.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " bend " + std::to_string(c.bend));
+        world().destroy(level);
+        level = create("Level");
+        BezierPathComponent* route =
+            path(playerPathPoints(25.0f, c.bend, c.spotX), {3.0f, 0.0f, -10.0f}, 90.0f);
+        const std::vector<Ref<BezierPathComponent>> levelPaths{route};
+        cameraFollower->node().setPosition(route->node().position());
+        set->SetCar(route, 0, c.type);
+        set->CarSetup(&car->root(), level, 1, levelPaths);
+        step(5);
+        ASSERT_TRUE(set->currentCar());
+        set->StartMove();
+        ASSERT_TRUE(folower->IsMoving);
+        int steps = 0;
+        while (folower->Position / route->length() <= PathFolower::kParkedShare && steps++ < 300)
+            step();
+        ASSERT_LT(steps, 300) << "the car never reached its parking mark";
+        // The confirmation's half second, with the follower still running at its floor.
+        step(25);
+        const glm::vec3 spot = route->node().position() + route->node().rotation() * route->point(6);
+        CarController& parked = *carOf(0);
+        EXPECT_LT(glm::distance(parked.node().position(), spot), 0.3f);
+        Object* holder = create("ParkingCarHolder");
+        set->DropCar(holder, true);
+        step(50);
+        EXPECT_LT(glm::distance(parked.node().position(), spot), 0.3f) << "the parked car stays on its spot";
+        const glm::vec3 v = parked.MyBody->velocity();
+        EXPECT_LT(glm::length(glm::vec2(v.x, v.z)), 0.1f);
+        world().destroy(holder);
+    }
+}
+
 TEST_F(CarSet, DriveEffectsReachTheCurrentCar) {
     const auto levelPaths = paths({{glm::vec3(0.0f), 0.0f}, {{5.0f, 0.0f, 0.0f}, 0.0f}});
     setUpLevel(levelPaths);

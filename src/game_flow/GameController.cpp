@@ -96,6 +96,8 @@ void GameController::FullRestartLevel() {
     IsTimeIsOver = false;
     TaskComplete = false;
     TaskTime = false;
+    TimePlus = 0;
+    attemptStart_ = engine().time();
     CreateLevel();
     LevelController* level = Level();
     if (playerController && level && gameData) {

@@ -135,6 +135,9 @@ private:
     // The service heard, and the id to stop hearing it by.
     AdsService* adsService_ = nullptr;
     int adsListener_ = 0;
+
+    // Game time at the build of the current attempt; TimePlus counts from it.
+    double attemptStart_ = 0.0;
 };
 
 } // namespace tv

@@ -9,6 +9,8 @@
 #include "platform/services/Haptics.h"
 #include "profile/Profile.h"
 
+#include <cmath>
+
 namespace tv {
 
 namespace {
@@ -89,6 +91,8 @@ void GameController::Win() {
     Profile::IsNewLevel = true;
     Profile::LvlReward += 1;
     TaskComplete = true;
+    // The time task: whole seconds of game time since this attempt was built.
+    TimePlus = static_cast<int32_t>(std::floor(engine().time() - attemptStart_ + 1e-6));
     const LevelController* level = Level();
     const int32_t beatTime = level ? level->BeatTime : 0;
     if (TimePlus > beatTime) {

@@ -29,6 +29,7 @@ nlohmann::json carsJson(const PlayerController& cars) {
         const glm::vec3 at = car->node().position();
         list.push_back(
             {{"position", {rounded(at.x), rounded(at.y), rounded(at.z)}}, {"tag", car->object().tag()}});
+        list.back()["yaw"] = rounded(car->node().eulerAngles().y);
     }
     return list;
 }
@@ -40,6 +41,7 @@ nlohmann::json playJson(const GameController& g) {
         {"WinBool", g.WinBool},     {"WinCheck", g.WinCheck},
         {"Score", g.Score},         {"TaskComplete", g.TaskComplete},
         {"TaskTime", g.TaskTime},   {"level_index", builder ? builder->builtLevelIndex() : -1}};
+    game["TimePlus"] = g.TimePlus;
     if (const PlayerController* cars = g.playerController.get()) {
         if (const PathFolower* f = cars->PlayerPathFolower.get())
             game["folower"] = {

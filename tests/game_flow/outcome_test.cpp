@@ -226,25 +226,42 @@ TEST_F(OutcomeTest, AWinWhileLeavingIsIgnored) {
 }
 
 TEST_F(OutcomeTest, TimeTaskScoresTwoWithinTheBeatTimeAndOneAbove) {
+    // play() leaves the attempt one second old; the confirmation adds half a second.
     struct Case {
-        int32_t timePlus;
+        double before;
         int32_t beatTime;
+        int32_t timePlus;
         int32_t score;
         bool taskTime;
     };
-    for (const Case& c :
-         {Case{0, 0, 2, true}, Case{0, 8, 2, true}, Case{8, 8, 2, true}, Case{9, 8, 1, false}}) {
-        SCOPED_TRACE(std::to_string(c.timePlus) + " vs " + std::to_string(c.beatTime));
+    for (const Case& c : {Case{0.0, 8, 1, 2, true}, Case{2.9, 4, 4, 2, true}, Case{2.9, 3, 4, 1, false},
+                          Case{0.0, 0, 1, 1, false}, Case{8.6, 10, 10, 2, true}}) {
+        SCOPED_TRACE(std::to_string(c.before) + " s, beat time " + std::to_string(c.beatTime));
         SetUp();
         play(0);
-        game->TimePlus = c.timePlus;
         level().BeatTime = c.beatTime;
+        runFor(c.before);
         game->Wincheck();
         runFor(0.55);
+        EXPECT_EQ(game->TimePlus, c.timePlus);
         EXPECT_EQ(game->Score, c.score);
         EXPECT_EQ(game->TaskTime, c.taskTime);
+        runFor(1.0);
+        EXPECT_EQ(ui->TextPlayerTimeBeatTxt->text(), std::to_string(c.timePlus) + "s");
         TearDown();
     }
+}
+
+TEST_F(OutcomeTest, TimePlusCountsFromTheBuildOfTheWinningAttempt) {
+    play(0);
+    runFor(3.0);
+    // A rebuild in place (after a crash, an undo or a retry) is a new attempt.
+    game->ReloadLevel();
+    runFor(2.2);
+    game->Wincheck();
+    runFor(0.55);
+    ASSERT_TRUE(game->WinBool);
+    EXPECT_EQ(game->TimePlus, 2);
 }
 
 TEST_F(OutcomeTest, RetryAndLastChanceDecideWhetherTheLevelStaysFailed) {

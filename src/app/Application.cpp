@@ -41,6 +41,7 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 // The gallery and the fog demo are worlds of their own, outside the game's four.
 constexpr int kGalleryWorld = 99;
 constexpr int kFogDemoWorld = 98;
+constexpr int kToolWorld = 97;
 
 // Lets the services' own time pass with game time, between frames.
 class ServiceClockModule : public EngineModule {
@@ -267,6 +268,8 @@ void Application::startInterface() {
     }
     if (options_.fogDemo)
         p.engine.registerWorld(kFogDemoWorld, [](World& world) { buildFowDemo(world); });
+    if (options_.toolWorld)
+        p.engine.registerWorld(kToolWorld, options_.toolWorld);
 }
 
 // The engine's own sections; the game's subsystems add theirs with the worlds.
@@ -343,7 +346,10 @@ void Application::writeDump(const std::string& target) {
 int Application::startWorld() {
     Engine& engine = parts_->engine;
     engine.input().setScreenSize({options_.width, options_.height});
-    engine.loadWorldNow(options_.gallery ? kGalleryWorld : options_.fogDemo ? kFogDemoWorld : options_.world);
+    engine.loadWorldNow(options_.toolWorld ? kToolWorld
+                        : options_.gallery ? kGalleryWorld
+                        : options_.fogDemo ? kFogDemoWorld
+                                           : options_.world);
     return 0;
 }
 

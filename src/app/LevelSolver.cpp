@@ -200,13 +200,16 @@ public:
         return outcome;
     }
 
-    // Plays a whole script and tells whether the level was won.
-    bool wins(const nlohmann::json& script, std::string* error) {
+    // Plays a whole script and tells whether the level was won; `game`, when
+    // given, takes the play dump's game section at the script's end.
+    bool wins(const nlohmann::json& script, std::string* error, nlohmann::json* game = nullptr) {
         const fs::path dir = work_ / ("check" + std::to_string(count_++));
         bool won = false;
         if (auto app = playScript(dir, script, error)) {
-            const PlayState game = playState(app->engine());
-            won = game.known && game.WinBool && !game.Lose;
+            const PlayState state = playState(app->engine());
+            won = state.known && state.WinBool && !state.Lose;
+            if (game)
+                *game = app->engine().stateDump().section("game");
         }
         removeQuietly(dir);
         return won;
@@ -435,7 +438,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
     std::string error;
     const nlohmann::json script =
         solutionScript(dragsOf(chosen), waitsOf(chosen), settings.width, settings.height);
-    result.solvable = trials.wins(script, &error);
+    result.solvable = trials.wins(script, &error, &result.winningGame);
     if (result.solvable)
         result.script = script;
     else if (!error.empty())
@@ -496,38 +499,6 @@ int runSolveCommand(const SolverSettings& settings, bool json, const std::string
         }
     }
     return result.solvable ? 0 : 1;
-}
-
-int runLevelsCheckCommand(const SolverSettings& settings) {
-    std::string catalogueError;
-    const int levels = static_cast<int>(catalogueMoves(settings.dataDir, &catalogueError).size());
-    if (levels == 0) {
-        std::fprintf(stderr, "error: the catalogue was refused: %s\n", catalogueError.c_str());
-        return 2;
-    }
-    int failures = 0;
-    for (int level = 0; level < levels; ++level) {
-        SolverSettings one = settings;
-        one.level = level;
-        const SolveResult result = solveLevel(one);
-        std::string verdict = "ok";
-        if (!result.error.empty())
-            verdict = "FAILED: " + result.error;
-        else if (!result.solvable)
-            verdict = "FAILED: cannot be won";
-        else if (result.tapWins)
-            verdict = "FAILED: a plain tap on every move wins it";
-        else if (!result.idleHazards.empty())
-            verdict = "FAILED: a moving hazard never reaches the route";
-        if (verdict != "ok")
-            ++failures;
-        std::cout << "level " << level << ": " << verdict << '\n';
-        for (size_t i = 0; i < result.moves.size(); ++i)
-            std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
-        describeIdle(result);
-    }
-    std::cout << levels - failures << " of " << levels << " levels pass\n";
-    return failures == 0 ? 0 : 1;
 }
 
 } // namespace tv

@@ -56,6 +56,9 @@ struct SolveResult {
     std::vector<std::string> idleHazards;
     // Why the solver could not run (a bad level number, no catalogue).
     std::string error;
+    // The play dump's "game" section at the end of the winning run: the
+    // parked cars' rest poses and the attempt's TimePlus.
+    nlohmann::json winningGame;
 
     nlohmann::json toJson() const;
 };
@@ -74,9 +77,5 @@ nlohmann::json solutionScript(const std::vector<int>& drags, const std::vector<d
 // the winning script to scriptFile when one is given; exit code 0 when
 // solvable, 1 when not, 2 when the solver could not run.
 int runSolveCommand(const SolverSettings& settings, bool json, const std::string& scriptFile);
-// `tarvello levels check`: every catalogue level must be solvable, need
-// more than a tap on some move, and have no moving hazard that never reaches
-// the cars' routes; exit code 0 when all pass.
-int runLevelsCheckCommand(const SolverSettings& settings);
 
 } // namespace tv

@@ -66,6 +66,18 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     levels->require_subcommand(1);
     CLI::App* check =
         levels->add_subcommand("check", "solve every shipped level; fail on an unsolvable or tap-only level");
+    check->add_flag("--json", parsed.levels.json,
+                    "print per level the drag ranges, waits, rest offsets and times as JSON");
+    check->add_option("--level", parsed.levels.level, "check only this level (1st level = 0)")
+        ->check(CLI::Range(0, 100000));
+    check->add_option("--jobs", parsed.levels.jobs, "levels solved at once (default: up to 6)")
+        ->check(CLI::Range(1, 64));
+    CLI::App* render =
+        levels->add_subcommand("render", "draw a level from above with its routes and hazards");
+    render->add_option("level", parsed.levels.renderLevel, "the level (1st level = 0)")
+        ->required()
+        ->check(CLI::Range(0, 100000));
+    render->add_option("--screenshot", parsed.levels.screenshot, "the PNG to write")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -77,6 +89,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         parsed.command = AppCommand::Solve;
     else if (check->parsed())
         parsed.command = AppCommand::LevelsCheck;
+    else if (render->parsed())
+        parsed.command = AppCommand::LevelRender;
     o.secondsGiven = seconds->count() > 0;
     if (!size.empty() && !parseSize(size, o.width, o.height)) {
         std::fprintf(stderr, "error: --size wants WxH, for example 540x960 (got \"%s\")\n", size.c_str());

@@ -2,10 +2,13 @@
 // The command line of the tarvello program.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace tv {
+
+class World;
 
 struct AppOptions {
     int world = 0;
@@ -30,6 +33,8 @@ struct AppOptions {
     std::optional<int> level;
     // What the ads do: available, watch, close, none or fail.
     std::string ads = "available";
+    // A tool's own world, started in place of the game's (levels render).
+    std::function<void(World&)> toolWorld;
 };
 
 // What the program was asked to do.
@@ -37,6 +42,7 @@ enum class AppCommand {
     Play,        // run the game (the default)
     Solve,       // tarvello solve --level N [--json]
     LevelsCheck, // tarvello levels check
+    LevelRender, // tarvello levels render N --screenshot FILE
 };
 
 struct SolveOptions {
@@ -45,10 +51,19 @@ struct SolveOptions {
     std::string scriptFile; // where to write the winning script, if anywhere
 };
 
+struct LevelsOptions {
+    bool json = false;
+    std::optional<int> level; // check only this level
+    int jobs = 0;             // levels checked at once; 0 suits the machine
+    int renderLevel = 0;
+    std::string screenshot;
+};
+
 struct ParsedOptions {
     AppCommand command = AppCommand::Play;
     AppOptions options;
     SolveOptions solve;
+    LevelsOptions levels;
     // Set when the program should exit at once (help, version, a bad flag).
     std::optional<int> exitCode;
 };

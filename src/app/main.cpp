@@ -1,4 +1,6 @@
 #include "app/Application.h"
+#include "app/LevelRender.h"
+#include "app/LevelReport.h"
 #include "app/LevelSolver.h"
 #include "app/Options.h"
 
@@ -14,9 +16,13 @@ int main(int argc, char** argv) {
         settings.height = o.height;
         settings.seed = o.seed;
         settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
-        return parsed.command == tv::AppCommand::Solve
-                   ? tv::runSolveCommand(settings, parsed.solve.json, parsed.solve.scriptFile)
-                   : tv::runLevelsCheckCommand(settings);
+        if (parsed.command == tv::AppCommand::Solve)
+            return tv::runSolveCommand(settings, parsed.solve.json, parsed.solve.scriptFile);
+        if (parsed.command == tv::AppCommand::LevelRender)
+            return tv::runLevelRenderCommand(o, settings.dataDir, parsed.levels.renderLevel,
+                                             parsed.levels.screenshot);
+        return tv::runLevelsCheckCommand(settings,
+                                         {parsed.levels.json, parsed.levels.level, parsed.levels.jobs});
     }
     tv::Application app(std::move(parsed.options));
     return app.run();

@@ -6,6 +6,14 @@
 
 namespace tv {
 
+Object* instantiateLevel(World& world, const GameData& data, size_t index, Node* parent) {
+    if (index >= data.Levels.size() || !data.Levels[index])
+        return nullptr;
+    Object* level = world.instantiate(data.Levels[index]->root(), parent);
+    dressCarSlots(world, data, *level);
+    return level;
+}
+
 void LevelBuilder::Initialization() {
     if (LevelHolder && LevelHolder->node().childCount() > 0)
         LvlObject = &LevelHolder->node().child(0)->object();
@@ -47,11 +55,9 @@ void LevelBuilder::BuildLevel(bool isRestart) {
     if (levelCount <= kFirstRandomLevel)
         return;
     const int index = chooseIndex(levelCount, isRestart);
-    const auto& level = gameData->Levels[static_cast<size_t>(index)];
-    if (!level)
+    LvlObject = instantiateLevel(*w, *gameData, static_cast<size_t>(index), &LevelHolder->node());
+    if (!LvlObject)
         return;
-    LvlObject = w->instantiate(level->root(), &LevelHolder->node());
-    dressCarSlots(*w, *gameData, *LvlObject);
     LevelController = LvlObject->getComponent<::tv::LevelController>();
     builtIndex_ = index;
 }

@@ -13,6 +13,12 @@
 namespace tv {
 
 class MainConfig;
+class Node;
+class World;
+
+// An instance of catalogue level `index` under parent, its car slots dressed
+// with the catalogue's cars; null for an index the catalogue lacks.
+Object* instantiateLevel(World& world, const GameData& data, size_t index, Node* parent);
 
 class LevelBuilder : public ComponentOf<LevelBuilder> {
 public:

@@ -20,6 +20,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "ui/UiController.h"
+#include "worlds/UndergroundLayout.h"
 #include "worlds/WorldLayout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -71,6 +72,7 @@ void layOutBonusEffects(Layout& l, GameController& game) {
 struct CameraRig {
     Object* follower = nullptr;
     Object* camera = nullptr;
+    Object* sun = nullptr;
 };
 
 CameraRig layOutCamera(Layout& l, CameraController& controller, const DrivingTuning& tuning) {
@@ -85,9 +87,9 @@ CameraRig layOutCamera(Layout& l, CameraController& controller, const DrivingTun
     controller.CamFollower = rig.follower;
     applyDrivingTuning(controller, tuning);
 
-    Object* sun = l.node("Sun");
-    sun->node().setEulerAngles({55.0f, -35.0f, 0.0f});
-    sun->addComponent<Light>();
+    rig.sun = l.node("Sun");
+    rig.sun->node().setEulerAngles({55.0f, -35.0f, 0.0f});
+    rig.sun->addComponent<Light>();
     return rig;
 }
 
@@ -134,7 +136,10 @@ void layOutPlayWorld(Layout& l, WorldParts& w, MainConfig& config) {
     player->gameController = &game;
     game.playerController = player;
 
-    game.FowCamera = l.node("FowCamera", nullptr, false);
+    Object* spot = player->ArrowTranform && player->ArrowTranform->node().childCount() > 0
+                       ? &player->ArrowTranform->node().child(0)->object()
+                       : nullptr;
+    game.FowCamera = layOutFowCamera(l, *cameraRig.camera, *cameraRig.sun, spot);
     layOutBonusEffects(l, game);
 }
 

@@ -37,6 +37,7 @@
 #include "worlds/PlayHudLayout.h"
 #include "worlds/PlayWorldLayout.h"
 #include "worlds/RoadMapLayout.h"
+#include "worlds/UndergroundLayout.h"
 #include "worlds/WorldLayout.h"
 
 #include <iostream>
@@ -357,6 +358,7 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
         std::cerr << "error: the catalogue was refused, no level can be played: " << error << '\n';
     // The car templates are built in code, one per catalogue car.
     fillCarTemplates(GameData::Shared());
+    addCarFowUnits(GameData::Shared());
     for (int index = 0; index < Engine::kWorldCount; ++index)
         engine.registerWorld(index, [index, metaData](World& world) {
             buildWorld(world, static_cast<WorldIndex>(index), *metaData);

@@ -8,6 +8,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -24,6 +26,10 @@ const glm::vec3 kBooth{0.28f, 0.50f, 0.78f};
 
 // Painted lines sit just above the ground so they never flicker into it.
 constexpr float kPaintLift = 0.01f;
+// Cars ride on their wheels with their bodies' colliders clear of the
+// ground (a truck's by 0.8 m): an obstacle's collider reaches at least this
+// high, so that a car touching a low kerb or planter touches it.
+constexpr float kCarBodyReach = 1.0f;
 constexpr float kLineWidth = 0.12f;
 
 void show(Object& object, const MeshBuilder& mesh) {
@@ -103,17 +109,18 @@ void attachObstacleGeometry(Object& obstacle, const ObstacleDesc& desc) {
     }
     show(obstacle, mesh);
 
+    const float reach = std::max(s.y, kCarBodyReach);
     if (desc.shape == ObstacleShape::Cylinder) {
         // The caps reach below the ground and above the top, so the sides are
         // straight over the whole height a car can touch.
         auto* shape = obstacle.addComponent<CapsuleCollider>();
         shape->setRadius(s.x / 2);
-        shape->setHeight(s.y + s.x);
-        shape->setCenter({0.0f, s.y / 2, 0.0f});
+        shape->setHeight(reach + s.x);
+        shape->setCenter({0.0f, reach / 2, 0.0f});
     } else {
         auto* shape = obstacle.addComponent<BoxCollider>();
-        shape->setSize(s);
-        shape->setCenter({0.0f, s.y / 2, 0.0f});
+        shape->setSize({s.x, reach, s.z});
+        shape->setCenter({0.0f, reach / 2, 0.0f});
     }
 }
 

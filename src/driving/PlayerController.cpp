@@ -190,12 +190,14 @@ void PlayerController::physicsStep(float /*dt*/) {
     // The body is pushed by what the follower covered in this step: the same
     // as its speed along the route, but nothing once the follower stands at
     // the route's end, so that the car comes to rest on its spot while the
-    // parking is confirmed instead of running on at the floor speed.
+    // parking is confirmed instead of running on at the floor speed. Standing
+    // there, it no longer turns with the drift aim either, which swings on as
+    // long as the follower runs.
     const float position = PlayerPathFolower->Position;
     const float covered = std::clamp(position - folowerPosition_, 0.0f, PlayerPathFolower->speed());
     folowerPosition_ = position;
     if (CarController* car = currentCar())
-        car->MoveVoid(Player.get(), CarBodySpeed * covered, DriftLookAtNode.get());
+        car->MoveVoid(Player.get(), CarBodySpeed * covered, covered > 0.0f ? DriftLookAtNode.get() : nullptr);
 }
 
 void PlayerController::ParkingEffect(Object* NewParent) {

@@ -319,8 +319,13 @@ TEST_F(CarSet, TheCarComesToRestOnItsSpotWhileItsParkingIsConfirmed) {
         while (folower->Position / route->length() <= PathFolower::kParkedShare && steps++ < 300)
             step();
         ASSERT_LT(steps, 300) << "the car never reached its parking mark";
-        // The confirmation's half second, with the follower still running at its floor.
+        while (folower->Position < route->length() - 0.02f && steps++ < 300)
+            step();
+        step();
+        const float yawAtTheEnd = carOf(0)->node().eulerAngles().y;
+        // The confirmation's half second, with the follower and its drift aim still running.
         step(25);
+        EXPECT_NEAR(carOf(0)->node().eulerAngles().y, yawAtTheEnd, 0.5f) << "the standing car turned";
         const glm::vec3 spot = route->node().position() + route->node().rotation() * route->point(6);
         CarController& parked = *carOf(0);
         EXPECT_LT(glm::distance(parked.node().position(), spot), 0.3f);

@@ -30,6 +30,8 @@ nlohmann::json carsJson(const PlayerController& cars) {
         list.push_back(
             {{"position", {rounded(at.x), rounded(at.y), rounded(at.z)}}, {"tag", car->object().tag()}});
         list.back()["yaw"] = rounded(car->node().eulerAngles().y);
+        if (car->CollisionNode)
+            list.back()["hit"] = car->CollisionNode->name();
     }
     return list;
 }

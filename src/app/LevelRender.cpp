@@ -127,15 +127,15 @@ void show(World& world, const std::string& name, const MeshBuilder& mesh, bool u
 void badge(World& world, const glm::vec3& at, const std::string& text, const glm::vec4& colour) {
     Object* tag = world.createObject("Badge" + text);
     tag->node().setPosition(at);
-    tag->addComponent<UiRect>()->sizeDelta = {96.0f, 96.0f};
+    tag->addComponent<UiRect>()->sizeDelta = {76.0f, 76.0f};
     tag->addComponent<WorldAnchor>();
     Image* back = tag->addComponent<Image>();
     back->color = colour;
-    back->sprite.cornerRadius = 48.0f;
+    back->sprite.cornerRadius = 38.0f;
     Object* label = world.createObject("BadgeText" + text, &tag->node());
     label->addComponent<UiRect>()->stretch();
     Label* l = label->addComponent<Label>();
-    l->fontSize = 60.0f;
+    l->fontSize = 48.0f;
     l->color = {0.05f, 0.06f, 0.12f, 1.0f};
     l->setText(text);
 }
@@ -151,7 +151,7 @@ void title(World& world, const std::string& text) {
     Object* label = world.createObject("TitleText", &back->node());
     label->addComponent<UiRect>()->stretch();
     Label* l = label->addComponent<Label>();
-    l->fontSize = 46.0f;
+    l->fontSize = 40.0f;
     l->color = {1.0f, 1.0f, 1.0f, 1.0f};
     l->setText(text);
 }
@@ -202,8 +202,7 @@ void layOutPlayerCars(World& world, const GameData& data, const LevelDesc& level
             if (CarVisualController* visual = car->getComponent<CarVisualController>())
                 visual->SetupSkin(kPlayerPaint);
         }
-        // Behind the car, where it hides nothing of the route.
-        badge(world, onLot(starts[i], {0.0f, 0.0f, -3.4f}), std::to_string(i + 1), colour);
+        badge(world, starts[i].position, std::to_string(i + 1), colour);
     }
 }
 
@@ -259,12 +258,15 @@ void buildLevelRender(World& world, const GameData& data, size_t index, const Le
     const glm::vec2 screen = glm::vec2(world.engine().input().screenSize());
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 0.5625f;
     Object* eye = world.createObject("MainCamera");
-    eye->node().setPosition({0.0f, 80.0f, 0.0f});
+    // The lot and a margin fill the picture below the title, which takes
+    // its top tenth.
+    const float half = (std::max(level.lotSize.y / 2, level.lotSize.x / 2 / aspect) + 1.5f) / 0.9f;
+    eye->node().setPosition({0.0f, 80.0f, 0.1f * half});
     // Straight down, the lot's far end (+z) at the top of the picture.
     eye->node().setEulerAngles({90.0f, 0.0f, 0.0f});
     Camera* camera = eye->addComponent<Camera>();
     camera->orthographic = true;
-    camera->orthographicSize = std::max(level.lotSize.y / 2, level.lotSize.x / 2 / aspect) + 2.5f;
+    camera->orthographicSize = half;
     camera->clearColor = kSurround;
     Object* sun = world.createObject("Sun");
     sun->node().setEulerAngles({65.0f, -30.0f, 0.0f});

@@ -387,13 +387,22 @@ int runLevelsCheckCommand(const SolverSettings& settings, const LevelsCheckOptio
         }
     } else {
         // Each level in a process of its own: the game's shared records are
-        // one per process, so the solvers never meet.
+        // one per process, so the solvers never meet. The levels with the
+        // most moves take longest and go first, so that none is left to run
+        // alone at the end.
+        std::vector<size_t> order(chosen.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return levels[static_cast<size_t>(chosen[a])].moves.size() >
+                   levels[static_cast<size_t>(chosen[b])].moves.size();
+        });
         std::atomic<size_t> next{0};
         std::vector<std::thread> workers;
         for (int j = 0; j < jobs; ++j)
             workers.emplace_back([&] {
-                for (size_t i; (i = next++) < chosen.size();)
-                    reports[i] = checkInChild(settings, chosen[i]);
+                for (size_t k; (k = next++) < order.size();)
+                    reports[order[k]] = checkInChild(settings, chosen[order[k]]);
             });
         for (std::thread& worker : workers)
             worker.join();

@@ -158,7 +158,7 @@ TEST(LevelsCheck, FailsACarParkedOffItsBayAndABeatTimeTheSolverMisses) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(LevelsRender, DrawsTheLotFromAboveWithItsRoutes) {
+TEST(OffscreenRenderLevels, DrawsTheLotFromAboveWithItsRoutes) {
     const auto dir = makeTempDir("tarvello-render");
     const auto shot = dir / "level.png";
     const RunResult run = runTarvello({"levels", "render", "0", "--screenshot", shot.string()});

@@ -151,7 +151,7 @@ void title(World& world, const std::string& text) {
     Object* label = world.createObject("TitleText", &back->node());
     label->addComponent<UiRect>()->stretch();
     Label* l = label->addComponent<Label>();
-    l->fontSize = 40.0f;
+    l->fontSize = 34.0f;
     l->color = {1.0f, 1.0f, 1.0f, 1.0f};
     l->setText(text);
 }

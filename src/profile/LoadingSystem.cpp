@@ -75,7 +75,7 @@ void LoadingSystem::onApplicationFocus(bool focus) {
         Pause = true;
         if (Profile::Hearts <= 4) {
             const int64_t period = mainConfig ? mainConfig->HeartsSpawnTime : 0;
-            const int64_t seconds = SaveSystem::GetHeartsTime() + period * (4 - Profile::Hearts);
+            const int64_t seconds = SaveSystem::GetHeartsTime() + period * (4 - int64_t{Profile::Hearts});
             // A count far below zero (a bad stored value) must not wrap the time round.
             SendHearthsNotiffication(static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
         }

@@ -50,9 +50,13 @@ void LoadingSystem::LoadTuning() {
 
 void LoadingSystem::Initialization() {
     const RemoteVariables* remote = engine().services().remote;
-    if (!SaveSystem::IsInit)
+    if (!SaveSystem::IsInit) {
+        // Starting the game is coming back to it: the reminders the last run
+        // left are dropped, as on a return, so they never pile up.
+        if (Notifications* notifications = engine().services().notifications)
+            notifications->cancelAll();
         LoadTuning();
-    else if (mainConfig && !mainConfig->IsRemout && remote && remote->isReady())
+    } else if (mainConfig && !mainConfig->IsRemout && remote && remote->isReady())
         LoadTuning();
     SaveSystem::Initialization();
     if (gameController)

@@ -45,7 +45,8 @@ void LoadingSystem::LoadTuning() {
     if (!mainConfig || !metaData || !remote)
         return;
     static const std::vector<int32_t> kNoSequence;
-    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData, std::cerr);
+    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData, std::cerr,
+                               catalogueLevelCount);
 }
 
 void LoadingSystem::Initialization() {

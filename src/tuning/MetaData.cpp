@@ -8,15 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tuning/TuningLimits.h"
+
 namespace tv {
 
 namespace {
 
+using tuning_limits::IntRange;
+
 struct IntField {
     const char* name;
     int32_t MetaData::*member;
-    // Smallest accepted value; a heart must take some time to grow back.
-    int32_t minimum;
+    IntRange range;
 };
 
 struct BoolField {
@@ -32,18 +35,20 @@ struct ListField {
 };
 
 constexpr std::array intFields{
-    IntField{"HeartsSpawnTime", &MetaData::HeartsSpawnTime, 1},
-    IntField{"LevelReward", &MetaData::LevelReward, 0},
-    IntField{"AdsReward", &MetaData::AdsReward, 0},
-    IntField{"OtmenaHodaCost", &MetaData::OtmenaHodaCost, 0},
-    IntField{"ShopRvReward", &MetaData::ShopRvReward, 0},
-    IntField{"OtmenaHodaFreeCounter", &MetaData::OtmenaHodaFreeCounter, 0},
-    IntField{"RoadMapOfferReward", &MetaData::RoadMapOfferReward, 0},
-    IntField{"HeartsCost", &MetaData::HeartsCost, 0},
-    IntField{"Timer_interstital_seconds", &MetaData::Timer_interstital_seconds, 0},
-    IntField{"Interstital_seconds_after_rv", &MetaData::Interstital_seconds_after_rv, 0},
-    IntField{"First_is_level_index", &MetaData::First_is_level_index, 0},
-    IntField{"UnlockPercentBoost", &MetaData::UnlockPercentBoost, 0},
+    IntField{"HeartsSpawnTime", &MetaData::HeartsSpawnTime, tuning_limits::kHeartsSpawnTime},
+    IntField{"LevelReward", &MetaData::LevelReward, tuning_limits::kAmount},
+    IntField{"AdsReward", &MetaData::AdsReward, tuning_limits::kAmount},
+    IntField{"OtmenaHodaCost", &MetaData::OtmenaHodaCost, tuning_limits::kAmount},
+    IntField{"ShopRvReward", &MetaData::ShopRvReward, tuning_limits::kAmount},
+    IntField{"OtmenaHodaFreeCounter", &MetaData::OtmenaHodaFreeCounter, tuning_limits::kFreeUndos},
+    IntField{"RoadMapOfferReward", &MetaData::RoadMapOfferReward, tuning_limits::kAmount},
+    IntField{"HeartsCost", &MetaData::HeartsCost, tuning_limits::kAmount},
+    IntField{"Timer_interstital_seconds", &MetaData::Timer_interstital_seconds,
+             tuning_limits::kPacingSeconds},
+    IntField{"Interstital_seconds_after_rv", &MetaData::Interstital_seconds_after_rv,
+             tuning_limits::kPacingSeconds},
+    IntField{"First_is_level_index", &MetaData::First_is_level_index, tuning_limits::kLevelIndex},
+    IntField{"UnlockPercentBoost", &MetaData::UnlockPercentBoost, tuning_limits::kPercent},
 };
 
 constexpr std::array boolFields{
@@ -78,6 +83,17 @@ bool isKnownField(const std::string& name) {
     return false;
 }
 
+bool isInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        return number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
+    }
+    return false;
+}
+
 const char* kindOf(const nlohmann::json& value) {
     if (value.is_null()) {
         return "null";
@@ -97,30 +113,25 @@ const char* kindOf(const nlohmann::json& value) {
     if (value.is_number_float()) {
         return "a fractional number";
     }
-    return "a number out of the 32-bit range";
-}
-
-bool isInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    }
-    if (value.is_number_integer()) {
-        const auto number = value.get<int64_t>();
-        return number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
-    }
-    return false;
+    return isInt32(value) ? "an integer" : "a number out of the 32-bit range";
 }
 
 // Reads one integer at `place`; false with `error` set when it is not usable.
-bool readInt(const nlohmann::json& value, const std::string& place, int32_t minimum, int32_t& out,
+bool readInt(const nlohmann::json& value, const std::string& place, IntRange range, int32_t& out,
              std::string& error) {
     if (!isInt32(value)) {
         error = place + ": expected a 32-bit integer, found " + kindOf(value);
         return false;
     }
     const auto number = value.get<int32_t>();
-    if (number < minimum) {
-        error = place + ": must be at least " + std::to_string(minimum) + ", found " + std::to_string(number);
+    if (number < range.low) {
+        error =
+            place + ": must be at least " + std::to_string(range.low) + ", found " + std::to_string(number);
+        return false;
+    }
+    if (number > range.high) {
+        error =
+            place + ": must be at most " + std::to_string(range.high) + ", found " + std::to_string(number);
         return false;
     }
     out = number;
@@ -185,7 +196,7 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
             error = place + ": missing";
             return std::nullopt;
         }
-        if (!readInt(json[field.name], place, field.minimum, data.*field.member, error)) {
+        if (!readInt(json[field.name], place, field.range, data.*field.member, error)) {
             return std::nullopt;
         }
     }
@@ -217,11 +228,16 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
             error = place + ": must hold at least one price";
             return std::nullopt;
         }
+        if (value.size() > tuning_limits::kMaxItems) {
+            error = place + ": must hold at most " + std::to_string(tuning_limits::kMaxItems) +
+                    " prices, found " + std::to_string(value.size());
+            return std::nullopt;
+        }
         auto& list = data.*field.member;
         list.clear();
         for (size_t i = 0; i < value.size(); ++i) {
             int32_t number = 0;
-            if (!readInt(value[i], place + "/" + std::to_string(i), 0, number, error)) {
+            if (!readInt(value[i], place + "/" + std::to_string(i), tuning_limits::kAmount, number, error)) {
                 return std::nullopt;
             }
             list.push_back(number);

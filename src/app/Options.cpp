@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "common/Limits.h"
+#include "platform/services/LocalClock.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -34,7 +37,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_option("--data-dir", o.dataDir,
                    "the game's data folder (default: the installed or source data/)");
     app.add_option("--seed", o.seed, "seed of the random numbers");
-    app.add_option("--clock", o.clock, "local clock start, in seconds since the epoch");
+    app.add_option("--clock", o.clock, "local clock start, in seconds since the epoch")
+        ->check(CLI::Range(kEarliestClock, kLatestClock));
     app.add_option("--script", o.script, "JSON script of input steps to run");
     app.add_option("--dump-state", o.dumpState, "write the state as JSON to FILE, or - for standard output");
     auto* seconds = app.add_option("--seconds", o.seconds, "game time to run after the script, then exit")
@@ -49,7 +53,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_flag("--fog-demo", o.fogDemo,
                  "show the fog of war demo: WASD moves the car, arrow keys the camera");
     app.add_option("--level", o.level, "start on level N (1st level = 0); sets the stored level number")
-        ->check(CLI::Range(0, 100000));
+        ->check(CLI::Range(0, limits::kMaxLevel));
     app.add_option(
            "--ads", o.ads,
            "what the ads do: available (watch or close them), watch (each plays to its end and "
@@ -59,7 +63,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     CLI::App* solve = app.add_subcommand("solve", "play a level headless and find the drags that win it");
     solve->add_option("--level", parsed.solve.level, "the level (1st level = 0)")
         ->required()
-        ->check(CLI::Range(0, 100000));
+        ->check(CLI::Range(0, limits::kMaxLevel));
     solve->add_flag("--json", parsed.solve.json, "print the drag ranges and a winning script as JSON");
     solve->add_option("--write-script", parsed.solve.scriptFile, "write the winning script to FILE");
     CLI::App* levels = app.add_subcommand("levels", "tools for the shipped levels");

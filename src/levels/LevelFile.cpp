@@ -4,14 +4,13 @@
 
 #include "levels/JsonReader.h"
 #include "platform/bezier/BezierPath.h"
+#include "platform/core/DataFile.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <cmath>
 #include <numbers>
-
-#include <fstream>
-#include <sstream>
 
 namespace tv {
 
@@ -296,26 +295,21 @@ std::vector<std::pair<std::string, CarLook>> LevelDesc::carLooks() const {
 }
 
 LevelParse parseLevel(const std::string& text, const std::string& source) {
-    nlohmann::json json;
+    const StrictJson json = parseStrictJson(text);
+    if (!json.ok)
+        return {std::nullopt, source + ": " + json.error};
     try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, source + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
-    }
-    try {
-        return {readLevel(Value(json, "")), {}};
+        return {readLevel(Value(json.value, "")), {}};
     } catch (const json_read::FormatError& e) {
         return {std::nullopt, source + ": " + e.pointer + ": " + e.what()};
     }
 }
 
 LevelParse loadLevelFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {std::nullopt, path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevel(text.str(), path.string());
+    std::string text, error;
+    if (!readDataFile(path, kMaxLevelFileBytes, text, error))
+        return {std::nullopt, path.string() + ": " + error};
+    return parseLevel(text, path.string());
 }
 
 } // namespace tv

@@ -1,13 +1,12 @@
 #include "tuning/MetaData.h"
 
 #include <array>
-#include <fstream>
 #include <limits>
 #include <ostream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/DataFile.h"
 #include "tuning/TuningLimits.h"
 
 namespace tv {
@@ -247,25 +246,25 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
 }
 
 std::optional<MetaData> MetaData::LoadFile(const std::filesystem::path& file, std::string& error) {
-    const std::string where = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = where + ": cannot be read";
+    std::string text, reason;
+    if (!readDataFile(file, kMaxFileBytes, text, reason)) {
+        error = file.string() + ": " + reason;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& parseError) {
-        error = where + ": byte " + std::to_string(parseError.byte) + ": not valid JSON";
+    return Parse(text, file.string(), error);
+}
+
+std::optional<MetaData> MetaData::Parse(const std::string& text, const std::string& source,
+                                        std::string& error) {
+    const StrictJson json = parseStrictJson(text);
+    if (!json.ok) {
+        error = source + ": " + json.error;
         return std::nullopt;
     }
     std::string reason;
-    auto data = FromJson(json, reason);
+    auto data = FromJson(json.value, reason);
     if (!data) {
-        error = where + ": " + reason;
+        error = source + ": " + reason;
     }
     return data;
 }

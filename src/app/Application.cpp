@@ -99,6 +99,8 @@ struct Application::Parts {
     UiSystem ui;
     Presentation presentation;
     std::filesystem::path saveDir;
+    // The file of a screenshot step whose frame has not been checked yet.
+    std::string screenshotStep;
 };
 
 Application::Application(AppOptions options)
@@ -222,8 +224,11 @@ void Application::startScript(ScriptParseResult script) {
         return;
     Parts& p = *parts_;
     ScriptHooks hooks;
-    hooks.dump = [this](const std::string& file) { writeDump(file); };
-    hooks.screenshot = [this](const std::string& file) { parts_->presentation.requestScreenshot(file); };
+    hooks.dump = [this](const std::string& file) { return writeDump(file); };
+    hooks.screenshot = [this](const std::string& file) {
+        parts_->presentation.requestScreenshot(file);
+        parts_->screenshotStep = file;
+    };
     hooks.findVisible = [this](World& world, const std::string& name) {
         // Interface objects first, then world objects the map's taps find by their colliders.
         if (std::optional<ScreenRect> rect = visibleWidgetRect(world, name, parts_->ui.projection()))
@@ -338,9 +343,19 @@ bool Application::needsRendering(const ScriptParseResult& script) const {
                        [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Screenshot; });
 }
 
-void Application::writeDump(const std::string& target) {
-    if (!parts_->engine.stateDump().write(target))
-        std::fprintf(stderr, "warning: state dump not written\n");
+bool Application::writeDump(const std::string& target) {
+    // The dump says itself on stderr why it was not written.
+    return parts_->engine.stateDump().write(target);
+}
+
+void Application::checkScreenshotStep() {
+    Parts& p = *parts_;
+    if (p.screenshotStep.empty())
+        return;
+    const std::string error = p.presentation.screenshotError();
+    if (!error.empty() && p.script)
+        p.script->fail("screenshot " + p.screenshotStep + " not written: " + error);
+    p.screenshotStep.clear();
 }
 
 int Application::startWorld() {
@@ -354,8 +369,9 @@ int Application::startWorld() {
 }
 
 int Application::finish(int code) {
-    if (!options_.dumpState.empty())
-        writeDump(options_.dumpState);
+    // A dump asked for and not written is a run-time error like any other.
+    if (!options_.dumpState.empty() && !writeDump(options_.dumpState) && code == 0)
+        code = 1;
     // What the game has already written to the store (switches, counters,
     // stars) reaches the file on a normal exit too, not only at the focus
     // loss that saves the profile.
@@ -369,8 +385,10 @@ int Application::runHeadless() {
     Engine& engine = p.engine;
     startWorld();
     if (p.script) {
-        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested())
+        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested()) {
             engine.runFrame(kHeadlessFrame);
+            checkScreenshotStep();
+        }
         if (!p.script->error().empty()) {
             std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
             return finish(1);
@@ -409,6 +427,7 @@ int Application::runWindowed() {
         const double elapsed = static_cast<double>(now - last) / ticks;
         last = now;
         engine.runFrame(elapsed);
+        checkScreenshotStep();
         if (p.script && !p.script->error().empty()) {
             std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
             return finish(1);
@@ -442,6 +461,7 @@ int Application::startHeadless() {
 
 void Application::runHeadlessFrame() {
     parts_->engine.runFrame(kHeadlessFrame);
+    checkScreenshotStep();
 }
 
 bool Application::scriptDone() const {

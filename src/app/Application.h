@@ -48,7 +48,9 @@ private:
     int finish(int code);
     bool needsRendering(const ScriptParseResult& script) const;
     void registerDumpSections();
-    void writeDump(const std::string& target);
+    bool writeDump(const std::string& target);
+    // After a frame: a screenshot step whose picture could not be written fails the script.
+    void checkScreenshotStep();
 
     AppOptions options_;
     std::unique_ptr<Parts> parts_;

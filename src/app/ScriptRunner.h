@@ -19,7 +19,8 @@ struct ScriptHooks {
     // The screen rectangle of the visible interface object with that name,
     // or else of the world object with a collider in view (a map's point).
     std::function<std::optional<ScreenRect>(World&, const std::string&)> findVisible;
-    std::function<void(const std::string&)> dump;
+    // False when the dump could not be written: the step fails.
+    std::function<bool(const std::string&)> dump;
     std::function<void(const std::string&)> screenshot;
     std::function<void(double)> advanceClock;
 };
@@ -34,6 +35,12 @@ public:
     }
     // Set when a step could not be carried out; the run stops with it.
     const std::string& error() const { return error_; }
+    // A step whose outcome is known only later (a screenshot, written when
+    // its frame is drawn) failed: the run stops as for any failed step.
+    void fail(const std::string& why) {
+        if (error_.empty())
+            error_ = why;
+    }
 
 private:
     // Carries out steps until one needs frames to pass.

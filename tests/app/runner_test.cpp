@@ -73,7 +73,10 @@ std::map<std::string, long long> dumpFrames(const std::vector<tv::ScriptStep>& s
         engine.runFrame(1.0 / 60.0);
     std::map<std::string, long long> frameOf;
     tv::ScriptHooks hooks;
-    hooks.dump = [&](const std::string& name) { frameOf[name] = engine.frameCount(); };
+    hooks.dump = [&](const std::string& name) {
+        frameOf[name] = engine.frameCount();
+        return true;
+    };
     hooks.findVisible = [](tv::World&, const std::string& name) -> std::optional<tv::ScreenRect> {
         if (name == "Play")
             return tv::ScreenRect::fromXywh(10, 10, 100, 40);

@@ -36,7 +36,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_option("--save-dir", o.saveDir, "where the progress is kept (default $XDG_DATA_HOME/tarvello)");
     app.add_option("--data-dir", o.dataDir,
                    "the game's data folder (default: the installed or source data/)");
-    app.add_option("--seed", o.seed, "seed of the random numbers");
+    // A negative seed would wrap round silently.
+    app.add_option("--seed", o.seed, "seed of the random numbers")->check(CLI::NonNegativeNumber);
     app.add_option("--clock", o.clock, "local clock start, in seconds since the epoch")
         ->check(CLI::Range(kEarliestClock, kLatestClock));
     app.add_option("--script", o.script, "JSON script of input steps to run");

@@ -3,6 +3,7 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StoreFlush.h"
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -96,6 +97,7 @@ struct Application::Parts {
     std::unique_ptr<AudioService> audio;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
+    std::unique_ptr<FrameFlushedStore> frameStore;
     UiSystem ui;
     Presentation presentation;
     std::filesystem::path saveDir;
@@ -196,6 +198,11 @@ void Application::startServices() {
 
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
+    if (options_.flushEachFrame) {
+        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs);
+        s.prefs = p.frameStore.get();
+        p.engine.addModule(p.frameStore.get());
+    }
 }
 
 int Application::openPresentation(const ScriptParseResult& script) {

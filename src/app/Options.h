@@ -35,6 +35,9 @@ struct AppOptions {
     std::string ads = "available";
     // A tool's own world, started in place of the game's (levels render).
     std::function<void(World&)> toolWorld;
+    // Each frame's writes reach the save file at its end. Throwaway runs (the
+    // solver's trials) leave them in memory and spare the disk's syncs.
+    bool flushEachFrame = true;
 };
 
 // What the program was asked to do.

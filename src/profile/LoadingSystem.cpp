@@ -63,6 +63,10 @@ void LoadingSystem::Initialization() {
     if (gameController)
         gameController->Initialization();
     isInit = true;
+    // A world loaded while the game is away (a fade that ends after the focus
+    // went) starts paused, so that coming back cancels the reminder the last
+    // world scheduled and lets the hearts catch up, as it would have there.
+    Pause = !engine().focused();
 }
 
 void LoadingSystem::OnRemoteReady() {

@@ -4,7 +4,11 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: deps build test play bench format clean
+MONKEY_SECONDS ?= 300
+MONKEY_SEED ?= 1
+MONKEY_GAME_SECONDS ?= 60
+
+.PHONY: deps build test play bench format clean monkey
 
 deps:
 	@scripts/install-deps.sh
@@ -15,6 +19,10 @@ build: deps
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Seeded random-input runs, one after the other, for MONKEY_SECONDS of wall time.
+monkey: build
+	scripts/monkey.sh $(BUILD)/tarvello --for $(MONKEY_SECONDS) --seed $(MONKEY_SEED) --game-seconds $(MONKEY_GAME_SECONDS)
 
 play: build
 	@scripts/play.sh $(BUILD)/tarvello

@@ -479,6 +479,15 @@ std::string Application::scriptError() const {
     return parts_->script ? parts_->script->error() : std::string();
 }
 
+void Application::appendScriptSteps(const std::vector<ScriptStep>& steps) {
+    if (parts_->script)
+        parts_->script->append(steps);
+}
+
+WorldProjection Application::interfaceProjection() const {
+    return parts_->ui.projection();
+}
+
 Engine& Application::engine() {
     return parts_->engine;
 }

@@ -83,6 +83,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         ->required()
         ->check(CLI::Range(0, 100000));
     render->add_option("--screenshot", parsed.levels.screenshot, "the PNG to write")->required();
+    CLI::App* monkey =
+        app.add_subcommand("monkey", "play a seeded run of random input and check the game stays sound");
+    monkey->add_option("--seconds", parsed.monkey.seconds, "game time to play (default 30)")
+        ->check(CLI::Range(0.0, 1e6));
+    monkey->add_option("--write-script", parsed.monkey.scriptFile, "write the steps played to FILE");
+    monkey->add_option("--dump-state", parsed.monkey.dumpFile, "write the final state dump to FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -96,6 +102,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         parsed.command = AppCommand::LevelsCheck;
     else if (render->parsed())
         parsed.command = AppCommand::LevelRender;
+    else if (monkey->parsed())
+        parsed.command = AppCommand::Monkey;
     o.secondsGiven = seconds->count() > 0;
     if (!size.empty() && !parseSize(size, o.width, o.height)) {
         std::fprintf(stderr, "error: --size wants WxH, for example 540x960 (got \"%s\")\n", size.c_str());

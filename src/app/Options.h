@@ -46,6 +46,13 @@ enum class AppCommand {
     Solve,       // tarvello solve --level N [--json]
     LevelsCheck, // tarvello levels check
     LevelRender, // tarvello levels render N --screenshot FILE
+    Monkey,      // tarvello monkey [--seconds S]
+};
+
+struct MonkeyOptions {
+    double seconds = 30.0;
+    std::string scriptFile; // where the steps played go, if anywhere
+    std::string dumpFile;   // where the final dump goes, if anywhere
 };
 
 struct SolveOptions {
@@ -67,6 +74,7 @@ struct ParsedOptions {
     AppOptions options;
     SolveOptions solve;
     LevelsOptions levels;
+    MonkeyOptions monkey;
     // Set when the program should exit at once (help, version, a bad flag).
     std::optional<int> exitCode;
 };

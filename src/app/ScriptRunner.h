@@ -30,6 +30,11 @@ public:
     ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks);
 
     void beginFrame(Engine& engine) override;
+    // More steps after the last one, as if the script had named them (a tool
+    // that picks each step from what the game shows).
+    void append(const std::vector<ScriptStep>& steps) {
+        steps_.insert(steps_.end(), steps.begin(), steps.end());
+    }
     bool finished() const {
         return next_ >= steps_.size() && !pendingRelease_ && waitFrames_ == 0 && !waiting_;
     }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <regex>
 
@@ -147,6 +148,10 @@ nlohmann::json hostileRemote(Dice& dice) {
     return remote;
 }
 
+// The keys the monkey holds down (the arena drives by them); never the back
+// key, which would only end the run.
+const char* const kKeyNames[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space"};
+
 ScriptStep stepOf(ScriptStep::Kind kind) {
     ScriptStep step{};
     step.kind = kind;
@@ -238,6 +243,15 @@ std::vector<ScriptStep> nextSteps(Application& app, Dice& dice, const MonkeySett
         jump.number = dice.chance(0.7) ? dice.pick(jumps) : std::round(dice.uniform(-1e6, 1e6));
         steps.push_back(jump);
         steps.push_back(frames(1));
+    } else if (roll < 86) {
+        ScriptStep down = stepOf(ScriptStep::Kind::KeyDown);
+        down.number = scriptKeyCode(kKeyNames[dice.range(0, std::size(kKeyNames) - 1)]);
+        steps.push_back(down);
+        steps.push_back(frames(dice.range(1, 120)));
+        ScriptStep up = down;
+        up.kind = ScriptStep::Kind::KeyUp;
+        steps.push_back(up);
+        steps.push_back(frames(1));
     } else if (roll < 94) {
         steps.push_back(frames(dice.range(1, 240)));
     } else {
@@ -280,6 +294,12 @@ nlohmann::json stepJson(const ScriptStep& step) {
         return {{"dump", step.text}};
     case ScriptStep::Kind::Screenshot:
         return {{"screenshot", step.text}};
+    case ScriptStep::Kind::KeyDown:
+    case ScriptStep::Kind::KeyUp:
+        for (const char* name : kKeyNames)
+            if (scriptKeyCode(name) == static_cast<int>(step.number))
+                return {{step.kind == ScriptStep::Kind::KeyDown ? "key_down" : "key_up", name}};
+        return nullptr;
     }
     return nullptr;
 }

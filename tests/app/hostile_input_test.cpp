@@ -58,48 +58,69 @@ TEST_F(HostileRun, EveryRefusedCommandLineExitsWithTwo) {
     }
 }
 
-TEST_F(HostileRun, ADumpOrScreenshotThatCannotBeWrittenEndsTheRunWithOne) {
-    const std::string nowhere = (dir / "no" / "such" / "folder").string();
-    struct Case {
-        const char* what;
-        std::string script;
-        std::vector<std::string> args;
-        int exitCode;
-        std::string says;
-    };
-    const Case cases[] = {
-        {"a dump step",
-         R"([{"dump": ")" + nowhere + R"(/d.json"}, {"frames": 600}])",
-         {},
-         1,
-         "error: script: dump: the state dump was not written to " + nowhere + "/d.json"},
-        {"a screenshot step",
-         R"([{"screenshot": ")" + nowhere + R"(/s.png"}, {"frames": 600}])",
-         {},
-         1,
-         "error: script: screenshot " + nowhere + "/s.png not written"},
-        {"the dump at exit",
-         "[]",
-         {"--dump-state", nowhere + "/exit.json"},
-         1,
-         "error: cannot write the state dump to " + nowhere + "/exit.json"},
-        {"a dump that can be written", R"([{"dump": ")" + (dir / "ok.json").string() + R"("}])", {}, 0, ""},
-    };
-    for (const Case& c : cases) {
-        writeFile(dir / "script.json", c.script);
-        std::vector<std::string> args{"--headless", "--save-dir", save(), "--script",
-                                      (dir / "script.json").string()};
+// A run whose script or exit writes a file; its exit code and what it says.
+struct WriteCase {
+    const char* what;
+    std::string script;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string says;
+};
+
+void expectWriteOutcomes(HostileRun& t, const std::vector<WriteCase>& cases) {
+    for (const WriteCase& c : cases) {
+        writeFile(t.dir / "script.json", c.script);
+        std::vector<std::string> args{"--headless", "--save-dir", t.save(), "--script",
+                                      (t.dir / "script.json").string()};
         if (c.args.empty())
-            args.insert(args.end(), {"--dump-state", (dir / "final.json").string()});
+            args.insert(args.end(), {"--dump-state", (t.dir / "final.json").string()});
         args.insert(args.end(), c.args.begin(), c.args.end());
         const RunResult r = runTarvello(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << ": " << r.output;
         // A failed step stops the run there: the 600 frames after it are not played.
         if (c.args.empty()) {
-            EXPECT_LT(readJson(dir / "final.json")["frame"].get<int>(), 600) << c.what;
+            EXPECT_LT(readJson(t.dir / "final.json")["frame"].get<int>(), 600) << c.what;
         }
     }
+}
+
+TEST_F(HostileRun, ADumpThatCannotBeWrittenEndsTheRunWithOne) {
+    const std::string nowhere = (dir / "no" / "such" / "folder").string();
+    expectWriteOutcomes(*this,
+                        {{"a dump step",
+                          R"([{"dump": ")" + nowhere + R"(/d.json"}, {"frames": 600}])",
+                          {},
+                          1,
+                          "error: script: dump: the state dump was not written to " + nowhere + "/d.json"},
+                         {"the dump at exit",
+                          "[]",
+                          {"--dump-state", nowhere + "/exit.json"},
+                          1,
+                          "error: cannot write the state dump to " + nowhere + "/exit.json"},
+                         {"a dump that can be written",
+                          R"([{"dump": ")" + (dir / "ok.json").string() + R"("}])",
+                          {},
+                          0,
+                          ""}});
+}
+
+// It renders offscreen: the sanitizer build checks it for memory errors, not leaks.
+using OffscreenRenderHostileRun = HostileRun;
+
+TEST_F(OffscreenRenderHostileRun, AScreenshotStepThatCannotBeWrittenEndsTheRunWithOne) {
+    const std::string nowhere = (dir / "no" / "such" / "folder").string();
+    expectWriteOutcomes(*this, {{"a screenshot step",
+                                 R"([{"screenshot": ")" + nowhere + R"(/s.png"}, {"frames": 600}])",
+                                 {},
+                                 1,
+                                 "error: script: screenshot " + nowhere + "/s.png not written"},
+                                {"a screenshot that can be written",
+                                 R"([{"screenshot": ")" + (dir / "ok.png").string() + R"("}])",
+                                 {},
+                                 0,
+                                 ""}});
+    EXPECT_TRUE(std::filesystem::exists(dir / "ok.png"));
 }
 
 // Every number of a dump, recursively, is finite.

@@ -116,7 +116,11 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", trial " << trial);
         const int world = std::uniform_int_distribution<int>(0, 3)(dice);
-        const int killAfterMs = std::uniform_int_distribution<int>(30, 600)(dice);
+        const int killAfterMs = std::uniform_int_distribution<int>(0, 500)(dice);
+        // Every other kill lands anywhere in the start-up; the others while the
+        // game writes: after its first write of this run, however slow the
+        // build is to get there.
+        const bool whileWriting = trial % 2 == 1;
         const pid_t pid = launch({"--headless", "--world", std::to_string(world), "--save-dir", save.string(),
                                   "--clock", std::to_string(clock), "--script",
                                   (dir / "script.json").string(), "--seconds", "100000"});
@@ -124,13 +128,21 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
 
         // Watch the file until the kill: the newest state it showed.
         Seen latest;
-        const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs);
-        while (std::chrono::steady_clock::now() < killAt) {
+        const auto start = std::chrono::steady_clock::now();
+        auto killAt = start + std::chrono::milliseconds(killAfterMs);
+        bool writing = false;
+        while (std::chrono::steady_clock::now() < killAt || (whileWriting && !writing)) {
             const Seen now = look(file, true);
             if (now.lastSession && (!latest.lastSession || *now.lastSession > *latest.lastSession))
                 latest.lastSession = now.lastSession;
             if (now.hearts && (!latest.hearts || *now.hearts > *latest.hearts))
                 latest.hearts = now.hearts;
+            if (whileWriting && !writing && latest.lastSession && *latest.lastSession > clock) {
+                writing = true;
+                killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs);
+            }
+            ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60))
+                << "the game never wrote";
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
@@ -158,7 +170,7 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
         // The next run starts after all this one's clock showed.
         clock = std::max(clock, after.lastSession.value_or(clock)) + 1000;
     }
-    EXPECT_GT(watchedWrites, kTrials / 2) << "the kills must land on a game that is writing";
+    EXPECT_GE(watchedWrites, kTrials / 2) << "half the kills land on a game that is writing";
     std::filesystem::remove_all(dir);
 }
 

@@ -172,8 +172,11 @@ TEST_F(EdgeRun, HostileRemoteValuesNeitherTakeNorMakeMoney) {
     EXPECT_EQ(end["config"]["LevelReward"], 100);
     EXPECT_EQ(end["config"]["OtmenaHodaCost"], 50);
     EXPECT_EQ(end["config"]["HeartsSpawnTime"], 600);
+    // Only the catalogue's levels are named.
+    const size_t levels =
+        readJson(std::filesystem::path(TARVELLO_SOURCE_DATA_DIR) / "catalogue.json")["levels"].size();
     for (const auto& entry : end["config"]["LevelsSequence"])
-        EXPECT_LT(entry.get<int>(), 10);
+        EXPECT_LT(entry.get<size_t>(), levels);
     EXPECT_EQ(end["profile"]["Money"], 140);
     EXPECT_NE(said.find("\"I_ECONOMY_CANCEL_MOVE_COST\" = -2147483648 is outside [0, 1000000]"),
               std::string::npos)

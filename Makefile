@@ -5,7 +5,13 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 CTEST_ARGS ?=
 
-.PHONY: deps build test play bench format clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+MONKEY_SECONDS ?= 300
+MONKEY_SEED ?= 1
+MONKEY_GAME_SECONDS ?= 60
+
+.PHONY: deps build test play bench format clean monkey fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -16,6 +22,16 @@ build: deps
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Seeded random-input runs, one after the other, for MONKEY_SECONDS of wall time.
+monkey: build
+	scripts/monkey.sh $(BUILD)/tarvello --for $(MONKEY_SECONDS) --seed $(MONKEY_SEED) --game-seconds $(MONKEY_GAME_SECONDS)
+
+# The libFuzzer targets (clang), each run for FUZZ_SECONDS over its corpus.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELLO_FUZZ=ON -DTARVELLO_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarvello_fuzzers
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 play: build
 	@scripts/play.sh $(BUILD)/tarvello

@@ -7,6 +7,7 @@ packages=(
   libbullet-dev libglm-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libnotify-dev clang-tidy-16 clang-format
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StoreFlush.h"
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -96,9 +97,12 @@ struct Application::Parts {
     std::unique_ptr<AudioService> audio;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
+    std::unique_ptr<FrameFlushedStore> frameStore;
     UiSystem ui;
     Presentation presentation;
     std::filesystem::path saveDir;
+    // The file of a screenshot step whose frame has not been checked yet.
+    std::string screenshotStep;
 };
 
 Application::Application(AppOptions options)
@@ -194,6 +198,11 @@ void Application::startServices() {
 
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
+    if (options_.flushEachFrame) {
+        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs);
+        s.prefs = p.frameStore.get();
+        p.engine.addModule(p.frameStore.get());
+    }
 }
 
 int Application::openPresentation(const ScriptParseResult& script) {
@@ -222,8 +231,11 @@ void Application::startScript(ScriptParseResult script) {
         return;
     Parts& p = *parts_;
     ScriptHooks hooks;
-    hooks.dump = [this](const std::string& file) { writeDump(file); };
-    hooks.screenshot = [this](const std::string& file) { parts_->presentation.requestScreenshot(file); };
+    hooks.dump = [this](const std::string& file) { return writeDump(file); };
+    hooks.screenshot = [this](const std::string& file) {
+        parts_->presentation.requestScreenshot(file);
+        parts_->screenshotStep = file;
+    };
     hooks.findVisible = [this](World& world, const std::string& name) {
         // Interface objects first, then world objects the map's taps find by their colliders.
         if (std::optional<ScreenRect> rect = visibleWidgetRect(world, name, parts_->ui.projection()))
@@ -338,9 +350,19 @@ bool Application::needsRendering(const ScriptParseResult& script) const {
                        [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Screenshot; });
 }
 
-void Application::writeDump(const std::string& target) {
-    if (!parts_->engine.stateDump().write(target))
-        std::fprintf(stderr, "warning: state dump not written\n");
+bool Application::writeDump(const std::string& target) {
+    // The dump says itself on stderr why it was not written.
+    return parts_->engine.stateDump().write(target);
+}
+
+void Application::checkScreenshotStep() {
+    Parts& p = *parts_;
+    if (p.screenshotStep.empty())
+        return;
+    const std::string error = p.presentation.screenshotError();
+    if (!error.empty() && p.script)
+        p.script->fail("screenshot " + p.screenshotStep + " not written: " + error);
+    p.screenshotStep.clear();
 }
 
 int Application::startWorld() {
@@ -354,8 +376,9 @@ int Application::startWorld() {
 }
 
 int Application::finish(int code) {
-    if (!options_.dumpState.empty())
-        writeDump(options_.dumpState);
+    // A dump asked for and not written is a run-time error like any other.
+    if (!options_.dumpState.empty() && !writeDump(options_.dumpState) && code == 0)
+        code = 1;
     // What the game has already written to the store (switches, counters,
     // stars) reaches the file on a normal exit too, not only at the focus
     // loss that saves the profile.
@@ -369,8 +392,10 @@ int Application::runHeadless() {
     Engine& engine = p.engine;
     startWorld();
     if (p.script) {
-        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested())
+        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested()) {
             engine.runFrame(kHeadlessFrame);
+            checkScreenshotStep();
+        }
         if (!p.script->error().empty()) {
             std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
             return finish(1);
@@ -409,6 +434,7 @@ int Application::runWindowed() {
         const double elapsed = static_cast<double>(now - last) / ticks;
         last = now;
         engine.runFrame(elapsed);
+        checkScreenshotStep();
         if (p.script && !p.script->error().empty()) {
             std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
             return finish(1);
@@ -442,6 +468,7 @@ int Application::startHeadless() {
 
 void Application::runHeadlessFrame() {
     parts_->engine.runFrame(kHeadlessFrame);
+    checkScreenshotStep();
 }
 
 bool Application::scriptDone() const {
@@ -450,6 +477,15 @@ bool Application::scriptDone() const {
 
 std::string Application::scriptError() const {
     return parts_->script ? parts_->script->error() : std::string();
+}
+
+void Application::appendScriptSteps(const std::vector<ScriptStep>& steps) {
+    if (parts_->script)
+        parts_->script->append(steps);
+}
+
+WorldProjection Application::interfaceProjection() const {
+    return parts_->ui.projection();
 }
 
 Engine& Application::engine() {

@@ -3,13 +3,16 @@
 // registers the worlds and runs the loop, headless or in a window.
 
 #include "app/Options.h"
+#include "platform/ui/UiTree.h"
 
 #include <memory>
+#include <vector>
 
 namespace tv {
 
 class Engine;
 struct ScriptParseResult;
+struct ScriptStep;
 
 class Application {
 public:
@@ -30,6 +33,10 @@ public:
     // error stops it.
     bool scriptDone() const;
     std::string scriptError() const;
+    // Steps run after the script's own (it must have been given, "[]" will do).
+    void appendScriptSteps(const std::vector<ScriptStep>& steps);
+    // Where the interface draws world-anchored objects, as taps find them.
+    WorldProjection interfaceProjection() const;
     Engine& engine();
 
 private:
@@ -48,7 +55,9 @@ private:
     int finish(int code);
     bool needsRendering(const ScriptParseResult& script) const;
     void registerDumpSections();
-    void writeDump(const std::string& target);
+    bool writeDump(const std::string& target);
+    // After a frame: a screenshot step whose picture could not be written fails the script.
+    void checkScreenshotStep();
 
     AppOptions options_;
     std::unique_ptr<Parts> parts_;

@@ -229,6 +229,8 @@ private:
         o.dataDir = settings_.dataDir;
         o.saveDir = (dir / "save").string();
         o.script = scriptFile.string();
+        // The trial's save directory goes with it.
+        o.flushEachFrame = false;
         return o;
     }
 

@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "common/Limits.h"
+#include "platform/services/LocalClock.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -33,8 +36,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_option("--save-dir", o.saveDir, "where the progress is kept (default $XDG_DATA_HOME/tarvello)");
     app.add_option("--data-dir", o.dataDir,
                    "the game's data folder (default: the installed or source data/)");
-    app.add_option("--seed", o.seed, "seed of the random numbers");
-    app.add_option("--clock", o.clock, "local clock start, in seconds since the epoch");
+    // A negative seed would wrap round silently.
+    app.add_option("--seed", o.seed, "seed of the random numbers")->check(CLI::NonNegativeNumber);
+    app.add_option("--clock", o.clock, "local clock start, in seconds since the epoch")
+        ->check(CLI::Range(kEarliestClock, kLatestClock));
     app.add_option("--script", o.script, "JSON script of input steps to run");
     app.add_option("--dump-state", o.dumpState, "write the state as JSON to FILE, or - for standard output");
     auto* seconds = app.add_option("--seconds", o.seconds, "game time to run after the script, then exit")
@@ -49,7 +54,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_flag("--fog-demo", o.fogDemo,
                  "show the fog of war demo: WASD moves the car, arrow keys the camera");
     app.add_option("--level", o.level, "start on level N (1st level = 0); sets the stored level number")
-        ->check(CLI::Range(0, 100000));
+        ->check(CLI::Range(0, limits::kMaxLevel));
     app.add_option(
            "--ads", o.ads,
            "what the ads do: available (watch or close them), watch (each plays to its end and "
@@ -59,7 +64,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     CLI::App* solve = app.add_subcommand("solve", "play a level headless and find the drags that win it");
     solve->add_option("--level", parsed.solve.level, "the level (1st level = 0)")
         ->required()
-        ->check(CLI::Range(0, 100000));
+        ->check(CLI::Range(0, limits::kMaxLevel));
     solve->add_flag("--json", parsed.solve.json, "print the drag ranges and a winning script as JSON");
     solve->add_option("--write-script", parsed.solve.scriptFile, "write the winning script to FILE");
     CLI::App* levels = app.add_subcommand("levels", "tools for the shipped levels");
@@ -78,6 +83,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         ->required()
         ->check(CLI::Range(0, 100000));
     render->add_option("--screenshot", parsed.levels.screenshot, "the PNG to write")->required();
+    CLI::App* monkey =
+        app.add_subcommand("monkey", "play a seeded run of random input and check the game stays sound");
+    monkey->add_option("--seconds", parsed.monkey.seconds, "game time to play (default 30)")
+        ->check(CLI::Range(0.0, 1e6));
+    monkey->add_option("--write-script", parsed.monkey.scriptFile, "write the steps played to FILE");
+    monkey->add_option("--dump-state", parsed.monkey.dumpFile, "write the final state dump to FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -91,6 +102,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         parsed.command = AppCommand::LevelsCheck;
     else if (render->parsed())
         parsed.command = AppCommand::LevelRender;
+    else if (monkey->parsed())
+        parsed.command = AppCommand::Monkey;
     o.secondsGiven = seconds->count() > 0;
     if (!size.empty() && !parseSize(size, o.width, o.height)) {
         std::fprintf(stderr, "error: --size wants WxH, for example 540x960 (got \"%s\")\n", size.c_str());

@@ -35,6 +35,9 @@ struct AppOptions {
     std::string ads = "available";
     // A tool's own world, started in place of the game's (levels render).
     std::function<void(World&)> toolWorld;
+    // Each frame's writes reach the save file at its end. Throwaway runs (the
+    // solver's trials) leave them in memory and spare the disk's syncs.
+    bool flushEachFrame = true;
 };
 
 // What the program was asked to do.
@@ -43,6 +46,13 @@ enum class AppCommand {
     Solve,       // tarvello solve --level N [--json]
     LevelsCheck, // tarvello levels check
     LevelRender, // tarvello levels render N --screenshot FILE
+    Monkey,      // tarvello monkey [--seconds S]
+};
+
+struct MonkeyOptions {
+    double seconds = 30.0;
+    std::string scriptFile; // where the steps played go, if anywhere
+    std::string dumpFile;   // where the final dump goes, if anywhere
 };
 
 struct SolveOptions {
@@ -64,6 +74,7 @@ struct ParsedOptions {
     AppOptions options;
     SolveOptions solve;
     LevelsOptions levels;
+    MonkeyOptions monkey;
     // Set when the program should exit at once (help, version, a bad flag).
     std::optional<int> exitCode;
 };

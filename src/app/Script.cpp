@@ -1,12 +1,12 @@
 #include "app/Script.h"
 
+#include "platform/core/DataFile.h"
 #include "platform/input/Input.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace tv {
 
@@ -28,6 +28,24 @@ bool finiteNumber(const json& v) {
     return v.is_number() && std::isfinite(v.get<double>());
 }
 
+// A pixel coordinate: any finite number a float holds (the game takes a
+// pointer beyond the screen as its edge).
+bool coordinate(const json& v) {
+    return finiteNumber(v) && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// A key given twice, named by the step it is in.
+std::string repeatedKeyError(const StrictJson& parsed) {
+    const std::string twice = "the key \"" + parsed.repeated + "\" appears twice";
+    if (parsed.pointer.empty())
+        return twice;
+    const size_t end = parsed.pointer.find('/', 1);
+    return "step " + parsed.pointer.substr(1, end == std::string::npos ? end : end - 1) + ": " + twice;
+}
+
+// The longest wait, as for --seconds.
+constexpr double kLongestWait = 1e6;
+
 // Fills step from one {"kind": value} object; returns the reason it is refused.
 std::string parseStep(const json& item, ScriptStep& step) {
     if (!item.is_object())
@@ -37,7 +55,7 @@ std::string parseStep(const json& item, ScriptStep& step) {
     const std::string key = item.begin().key();
     const json& v = item.begin().value();
     auto point = [&](ScriptStep::Kind kind) -> std::string {
-        if (!v.is_array() || v.size() != 2 || !finiteNumber(v[0]) || !finiteNumber(v[1]))
+        if (!v.is_array() || v.size() != 2 || !coordinate(v[0]) || !coordinate(v[1]))
             return "\"" + key + "\" wants [x, y] in screen pixels";
         step.kind = kind;
         step.point = {v[0].get<float>(), v[1].get<float>()};
@@ -51,8 +69,8 @@ std::string parseStep(const json& item, ScriptStep& step) {
         return {};
     };
     if (key == "wait") {
-        if (!finiteNumber(v) || v.get<double>() < 0)
-            return "\"wait\" wants seconds, a number of 0 or more";
+        if (!finiteNumber(v) || v.get<double>() < 0 || v.get<double>() > kLongestWait)
+            return "\"wait\" wants seconds, a number from 0 to 1000000";
         step.kind = ScriptStep::Kind::Wait;
         step.number = v.get<double>();
         return {};
@@ -112,11 +130,12 @@ int scriptKeyCode(const std::string& name) {
 
 ScriptParseResult parseScript(const std::string& jsonText) {
     ScriptParseResult result;
-    const json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        result.error = "not valid JSON";
+    const StrictJson parsed = parseStrictJson(jsonText);
+    if (!parsed.ok) {
+        result.error = parsed.repeatedKey ? repeatedKeyError(parsed) : "not valid JSON";
         return result;
     }
+    const json& doc = parsed.value;
     if (!doc.is_array()) {
         result.error = "a script is a JSON array of steps";
         return result;
@@ -135,15 +154,13 @@ ScriptParseResult parseScript(const std::string& jsonText) {
 }
 
 ScriptParseResult loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!readDataFile(path, kMaxScriptBytes, text, error)) {
         ScriptParseResult r;
-        r.error = "cannot read the script file";
+        r.error = error == "cannot be read" ? "cannot read the script file" : "the script file " + error;
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str());
+    return parseScript(text);
 }
 
 } // namespace tv

@@ -17,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct ScriptParseResult {
 // The keys a script may hold, by name ("Up", "Down", "Left", "Right", "W",
 // "A", "S", "D", "Space", "Escape"): their scancodes, or -1 for another name.
 int scriptKeyCode(const std::string& name);
+
+// Largest script file read (docs/automation.md).
+inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 ScriptParseResult parseScript(const std::string& jsonText);
 ScriptParseResult loadScript(const std::string& path);

@@ -84,8 +84,10 @@ void ScriptRunner::advance(Engine& engine) {
                 hooks_.advanceClock(step.number);
             continue;
         case ScriptStep::Kind::Dump:
-            if (hooks_.dump)
-                hooks_.dump(step.text);
+            if (hooks_.dump && !hooks_.dump(step.text)) {
+                error_ = "dump: the state dump was not written to " + step.text;
+                return;
+            }
             continue;
         case ScriptStep::Kind::Screenshot:
             if (hooks_.screenshot)

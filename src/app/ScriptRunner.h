@@ -19,7 +19,8 @@ struct ScriptHooks {
     // The screen rectangle of the visible interface object with that name,
     // or else of the world object with a collider in view (a map's point).
     std::function<std::optional<ScreenRect>(World&, const std::string&)> findVisible;
-    std::function<void(const std::string&)> dump;
+    // False when the dump could not be written: the step fails.
+    std::function<bool(const std::string&)> dump;
     std::function<void(const std::string&)> screenshot;
     std::function<void(double)> advanceClock;
 };
@@ -29,11 +30,22 @@ public:
     ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks);
 
     void beginFrame(Engine& engine) override;
+    // More steps after the last one, as if the script had named them (a tool
+    // that picks each step from what the game shows).
+    void append(const std::vector<ScriptStep>& steps) {
+        steps_.insert(steps_.end(), steps.begin(), steps.end());
+    }
     bool finished() const {
         return next_ >= steps_.size() && !pendingRelease_ && waitFrames_ == 0 && !waiting_;
     }
     // Set when a step could not be carried out; the run stops with it.
     const std::string& error() const { return error_; }
+    // A step whose outcome is known only later (a screenshot, written when
+    // its frame is drawn) failed: the run stops as for any failed step.
+    void fail(const std::string& why) {
+        if (error_.empty())
+            error_ = why;
+    }
 
 private:
     // Carries out steps until one needs frames to pass.

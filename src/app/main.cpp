@@ -2,12 +2,26 @@
 #include "app/LevelRender.h"
 #include "app/LevelReport.h"
 #include "app/LevelSolver.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
     tv::ParsedOptions parsed = tv::parseOptions(argc, argv);
     if (parsed.exitCode)
         return *parsed.exitCode;
+    if (parsed.command == tv::AppCommand::Monkey) {
+        const tv::AppOptions& o = parsed.options;
+        tv::MonkeySettings settings;
+        settings.seed = o.seed;
+        settings.seconds = parsed.monkey.seconds;
+        settings.width = o.width;
+        settings.height = o.height;
+        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
+        settings.saveDir = o.saveDir;
+        settings.scriptFile = parsed.monkey.scriptFile;
+        settings.dumpFile = parsed.monkey.dumpFile;
+        return tv::runMonkeyCommand(settings);
+    }
     if (parsed.command != tv::AppCommand::Play) {
         const tv::AppOptions& o = parsed.options;
         tv::SolverSettings settings;

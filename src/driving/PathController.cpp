@@ -6,11 +6,23 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 
+#include <glm/common.hpp>
+
 #include <cmath>
+#include <optional>
 
 namespace tv {
 
 namespace {
+
+// A pointer is on the screen: a position beyond it (a script, a mouse held
+// outside the window) counts as the screen's edge, so the bend stays within
+// what a finger can give. Nothing is taken from a position that is not a number.
+std::optional<glm::vec2> onScreen(glm::vec2 position, glm::ivec2 screenSize) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+        return std::nullopt;
+    return glm::clamp(position, glm::vec2(0.0f), glm::vec2(glm::max(screenSize, glm::ivec2(0))));
+}
 
 // The first child of a path holds its markers.
 Object* markerHolder(const BezierPathComponent* path) {
@@ -63,8 +75,11 @@ void PathController::SetIsControl(bool state) {
 void PathController::OnPointerDown(glm::vec2 screenPos) {
     if (!IsControl)
         return;
+    const std::optional<glm::vec2> pointer = onScreen(screenPos, engine().input().screenSize());
+    if (!pointer)
+        return;
     OnPointDownBool = true;
-    StartMousePos = glm::vec3(screenPos, 0.0f);
+    StartMousePos = glm::vec3(*pointer, 0.0f);
     if (CarHolder && CarHolder->node().childCount() > 0)
         StartCarPos = CarHolder->node().child(0)->localPosition();
     if (currentPath && MovePointObject) {
@@ -85,9 +100,10 @@ void PathController::OnDrag(glm::vec2 screenPos) {
     if (!IsControl || !OnPointDownBool)
         return;
     const float screenWidth = static_cast<float>(engine().input().screenSize().x);
-    if (screenWidth <= 0.0f)
+    const std::optional<glm::vec2> pointer = onScreen(screenPos, engine().input().screenSize());
+    if (screenWidth <= 0.0f || !pointer)
         return;
-    CurentMousePos = glm::vec3(screenPos, 0.0f);
+    CurentMousePos = glm::vec3(*pointer, 0.0f);
     MouseMoving = StartMousePos - CurentMousePos;
     // A share of the screen width, so the bend is the same on every screen.
     MouseMoving.x = SensivityX * MouseMoving.x / screenWidth;

@@ -1,5 +1,6 @@
 #include "game_flow/GameController.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "driving/PlayerController.h"
 #include "levels/LevelController.h"
@@ -86,10 +87,10 @@ void GameController::Win() {
         uiController->SetUiBlocker(true);
     }
     WinBool = true;
-    Profile::Lvl += 1;
-    Profile::LvlInter += 1;
+    Profile::Lvl = limits::addClamped(Profile::Lvl, 1, 0, limits::kMaxLevel);
+    Profile::LvlInter = limits::addClamped(Profile::LvlInter, 1, 0, limits::kMaxCounter);
     Profile::IsNewLevel = true;
-    Profile::LvlReward += 1;
+    Profile::LvlReward = limits::addClamped(Profile::LvlReward, 1, 0, limits::kMaxCounter);
     TaskComplete = true;
     // The time task: whole seconds of game time since this attempt was built.
     TimePlus = static_cast<int32_t>(std::floor(engine().time() - attemptStart_ + 1e-6));

@@ -4,9 +4,7 @@
 
 #include "levels/JsonReader.h"
 #include "levels/LevelPrefab.h"
-
-#include <fstream>
-#include <sstream>
+#include "platform/core/DataFile.h"
 
 namespace tv {
 
@@ -29,6 +27,13 @@ Read readCatalogueJson(const Value& root) {
         out.levelPaths.push_back(v.text());
         if (out.levelPaths.back().empty())
             v.fail("the file name must not be empty");
+        // Levels live in the data folder: no name leads out of it.
+        const std::filesystem::path name(out.levelPaths.back());
+        bool climbs = false;
+        for (const std::filesystem::path& part : name)
+            climbs = climbs || part == "..";
+        if (name.is_absolute() || climbs)
+            v.fail("a level file is named relative to the data folder, without \"..\"");
     }
     if (out.levelPaths.size() < GameData::kMinLevels)
         root.at("levels").fail("expected at least " + std::to_string(GameData::kMinLevels) + " levels, got " +
@@ -66,22 +71,22 @@ Read readCatalogueJson(const Value& root) {
 
 CatalogueRead readCatalogue(const std::filesystem::path& dataDir) {
     const std::filesystem::path file = dataDir / "catalogue.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {std::nullopt, file.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, file.string() + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
-    }
+    std::string text, error;
+    if (!readDataFile(file, kMaxCatalogueBytes, text, error))
+        return {std::nullopt, file.string() + ": " + error};
+    return parseCatalogue(text, file.string(), dataDir);
+}
+
+CatalogueRead parseCatalogue(const std::string& text, const std::string& source,
+                             const std::filesystem::path& dataDir) {
+    const StrictJson json = parseStrictJson(text);
+    if (!json.ok)
+        return {std::nullopt, source + ": " + json.error};
     Read read;
     try {
-        read = readCatalogueJson(Value(json, ""));
+        read = readCatalogueJson(Value(json.value, ""));
     } catch (const json_read::FormatError& e) {
-        return {std::nullopt, file.string() + ": " + e.pointer + ": " + e.what()};
+        return {std::nullopt, source + ": " + e.pointer + ": " + e.what()};
     }
     const int carCount = static_cast<int>(read.files.cars.size());
     for (const std::string& name : read.levelPaths) {

@@ -6,6 +6,7 @@
 #include "levels/LevelFile.h"
 #include "platform/core/ObjectStore.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,8 +38,15 @@ struct CatalogueRead {
     std::string error;
 };
 
+// Largest catalogue.json read (docs/levels.md).
+inline constexpr size_t kMaxCatalogueBytes = 256 * 1024;
+
 // Reads data/catalogue.json under dataDir and every level it lists.
 CatalogueRead readCatalogue(const std::filesystem::path& dataDir);
+// The same for a catalogue's text; `source` names it in errors, the levels
+// it lists are read from dataDir.
+CatalogueRead parseCatalogue(const std::string& text, const std::string& source,
+                             const std::filesystem::path& dataDir);
 
 class GameData {
 public:

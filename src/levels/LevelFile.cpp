@@ -4,14 +4,13 @@
 
 #include "levels/JsonReader.h"
 #include "platform/bezier/BezierPath.h"
+#include "platform/core/DataFile.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <cmath>
 #include <numbers>
-
-#include <fstream>
-#include <sstream>
 
 namespace tv {
 
@@ -206,6 +205,39 @@ CirclingCarDesc readCircling(const Value& v) {
     return c;
 }
 
+// A point of a path's own space on the lot (yaw 0 faces +z, 90 faces +x).
+glm::vec3 onLot(const Pose& pose, const glm::vec3& local) {
+    const float yaw = glm::radians(pose.yaw);
+    const float s = std::sin(yaw), c = std::cos(yaw);
+    return pose.position + glm::vec3(local.x * c + local.z * s, local.y, -local.x * s + local.z * c);
+}
+
+// Within the painted rectangle of a bay, and no more than a metre off its ground.
+bool inBay(const MarkingDesc& bay, const glm::vec3& point) {
+    constexpr float kHeight = 1.0f;
+    const float yaw = glm::radians(bay.pose.yaw);
+    const glm::vec2 forward(std::sin(yaw), std::cos(yaw)), right(forward.y, -forward.x);
+    const glm::vec2 d(point.x - bay.pose.position.x, point.z - bay.pose.position.z);
+    return std::abs(glm::dot(d, right)) <= bay.size.x / 2 &&
+           std::abs(glm::dot(d, forward)) <= bay.size.y / 2 &&
+           std::abs(point.y - bay.pose.position.y) <= kHeight;
+}
+
+// Every player car parks in a painted bay.
+void checkSpots(const LevelDesc& level, const Value& moves) {
+    const std::vector<Value> items = moves.items();
+    for (size_t i = 0; i < level.moves.size(); ++i) {
+        const PathDesc& path = level.moves[i].path;
+        const glm::vec3 spot = onLot(path.pose, path.points[path_point::kSpot]);
+        bool parked = false;
+        for (const MarkingDesc& m : level.markings)
+            parked = parked || (m.kind == MarkingKind::Bay && inBay(m, spot));
+        if (!parked)
+            items[i].at("path").at("points").items()[path_point::kSpot].fail(
+                "the spot (point 6) must lie in a bay");
+    }
+}
+
 template <class T, class F> std::vector<T> readList(const Value& root, const char* key, F read) {
     std::vector<T> out;
     if (auto list = root.find(key))
@@ -265,6 +297,7 @@ LevelDesc readLevel(const Value& root) {
     if (level.moves.empty() || level.moves.size() > kMaxMoves)
         moves.fail("expected 1 to " + std::to_string(kMaxMoves) + " moves, got " +
                    std::to_string(level.moves.size()));
+    checkSpots(level, moves);
 
     level.traffic = readList<TrafficCarDesc>(root, "traffic", readTraffic);
     level.trafficStarts = readPerMove(root, "trafficStarts", level.moves.size(), level.traffic.size());
@@ -296,26 +329,21 @@ std::vector<std::pair<std::string, CarLook>> LevelDesc::carLooks() const {
 }
 
 LevelParse parseLevel(const std::string& text, const std::string& source) {
-    nlohmann::json json;
+    const StrictJson json = parseStrictJson(text);
+    if (!json.ok)
+        return {std::nullopt, source + ": " + json.error};
     try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, source + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
-    }
-    try {
-        return {readLevel(Value(json, "")), {}};
+        return {readLevel(Value(json.value, "")), {}};
     } catch (const json_read::FormatError& e) {
         return {std::nullopt, source + ": " + e.pointer + ": " + e.what()};
     }
 }
 
 LevelParse loadLevelFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {std::nullopt, path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevel(text.str(), path.string());
+    std::string text, error;
+    if (!readDataFile(path, kMaxLevelFileBytes, text, error))
+        return {std::nullopt, path.string() + ": " + error};
+    return parseLevel(text, path.string());
 }
 
 } // namespace tv

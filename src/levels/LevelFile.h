@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -165,5 +166,7 @@ LevelParse loadLevelFile(const std::filesystem::path& path);
 
 // Largest coordinate or size accepted, metres.
 inline constexpr float kMaxLevelExtent = 1000.0f;
+// Largest level file read (docs/levels.md); the shipped ones are a few kilobytes.
+inline constexpr size_t kMaxLevelFileBytes = 256 * 1024;
 
 } // namespace tv

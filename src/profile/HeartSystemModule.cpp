@@ -1,5 +1,6 @@
 #include "profile/HeartSystemModule.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -99,7 +100,9 @@ void HeartSystemModule::CatchUp() {
     }
     // Years away must not wrap round; the clamp still fills every heart.
     OfflineSeconds = clampToInt32(ts);
-    Timer = SaveSystem::GetHeartsTime();
+    // The timer never holds more than a full period, whatever was stored or
+    // however far the clock was set back.
+    Timer = std::min(SaveSystem::GetHeartsTime(), HearthsLifeTime);
     while (Profile::Hearts <= 4 && OfflineSeconds >= HearthsLifeTime) {
         OfflineSeconds -= HearthsLifeTime;
         Profile::Hearts += 1;
@@ -112,6 +115,7 @@ void HeartSystemModule::CatchUp() {
             Profile::Hearts += 1;
             Timer = clampToInt32(static_cast<int64_t>(HearthsLifeTime) - OfflineSeconds);
         }
+        Timer = std::min(Timer, HearthsLifeTime);
     }
 }
 
@@ -149,7 +153,7 @@ void HeartSystemModule::ResetTimer() {
 }
 
 void HeartSystemModule::AddHearts(bool IsBuyHearts, int32_t Count) {
-    Profile::Hearts += Count;
+    Profile::Hearts = limits::addClamped(Profile::Hearts, Count, 0, limits::kMaxHearts);
     if (Profile::Hearts > 4)
         StopTimer();
     else if (!IsBuyHearts)

@@ -45,19 +45,28 @@ void LoadingSystem::LoadTuning() {
     if (!mainConfig || !metaData || !remote)
         return;
     static const std::vector<int32_t> kNoSequence;
-    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData, std::cerr);
+    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData, std::cerr,
+                               catalogueLevelCount);
 }
 
 void LoadingSystem::Initialization() {
     const RemoteVariables* remote = engine().services().remote;
-    if (!SaveSystem::IsInit)
+    if (!SaveSystem::IsInit) {
+        // Starting the game is coming back to it: the reminders the last run
+        // left are dropped, as on a return, so they never pile up.
+        if (Notifications* notifications = engine().services().notifications)
+            notifications->cancelAll();
         LoadTuning();
-    else if (mainConfig && !mainConfig->IsRemout && remote && remote->isReady())
+    } else if (mainConfig && !mainConfig->IsRemout && remote && remote->isReady())
         LoadTuning();
     SaveSystem::Initialization();
     if (gameController)
         gameController->Initialization();
     isInit = true;
+    // A world loaded while the game is away (a fade that ends after the focus
+    // went) starts paused, so that coming back cancels the reminder the last
+    // world scheduled and lets the hearts catch up, as it would have there.
+    Pause = !engine().focused();
 }
 
 void LoadingSystem::OnRemoteReady() {
@@ -75,7 +84,7 @@ void LoadingSystem::onApplicationFocus(bool focus) {
         Pause = true;
         if (Profile::Hearts <= 4) {
             const int64_t period = mainConfig ? mainConfig->HeartsSpawnTime : 0;
-            const int64_t seconds = SaveSystem::GetHeartsTime() + period * (4 - Profile::Hearts);
+            const int64_t seconds = SaveSystem::GetHeartsTime() + period * (4 - int64_t{Profile::Hearts});
             // A count far below zero (a bad stored value) must not wrap the time round.
             SendHearthsNotiffication(static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
         }

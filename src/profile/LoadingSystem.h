@@ -6,6 +6,7 @@
 
 #include "common/GameFlowLink.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     MainConfig* mainConfig = nullptr;
     // The catalogue's built-in level sequence, the fallback of the tuned one.
     const std::vector<int32_t>* levelsSequence = nullptr;
+    // How many levels the catalogue holds: a tuned sequence names only those.
+    size_t catalogueLevelCount = 0;
     const MetaData* metaData = nullptr;
     Ref<HeartSystemModule> heartSystemModule;
     bool Pause = false;

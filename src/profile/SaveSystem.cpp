@@ -1,9 +1,11 @@
 #include "profile/SaveSystem.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <utility>
 
+#include "common/Limits.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/LocalClock.h"
 #include "profile/Profile.h"
@@ -55,10 +57,36 @@ std::optional<std::string> storedString(const std::string& key) {
     return std::nullopt;
 }
 
-void loadInto(const char* key, int32_t& field) {
-    if (const auto value = storedInt(key)) {
-        field = *value;
+// A stored count outside what the game holds (a hand-edited or broken file)
+// is brought to the nearest end of its range, with one line.
+int32_t inRange(const char* key, int32_t value, int32_t low, int32_t high) {
+    if (value >= low && value <= high) {
+        return value;
     }
+    const int32_t held = std::clamp(value, low, high);
+    std::cerr << "tarvello: stored " << key << " " << value << " is outside [" << low << ", " << high
+              << "], using " << held << '\n';
+    return held;
+}
+
+void loadClamped(const char* key, int32_t& field, int32_t low, int32_t high) {
+    if (const auto value = storedInt(key)) {
+        field = inRange(key, *value, low, high);
+    }
+}
+
+// An index outside the range counts as absent: the field keeps its value.
+void loadIndex(const char* key, int32_t& field, int32_t low, int32_t high) {
+    const auto value = storedInt(key);
+    if (!value) {
+        return;
+    }
+    if (*value >= low && *value <= high) {
+        field = *value;
+        return;
+    }
+    std::cerr << "tarvello: stored " << key << " " << *value << " is outside [" << low << ", " << high
+              << "], keeping " << field << '\n';
 }
 
 void writeInt(const std::string& key, int32_t value) {
@@ -85,26 +113,28 @@ void SaveSystem::Initialization() {
     // Numbers and dates are always written the en-US way here, so there is no
     // process culture to switch.
 
-    loadInto("Lvl", Profile::Lvl);
-    loadInto("RecordLvl", Profile::RecordLvl);
-    loadInto("Money", Profile::Money);
-    loadInto("PremMoney", Profile::PremMoney);
-    loadInto("Tickets", Profile::Tickets);
-    loadInto("LvlReward", Profile::LvlReward);
-    loadInto("LvlInter", Profile::LvlInter);
-    loadInto("PlayerCarIndex", Profile::PlayerCarIndex);
-    loadInto("PlayerColorIndex", Profile::PlayerColorIndex);
-    loadInto("PlayerLampIndex", Profile::PlayerLampIndex);
+    using namespace limits;
+    loadClamped("Lvl", Profile::Lvl, 0, kMaxLevel);
+    loadClamped("RecordLvl", Profile::RecordLvl, 0, kMaxLevel);
+    loadClamped("Money", Profile::Money, 0, kMaxMoney);
+    loadClamped("PremMoney", Profile::PremMoney, 0, kMaxMoney);
+    loadClamped("Tickets", Profile::Tickets, 0, kMaxMoney);
+    loadClamped("LvlReward", Profile::LvlReward, 0, kMaxCounter);
+    loadClamped("LvlInter", Profile::LvlInter, 0, kMaxCounter);
+    loadIndex("PlayerCarIndex", Profile::PlayerCarIndex, 0, kMaxItemIndex);
+    loadIndex("PlayerColorIndex", Profile::PlayerColorIndex, 0, kMaxItemIndex);
+    loadIndex("PlayerLampIndex", Profile::PlayerLampIndex, 0, kMaxItemIndex);
 
-    Profile::Hearts = storedInt("Hearts").value_or(5);
+    Profile::Hearts = 5;
+    loadClamped("Hearts", Profile::Hearts, 0, kMaxHearts);
     if (Profile::Lvl < Profile::RecordLvl) {
         Profile::Lvl = Profile::RecordLvl;
     }
 
-    loadInto("UnlockPercent", Profile::UnlockPercent);
-    loadInto("Place", Profile::Place);
-    loadInto("UnlockCarIndex", Profile::UnlockCarIndex);
-    loadInto("LvlRandom", Profile::LvlRandom);
+    loadClamped("UnlockPercent", Profile::UnlockPercent, 0, 100);
+    loadClamped("Place", Profile::Place, kMinPlace, kMaxPlace);
+    loadIndex("UnlockCarIndex", Profile::UnlockCarIndex, -1, kMaxItemIndex);
+    loadIndex("LvlRandom", Profile::LvlRandom, 0, kMaxLevel);
 
     if (attachedHooks.setHapticsOn) {
         attachedHooks.setHapticsOn(GetHaptic());
@@ -208,7 +238,8 @@ void SaveSystem::SetHeartsTime(int32_t Value) {
 }
 
 int32_t SaveSystem::GetHeartsTime() {
-    return storedInt("HeartsTime").value_or(0);
+    const auto stored = storedInt("HeartsTime");
+    return stored ? inRange("HeartsTime", *stored, 0, limits::kMaxSeconds) : 0;
 }
 
 void SaveSystem::SetLastSessionTime(const std::string& Value) {
@@ -230,7 +261,8 @@ void SaveSystem::SetMoveCancelCounter(int32_t Value) {
 }
 
 int32_t SaveSystem::GetMoveCancelCounter() {
-    return storedInt("MoveCancelCounter").value_or(0);
+    const auto stored = storedInt("MoveCancelCounter");
+    return stored ? inRange("MoveCancelCounter", *stored, 0, limits::kMaxCounter) : 0;
 }
 
 bool SaveSystem::HasMoveCancelCounter() {

@@ -6,7 +6,9 @@
 // then reads give their defaults and writes are dropped.
 //
 // A stored value of the wrong kind (a text under "Lvl") counts as absent: the
-// key's documented default applies.
+// key's documented default applies. A stored count out of the range the game
+// holds (common/Limits.h) is brought into it, an index out of range counts as
+// absent; either is reported as one line on stderr.
 
 #include <cstdint>
 #include <functional>

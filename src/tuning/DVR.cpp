@@ -12,35 +12,35 @@ const char* const DVR::DefaultCarCosts = "0,750,1200,1800,2700,3600,4500,5400,63
 const char* const DVR::DefaultColorCosts = "0,300,300,600,600,600,900,900,900,1200,1200,1200";
 
 int32_t DVR::EconomyHeartsRecoveryTimeSeconds(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_HEARTS_RECOVERY_TIME_SECONDS", 600);
+    return remote.getInt(HeartsRecoveryTimeSeconds.key, HeartsRecoveryTimeSeconds.builtIn);
 }
 
 int32_t DVR::EconomyLevelRewardDefault(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_LEVEL_REWARD_DEFAULT", 100);
+    return remote.getInt(LevelRewardDefault.key, LevelRewardDefault.builtIn);
 }
 
 int32_t DVR::EconomyLevelRewardAds(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_LEVEL_REWARD_ADS", 300);
+    return remote.getInt(LevelRewardAds.key, LevelRewardAds.builtIn);
 }
 
 int32_t DVR::EconomyCancelMoveCost(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_CANCEL_MOVE_COST", 50);
+    return remote.getInt(CancelMoveCost.key, CancelMoveCost.builtIn);
 }
 
 int32_t DVR::EconomyGarrageRvReward(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_GARRAGE_RV_REWARD", 100);
+    return remote.getInt(GarrageRvReward.key, GarrageRvReward.builtIn);
 }
 
 int32_t DVR::EconomyFreeCancelMoveCounter(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_FREE_CANCEL_MOVE_COUNTER", 3);
+    return remote.getInt(FreeCancelMoveCounter.key, FreeCancelMoveCounter.builtIn);
 }
 
 int32_t DVR::EconomyRoadmapRvReward(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_ROADMAP_RV_REWARD", 150);
+    return remote.getInt(RoadmapRvReward.key, RoadmapRvReward.builtIn);
 }
 
 int32_t DVR::EconomyHeartCost(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_HEART_COST", 500);
+    return remote.getInt(HeartCost.key, HeartCost.builtIn);
 }
 
 bool DVR::InterstitialAds(RemoteVariables& remote) {
@@ -48,15 +48,15 @@ bool DVR::InterstitialAds(RemoteVariables& remote) {
 }
 
 int32_t DVR::TimerInterstitalSeconds(RemoteVariables& remote) {
-    return remote.getInt("I_TIMER_INTERSTITAL_SECONDS", 60);
+    return remote.getInt(TimerInterstital.key, TimerInterstital.builtIn);
 }
 
 int32_t DVR::InterstitalSecondsAfterRv(RemoteVariables& remote) {
-    return remote.getInt("I_INTERSTITAL_SECONDS_AFTER_RV", 90);
+    return remote.getInt(InterstitalAfterRv.key, InterstitalAfterRv.builtIn);
 }
 
 int32_t DVR::FirstIsLevelIndex(RemoteVariables& remote) {
-    return remote.getInt("I_FIRST_IS_LEVEL_INDEX", 4);
+    return remote.getInt(FirstIsLevel.key, FirstIsLevel.builtIn);
 }
 
 bool DVR::IsRetryLevel(RemoteVariables& remote) {
@@ -72,7 +72,7 @@ bool DVR::IsLevelComplete(RemoteVariables& remote) {
 }
 
 int32_t DVR::EconomyUnlockPercent(RemoteVariables& remote) {
-    return remote.getInt("I_ECONOMY_UNLOCK_PERCENT", 25);
+    return remote.getInt(UnlockPercent.key, UnlockPercent.builtIn);
 }
 
 std::string DVR::LevelsSequence(RemoteVariables& remote) {

@@ -3,6 +3,7 @@
 // filled from the remote variables once they are ready, from the built-in
 // MetaData and the catalogue's level sequence until then.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
@@ -63,13 +64,15 @@ public:
     static MainConfig& Shared();
 
     // Fills the record from `remote` when it is ready, else from `metaData` and the
-    // catalogue's level sequence (GameData's LevelsSequence). A list that cannot be
-    // parsed keeps its previous value (the built-in default when it had none) and
-    // is reported as one line on `log`.
+    // catalogue's level sequence (GameData's LevelsSequence). A remote integer out of
+    // its range (tuning/TuningLimits.h) takes its built-in default; a list that cannot
+    // be parsed, or holds an entry out of range, keeps its previous value (the
+    // built-in default when it had none). Each is reported as one line on `log`.
+    // With the catalogue's level count given, sequence entries must name its levels.
     void LoadingDefault(RemoteVariables& remote, const std::vector<int32_t>& catalogueLevelsSequence,
                         const MetaData& metaData);
     void LoadingDefault(RemoteVariables& remote, const std::vector<int32_t>& catalogueLevelsSequence,
-                        const MetaData& metaData, std::ostream& log);
+                        const MetaData& metaData, std::ostream& log, size_t catalogueLevelCount = 0);
 
     // Every field by its name, for state dumps.
     nlohmann::json toJson() const;

@@ -1,22 +1,24 @@
 #include "tuning/MetaData.h"
 
 #include <array>
-#include <fstream>
 #include <limits>
 #include <ostream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/DataFile.h"
+#include "tuning/TuningLimits.h"
 
 namespace tv {
 
 namespace {
 
+using tuning_limits::IntRange;
+
 struct IntField {
     const char* name;
     int32_t MetaData::*member;
-    // Smallest accepted value; a heart must take some time to grow back.
-    int32_t minimum;
+    IntRange range;
 };
 
 struct BoolField {
@@ -32,18 +34,20 @@ struct ListField {
 };
 
 constexpr std::array intFields{
-    IntField{"HeartsSpawnTime", &MetaData::HeartsSpawnTime, 1},
-    IntField{"LevelReward", &MetaData::LevelReward, 0},
-    IntField{"AdsReward", &MetaData::AdsReward, 0},
-    IntField{"OtmenaHodaCost", &MetaData::OtmenaHodaCost, 0},
-    IntField{"ShopRvReward", &MetaData::ShopRvReward, 0},
-    IntField{"OtmenaHodaFreeCounter", &MetaData::OtmenaHodaFreeCounter, 0},
-    IntField{"RoadMapOfferReward", &MetaData::RoadMapOfferReward, 0},
-    IntField{"HeartsCost", &MetaData::HeartsCost, 0},
-    IntField{"Timer_interstital_seconds", &MetaData::Timer_interstital_seconds, 0},
-    IntField{"Interstital_seconds_after_rv", &MetaData::Interstital_seconds_after_rv, 0},
-    IntField{"First_is_level_index", &MetaData::First_is_level_index, 0},
-    IntField{"UnlockPercentBoost", &MetaData::UnlockPercentBoost, 0},
+    IntField{"HeartsSpawnTime", &MetaData::HeartsSpawnTime, tuning_limits::kHeartsSpawnTime},
+    IntField{"LevelReward", &MetaData::LevelReward, tuning_limits::kAmount},
+    IntField{"AdsReward", &MetaData::AdsReward, tuning_limits::kAmount},
+    IntField{"OtmenaHodaCost", &MetaData::OtmenaHodaCost, tuning_limits::kAmount},
+    IntField{"ShopRvReward", &MetaData::ShopRvReward, tuning_limits::kAmount},
+    IntField{"OtmenaHodaFreeCounter", &MetaData::OtmenaHodaFreeCounter, tuning_limits::kFreeUndos},
+    IntField{"RoadMapOfferReward", &MetaData::RoadMapOfferReward, tuning_limits::kAmount},
+    IntField{"HeartsCost", &MetaData::HeartsCost, tuning_limits::kAmount},
+    IntField{"Timer_interstital_seconds", &MetaData::Timer_interstital_seconds,
+             tuning_limits::kPacingSeconds},
+    IntField{"Interstital_seconds_after_rv", &MetaData::Interstital_seconds_after_rv,
+             tuning_limits::kPacingSeconds},
+    IntField{"First_is_level_index", &MetaData::First_is_level_index, tuning_limits::kLevelIndex},
+    IntField{"UnlockPercentBoost", &MetaData::UnlockPercentBoost, tuning_limits::kPercent},
 };
 
 constexpr std::array boolFields{
@@ -78,6 +82,17 @@ bool isKnownField(const std::string& name) {
     return false;
 }
 
+bool isInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        return number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
+    }
+    return false;
+}
+
 const char* kindOf(const nlohmann::json& value) {
     if (value.is_null()) {
         return "null";
@@ -97,30 +112,25 @@ const char* kindOf(const nlohmann::json& value) {
     if (value.is_number_float()) {
         return "a fractional number";
     }
-    return "a number out of the 32-bit range";
-}
-
-bool isInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    }
-    if (value.is_number_integer()) {
-        const auto number = value.get<int64_t>();
-        return number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
-    }
-    return false;
+    return isInt32(value) ? "an integer" : "a number out of the 32-bit range";
 }
 
 // Reads one integer at `place`; false with `error` set when it is not usable.
-bool readInt(const nlohmann::json& value, const std::string& place, int32_t minimum, int32_t& out,
+bool readInt(const nlohmann::json& value, const std::string& place, IntRange range, int32_t& out,
              std::string& error) {
     if (!isInt32(value)) {
         error = place + ": expected a 32-bit integer, found " + kindOf(value);
         return false;
     }
     const auto number = value.get<int32_t>();
-    if (number < minimum) {
-        error = place + ": must be at least " + std::to_string(minimum) + ", found " + std::to_string(number);
+    if (number < range.low) {
+        error =
+            place + ": must be at least " + std::to_string(range.low) + ", found " + std::to_string(number);
+        return false;
+    }
+    if (number > range.high) {
+        error =
+            place + ": must be at most " + std::to_string(range.high) + ", found " + std::to_string(number);
         return false;
     }
     out = number;
@@ -185,7 +195,7 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
             error = place + ": missing";
             return std::nullopt;
         }
-        if (!readInt(json[field.name], place, field.minimum, data.*field.member, error)) {
+        if (!readInt(json[field.name], place, field.range, data.*field.member, error)) {
             return std::nullopt;
         }
     }
@@ -217,11 +227,16 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
             error = place + ": must hold at least one price";
             return std::nullopt;
         }
+        if (value.size() > tuning_limits::kMaxItems) {
+            error = place + ": must hold at most " + std::to_string(tuning_limits::kMaxItems) +
+                    " prices, found " + std::to_string(value.size());
+            return std::nullopt;
+        }
         auto& list = data.*field.member;
         list.clear();
         for (size_t i = 0; i < value.size(); ++i) {
             int32_t number = 0;
-            if (!readInt(value[i], place + "/" + std::to_string(i), 0, number, error)) {
+            if (!readInt(value[i], place + "/" + std::to_string(i), tuning_limits::kAmount, number, error)) {
                 return std::nullopt;
             }
             list.push_back(number);
@@ -231,25 +246,25 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
 }
 
 std::optional<MetaData> MetaData::LoadFile(const std::filesystem::path& file, std::string& error) {
-    const std::string where = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = where + ": cannot be read";
+    std::string text, reason;
+    if (!readDataFile(file, kMaxFileBytes, text, reason)) {
+        error = file.string() + ": " + reason;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& parseError) {
-        error = where + ": byte " + std::to_string(parseError.byte) + ": not valid JSON";
+    return Parse(text, file.string(), error);
+}
+
+std::optional<MetaData> MetaData::Parse(const std::string& text, const std::string& source,
+                                        std::string& error) {
+    const StrictJson json = parseStrictJson(text);
+    if (!json.ok) {
+        error = source + ": " + json.error;
         return std::nullopt;
     }
     std::string reason;
-    auto data = FromJson(json, reason);
+    auto data = FromJson(json.value, reason);
     if (!data) {
-        error = where + ": " + reason;
+        error = source + ": " + reason;
     }
     return data;
 }

@@ -2,6 +2,7 @@
 // The tuning that ships with the game (data/meta_data.json), used while the
 // remote variables are not ready.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -63,8 +64,13 @@ public:
     // Takes every field, checked for kind and range; unknown fields are refused too.
     // On refusal `error` reads "place: reason".
     static std::optional<MetaData> FromJson(const nlohmann::json& json, std::string& error);
+    // Largest file read (docs/tuning.md).
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
     // On refusal `error` reads "path: place: reason".
     static std::optional<MetaData> LoadFile(const std::filesystem::path& file, std::string& error);
+    // The same for the file's text; `source` names it in errors.
+    static std::optional<MetaData> Parse(const std::string& text, const std::string& source,
+                                         std::string& error);
     // The file's record, or the built-in one with the refusal written to `log` as one line.
     static MetaData LoadOrBuiltIn(const std::filesystem::path& file, std::ostream& log);
 

@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
 #include "platform/audio/AudioService.h"
@@ -87,13 +88,13 @@ void UiController::UpdatePremMoneyText(bool Anim, int32_t MoneyMinus) {
 }
 
 void UiController::UpdateVisualText(int32_t Nominal) {
-    VisualMoney += Nominal;
+    VisualMoney = limits::addMoney(VisualMoney, Nominal);
     if (MoneyText)
         MoneyText->setText(Profile::CostToString(VisualMoney));
 }
 
 void UiController::UpdatePremVisualText(int32_t Nominal) {
-    PremVisualMoney += Nominal;
+    PremVisualMoney = limits::addMoney(PremVisualMoney, Nominal);
     if (PremMoneyText)
         PremMoneyText->setText(Profile::CostToString(PremVisualMoney));
 }

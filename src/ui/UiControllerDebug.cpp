@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/Limits.h"
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
@@ -14,7 +15,7 @@ void UiController::TestAddMoney() {
 }
 
 void UiController::TestAddMoneyTest() {
-    Profile::Money += 1000;
+    Profile::Money = limits::addMoney(Profile::Money, 1000);
     UpdateMoneyText(false, 0);
     MediumPulse();
 }

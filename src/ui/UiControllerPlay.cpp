@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
 #include "platform/core/Engine.h"
@@ -177,7 +178,7 @@ void UiController::RewaindLastHod() {
     SetBlackoutOn();
     if (gameController)
         gameController->RewaindHod();
-    CancelMoveCounter += 1;
+    CancelMoveCounter = limits::addClamped(CancelMoveCounter, 1, 0, limits::kMaxCounter);
     SaveSystem::SetMoveCancelCounter(CancelMoveCounter);
     MediumPulse();
 }

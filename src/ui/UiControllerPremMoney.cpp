@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "profile/Profile.h"
 #include "ui/MoneyEffect.h"
@@ -15,7 +16,7 @@ void UiController::PremVMoneyEffectActive(int32_t value) {
     if (mode == Mode::GarrageMenu)
         SetUiBlocker(true);
     PremVisualMoney = Profile::PremMoney;
-    Profile::PremMoney += value;
+    Profile::PremMoney = limits::addMoney(Profile::PremMoney, value);
     startRoutine("PremMoneyEffectIE", PremMoneyEffectIE(value));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "driving/CarVisualController.h"
 #include "levels/GameData.h"
@@ -149,7 +150,8 @@ void UiController::BuyHeart() {
         return;
     const int32_t count = static_cast<int32_t>(value);
     const int64_t price = static_cast<int64_t>(mainConfig ? mainConfig->HeartsCost : 0) * count;
-    if (Profile::Money < price)
+    // Hearts past the most a profile holds would be paid for and lost.
+    if (Profile::Money < price || Profile::Hearts > limits::kMaxHearts - count)
         return;
     Profile::Money -= static_cast<int32_t>(price);
     UpdateMoneyText(true, -static_cast<int32_t>(price));
@@ -167,7 +169,7 @@ void UiController::MoneyEffectActive(glm::vec3, int32_t Reward) {
     // The blocker stays up: the flow that asked for the coins takes it down.
     SetUiBlocker(true);
     VisualMoney = Profile::Money;
-    Profile::Money += Reward;
+    Profile::Money = limits::addMoney(Profile::Money, Reward);
     startRoutine("MoneyEffectIE", MoneyEffectIE(Reward));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "game_flow/ReloadingController.h"
 #include "levels/GameData.h"
@@ -83,7 +84,7 @@ Routine UiController::PlayerPlaceTxtIE() {
         setText(PlayerPlaceTxt, "#" + std::to_string(place));
         Pulse(HapticPulse::Selection);
     }
-    Profile::Place -= 16;
+    Profile::Place = limits::addClamped(Profile::Place, -16, limits::kMinPlace, limits::kMaxPlace);
     stopRoutine("PlayerPlaceTxtIE");
 }
 
@@ -136,7 +137,7 @@ void UiController::GoOnWithLevelReward(int32_t reward) {
     MoneyEffectActive(glm::vec3(0.0f), reward);
     // Every third win also pays a ticket.
     if (Profile::LvlReward == 3) {
-        Profile::Tickets += 1;
+        Profile::Tickets = limits::addMoney(Profile::Tickets, 1);
         Profile::LvlReward = 0;
     }
     startRoutine("NextLevelIE", NextLevelIE(0.0f));

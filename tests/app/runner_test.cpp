@@ -39,7 +39,7 @@ TEST(ScriptParse, RefusesBadScriptsNamingTheStep) {
         {"{", "not valid JSON"},
         {R"({"wait": 1})", "a script is a JSON array of steps"},
         {R"([{"wait": 1}, {"jump": 2}])", "step 1: unknown step \"jump\""},
-        {R"([{"wait": -1}])", "step 0: \"wait\" wants seconds, a number of 0 or more"},
+        {R"([{"wait": -1}])", "step 0: \"wait\" wants seconds, a number from 0 to 1000000"},
         {R"([{"frames": 1.5}])", "step 0: \"frames\" wants a whole number of frames, 0 or more"},
         {R"([{"press": [1]}])", "step 0: \"press\" wants [x, y] in screen pixels"},
         {R"([{"drag": ["a", 2]}])", "step 0: \"drag\" wants [x, y] in screen pixels"},
@@ -73,7 +73,10 @@ std::map<std::string, long long> dumpFrames(const std::vector<tv::ScriptStep>& s
         engine.runFrame(1.0 / 60.0);
     std::map<std::string, long long> frameOf;
     tv::ScriptHooks hooks;
-    hooks.dump = [&](const std::string& name) { frameOf[name] = engine.frameCount(); };
+    hooks.dump = [&](const std::string& name) {
+        frameOf[name] = engine.frameCount();
+        return true;
+    };
     hooks.findVisible = [](tv::World&, const std::string& name) -> std::optional<tv::ScreenRect> {
         if (name == "Play")
             return tv::ScreenRect::fromXywh(10, 10, 100, 40);

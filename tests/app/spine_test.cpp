@@ -80,7 +80,7 @@ TEST_F(SpineRun, LeavingSchedulesTheReminderAndReturningCatchesUp) {
     EXPECT_TRUE(tv::parseDateTime(back["store"]["LastSessionTime"].get<std::string>()).has_value());
 }
 
-TEST_F(SpineRun, ReminderLeftPendingIsKeptInTheSaveDirectory) {
+TEST_F(SpineRun, ReminderIsKeptInTheSaveDirectoryUntilTheNextStart) {
     const auto save = dir / "save";
     prepareStore(save, [](tv::PreferenceStore& s) { s.setInt("Hearts", 4); });
     RunResult r = run(save, 0, "[{\"frames\": 2}, {\"focus\": false}]");
@@ -89,9 +89,12 @@ TEST_F(SpineRun, ReminderLeftPendingIsKeptInTheSaveDirectory) {
     ASSERT_EQ(file["notifications"].size(), 1u);
     EXPECT_EQ(file["notifications"][0]["title"], "Hearts restored!");
 
-    r = run(save, 0, "[{\"frames\": 2}, " + dumpStep("next.json") + "]");
+    // Starting again is coming back: the reminder goes, and leaving again
+    // schedules one in its place, never a second beside it.
+    r = run(save, 0, "[{\"frames\": 2}, " + dumpStep("next.json") + ", {\"focus\": false}]");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(readJson(dir / "next.json")["notifications"].size(), 1u);
+    EXPECT_EQ(readJson(dir / "next.json")["notifications"].size(), 0u);
+    EXPECT_EQ(readJson(save / "notifications.json")["notifications"].size(), 1u);
 }
 
 TEST_F(SpineRun, BadStoredValuesTakeTheDefaults) {

@@ -26,6 +26,8 @@ json minimalLevel() {
         {"lot", {{"size", {20, 30}}}},
         {"BeatTime", 10},
         {"TimeForLevel", 30},
+        // Both moves park at (0, 0, 10).
+        {"markings", json::array({{{"kind", "bay"}, {"position", {0, 0, 10}}, {"size", {2.8, 5.4}}}})},
         {"obstacles",
          json::array(
              {{{"kind", "pillar"}, {"shape", "cylinder"}, {"position", {0, 0, 0}}, {"size", {1, 3, 1}}}})},

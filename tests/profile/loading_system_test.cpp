@@ -80,18 +80,20 @@ TEST_F(LoadingSystemTest, LeavingWithFullHeartsStoresButSchedulesNothing) {
 
 TEST_F(LoadingSystemTest, ReturningCancelsTheReminderAndCatchesUp) {
     startWithHearts(2);
+    // The start of the run has cancelled what an earlier run left.
+    const int atStart = notifications.cancelCount;
     SaveSystem::SetHeartsTime(100);
     engine.setFocus(false);
     ASSERT_EQ(notifications.pending.size(), 1u);
     clock.jump(1000);
     engine.setFocus(true);
     EXPECT_TRUE(notifications.pending.empty());
-    EXPECT_EQ(notifications.cancelCount, 1);
+    EXPECT_EQ(notifications.cancelCount, atStart + 1);
     EXPECT_EQ(Profile::Hearts, 4);
     EXPECT_EQ(find<HeartSystemModule>().Timer, 200);
     engine.setFocus(false);
     engine.setFocus(true);
-    EXPECT_EQ(notifications.cancelCount, 2);
+    EXPECT_EQ(notifications.cancelCount, atStart + 2);
 }
 
 TEST_F(LoadingSystemTest, FocusBeforeStartUpIsIgnored) {

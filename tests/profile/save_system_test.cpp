@@ -54,7 +54,8 @@ TEST_F(SaveSystemLoad, CopiesEveryStoredProfileKey) {
     for (const auto& [key, field] : loadedKeys) {
         expected[key] = value;
         store.setInt(key, value);
-        value += 7;
+        // Every value stays within its key's range (the highest, 81, is a fair percent).
+        value += 5;
     }
     // Lvl must stay above RecordLvl here so that the raise does not mask the copy.
     store.setInt("Lvl", 500);

@@ -216,7 +216,7 @@ TEST_F(MainConfigFill, EachRemoteKeyFillsItsField) {
         if (keys[i].isBool) {
             remote.values[keys[i].key] = keys[i].builtIn == 0;
         } else {
-            remote.values[keys[i].key] = static_cast<int32_t>(1000 + i);
+            remote.values[keys[i].key] = static_cast<int32_t>(30 + i);
         }
     }
     remote.values["S_LEVELS_SEQUENCE"] = std::string("3,1");
@@ -227,7 +227,7 @@ TEST_F(MainConfigFill, EachRemoteKeyFillsItsField) {
 
     for (size_t i = 0; i < keys.size(); ++i) {
         const int32_t expected =
-            keys[i].isBool ? int32_t{keys[i].builtIn == 0} : static_cast<int32_t>(1000 + i);
+            keys[i].isBool ? int32_t{keys[i].builtIn == 0} : static_cast<int32_t>(30 + i);
         EXPECT_EQ(keys[i].field(config), expected) << keys[i].key;
     }
     EXPECT_THAT(config.levelsSequence(), ElementsAre(3, 1));
@@ -342,7 +342,8 @@ TEST(MetaDataRecord, ShippedFileMatchesTheCompiledInValues) {
 TEST(MetaDataRecord, JsonRoundTrips) {
     MetaData data = MetaData::BuiltIn();
     data.LampCosts.clear();
-    data.HeartsCost = 2147483647;
+    // The highest price a record holds.
+    data.HeartsCost = 1000000;
     std::string error;
     const auto back = MetaData::FromJson(data.toJson(), error);
     ASSERT_TRUE(back) << error;
@@ -423,6 +424,138 @@ TEST(MetaDataRecord, GoodFileIsTaken) {
     std::ostringstream log;
     EXPECT_EQ(MetaData::LoadOrBuiltIn(file, log), data);
     EXPECT_THAT(log.str(), IsEmpty());
+}
+
+TEST_F(MainConfigFill, RemoteIntegersOutOfTheirRangeTakeTheBuiltInValueWithOneLine) {
+    struct Case {
+        const char* key;
+        int32_t value;
+        std::function<int32_t(const MainConfig&)> field;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"I_ECONOMY_LEVEL_REWARD_DEFAULT", -1000, [](const MainConfig& c) { return c.levelReward(); }, 100},
+        {"I_ECONOMY_LEVEL_REWARD_DEFAULT", INT32_MAX, [](const MainConfig& c) { return c.levelReward(); },
+         100},
+        {"I_ECONOMY_CANCEL_MOVE_COST", -1000, [](const MainConfig& c) { return c.otmenaHodaCost(); }, 50},
+        {"I_ECONOMY_CANCEL_MOVE_COST", INT32_MIN, [](const MainConfig& c) { return c.otmenaHodaCost(); }, 50},
+        {"I_ECONOMY_HEARTS_RECOVERY_TIME_SECONDS", INT32_MIN,
+         [](const MainConfig& c) { return c.heartsSpawnTime(); }, 600},
+        {"I_ECONOMY_HEARTS_RECOVERY_TIME_SECONDS", 0, [](const MainConfig& c) { return c.heartsSpawnTime(); },
+         600},
+        {"I_ECONOMY_HEART_COST", 1000001, [](const MainConfig& c) { return c.heartsCost(); }, 500},
+        {"I_ECONOMY_UNLOCK_PERCENT", 101, [](const MainConfig& c) { return c.unlockPercentBoost(); }, 25},
+        {"I_ECONOMY_FREE_CANCEL_MOVE_COUNTER", -1,
+         [](const MainConfig& c) { return c.otmenaHodaFreeCounter(); }, 3},
+        {"I_FIRST_IS_LEVEL_INDEX", -4, [](const MainConfig& c) { return c.first_is_level_index(); }, 4},
+        {"I_TIMER_INTERSTITAL_SECONDS", 86401,
+         [](const MainConfig& c) { return c.timer_interstital_seconds(); }, 60},
+        // The ends of a range are in it.
+        {"I_ECONOMY_HEARTS_RECOVERY_TIME_SECONDS", 86400,
+         [](const MainConfig& c) { return c.heartsSpawnTime(); }, 86400},
+        {"I_ECONOMY_LEVEL_REWARD_ADS", 0, [](const MainConfig& c) { return c.adsReward(); }, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.key) + " = " + std::to_string(c.value);
+        remote = FakeRemote{};
+        remote.ready = true;
+        remote.values[c.key] = c.value;
+        log.str("");
+        fill();
+        EXPECT_EQ(c.field(config), c.expected) << name;
+        const std::string lines = log.str();
+        if (c.expected == c.value) {
+            EXPECT_THAT(lines, IsEmpty()) << name;
+        } else {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << name << ": " << lines;
+            EXPECT_THAT(lines, HasSubstr(std::string("\"") + c.key + "\" = " + std::to_string(c.value)))
+                << name;
+        }
+    }
+}
+
+TEST_F(MainConfigFill, RemoteListsWithEntriesOutOfRangeAreRefused) {
+    struct Case {
+        const char* key;
+        const char* text;
+        std::function<const std::vector<int32_t>&(const MainConfig&)> field;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"S_LEVELS_SEQUENCE", "99,-5,2147483647", [](const MainConfig& c) -> auto& {return c.levelsSequence();
+}
+, "part 1 (99) is outside [0, 9]"
+} // namespace
+, {"S_LEVELS_SEQUENCE", "0,1,-5", [](const MainConfig& c) -> auto& {return c.levelsSequence();
+} // namespace tv::test
+, "part 3 (-5) is outside [0, 9]"
+}
+, {"S_ECONOMY_CAR_COSTS", "0,-750", [](const MainConfig& c) -> auto& {return c.carCosts();
+}
+, "part 2 (-750) is outside [0, 1000000]"
+}
+, {"S_ECONOMY_COLOR_COSTS", "0,2147483647", [](const MainConfig& c) -> auto& {return c.skinCosts();
+}
+, "part 2 (2147483647) is outside"
+}
+,
+}
+;
+const size_t kLevels = 10;
+for (const Case& c : cases) {
+    remote = FakeRemote{};
+    log.str("");
+    config = MainConfig{};
+    config.LoadingDefault(remote, catalogueSequence, metaData(), log, kLevels);
+    const std::vector<int32_t> before = c.field(config);
+    remote.ready = true;
+    remote.values[c.key] = std::string(c.text);
+    config.LoadingDefault(remote, catalogueSequence, metaData(), log, kLevels);
+    EXPECT_EQ(c.field(config), before) << c.key << " keeps its previous value";
+    EXPECT_THAT(log.str(), HasSubstr(c.why)) << c.key;
+}
+}
+
+TEST_F(MainConfigFill, ASequenceNamesOnlyCatalogueLevelsWhateverTheFallback) {
+    // The remote default names levels 0 to 34; a smaller catalogue cannot show them.
+    remote.ready = true;
+    config.LoadingDefault(remote, catalogueSequence, metaData(), log, 5);
+    EXPECT_EQ(config.levelsSequence(), catalogueSequence);
+    // Nothing else fits either: every catalogue level once.
+    config = MainConfig{};
+    config.LoadingDefault(remote, {}, metaData(), log, 3);
+    EXPECT_THAT(config.levelsSequence(), ElementsAre(0, 1, 2));
+}
+
+TEST(MetaDataRecord, RefusesValuesPastTheirRangeAndNamesAnIntegerForWhatItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"reward at the 32-bit limit", [](nlohmann::json& j) { j["LevelReward"] = INT32_MAX; },
+         "/LevelReward: must be at most 1000000, found 2147483647"},
+        {"heart period over a day", [](nlohmann::json& j) { j["HeartsSpawnTime"] = 86401; },
+         "/HeartsSpawnTime: must be at most 86400, found 86401"},
+        {"percent over 100", [](nlohmann::json& j) { j["UnlockPercentBoost"] = 250; },
+         "/UnlockPercentBoost: must be at most 100, found 250"},
+        {"car price at the limit", [](nlohmann::json& j) { j["CarCosts"][1] = INT32_MAX; },
+         "/CarCosts/1: must be at most 1000000, found 2147483647"},
+        {"too many prices", [](nlohmann::json& j) { j["SkinCosts"] = std::vector<int>(101, 5); },
+         "/SkinCosts: must hold at most 100 prices, found 101"},
+        {"integer for a boolean", [](nlohmann::json& j) { j["Interstitial_ads"] = 1; },
+         "/Interstitial_ads: expected a boolean, found an integer"},
+        {"huge integer for a boolean", [](nlohmann::json& j) { j["Is_level_start"] = 3000000000LL; },
+         "/Is_level_start: expected a boolean, found a number out of the 32-bit range"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json json = MetaData::BuiltIn().toJson();
+        c.spoil(json);
+        std::string error;
+        EXPECT_FALSE(MetaData::FromJson(json, error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "platform/services/DesktopNotifications.h"
 
+#include "platform/core/DataFile.h"
 #include "platform/services/LocalClock.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #ifdef TARVELLO_HAVE_LIBNOTIFY
@@ -55,12 +55,12 @@ DesktopNotifications::~DesktopNotifications() {
 }
 
 void DesktopNotifications::load() {
-    std::ifstream in(file_);
-    if (!in)
+    // A schedule is a few entries; anything else in its place is not read.
+    constexpr size_t kMaxFileBytes = 1024 * 1024;
+    std::string text, error;
+    if (!readDataFile(file_, kMaxFileBytes, text, error))
         return;
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (!root.is_object() || !root.contains("notifications") || !root["notifications"].is_array())
         return;
     const int64_t now = clock_.now();

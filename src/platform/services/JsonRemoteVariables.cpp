@@ -1,12 +1,12 @@
 #include "platform/services/JsonRemoteVariables.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/DataFile.h"
 
 namespace tv {
 
@@ -70,23 +70,34 @@ JsonRemoteVariables::JsonRemoteVariables(const std::filesystem::path& file, doub
     }
 }
 
-void JsonRemoteVariables::load(const std::filesystem::path& file) {
-    const std::string where = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        loadError_ = where + ": cannot be read";
+JsonRemoteVariables::JsonRemoteVariables(const std::string& text, const std::string& source,
+                                         std::ostream& log)
+    : log_(&log) {
+    loadText(text, source);
+    if (!loadError_.empty()) {
+        *log_ << "tarvello: remote config refused, using built-in values: " << loadError_ << '\n';
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    haveFile_ = true;
+    becomeReady();
+}
 
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        loadError_ = where + ": byte " + std::to_string(error.byte) + ": not valid JSON";
+void JsonRemoteVariables::load(const std::filesystem::path& file) {
+    std::string text, error;
+    if (!readDataFile(file, kMaxFileBytes, text, error)) {
+        loadError_ = file.string() + ": " + error;
         return;
     }
+    loadText(text, file.string());
+}
+
+void JsonRemoteVariables::loadText(const std::string& text, const std::string& where) {
+    const StrictJson parsed = parseStrictJson(text);
+    if (!parsed.ok) {
+        loadError_ = where + ": " + parsed.error;
+        return;
+    }
+    const nlohmann::json& root = parsed.value;
     if (!root.is_object()) {
         loadError_ = where + ": /: expected an object of remote variables, found " + kindOf(root);
         return;

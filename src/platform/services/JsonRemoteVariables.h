@@ -5,6 +5,7 @@
 // file that cannot be used, the service never becomes ready, so the game keeps
 // its built-in tuning; the reason is written as one line to the log.
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <map>
@@ -22,6 +23,11 @@ public:
     JsonRemoteVariables();
     JsonRemoteVariables(const std::filesystem::path& file, double readyAfterSeconds);
     JsonRemoteVariables(const std::filesystem::path& file, double readyAfterSeconds, std::ostream& log);
+    // The values of a file's text, ready at once; `source` names it in the log.
+    JsonRemoteVariables(const std::string& text, const std::string& source, std::ostream& log);
+
+    // Largest file read (docs/tuning.md).
+    static constexpr size_t kMaxFileBytes = 256 * 1024;
 
     // Counts game time towards readiness; the ready listeners run from here.
     // Negative and non-finite amounts are ignored.
@@ -40,6 +46,7 @@ private:
     using Value = std::variant<int64_t, double, bool, std::string>;
 
     void load(const std::filesystem::path& file);
+    void loadText(const std::string& text, const std::string& where);
     void becomeReady();
     // The value under key, created with the default when unknown.
     const Value& lookup(const std::string& key, Value defaultValue);

@@ -64,8 +64,18 @@ private:
 std::string formatDateTime(int64_t epochSeconds) {
     const auto t = static_cast<std::time_t>(epochSeconds);
     std::tm local{};
-    if (!localtime_r(&t, &local)) {
-        return "";
+    const bool converted = localtime_r(&t, &local) != nullptr;
+    const int year = converted ? local.tm_year + 1900 : 0;
+    if (!converted || year < 1 || year > 9999) {
+        // Held to the four-digit years: the first or the last second of them.
+        const bool late = converted ? year > 9999 : epochSeconds > 0;
+        local = std::tm{};
+        local.tm_year = (late ? 9999 : 1) - 1900;
+        local.tm_mon = late ? 11 : 0;
+        local.tm_mday = late ? 31 : 1;
+        local.tm_hour = late ? 23 : 0;
+        local.tm_min = late ? 59 : 0;
+        local.tm_sec = late ? 59 : 0;
     }
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char text[64];

@@ -8,7 +8,8 @@ namespace tv {
 
 class ManualClock final : public LocalClock {
 public:
-    explicit ManualClock(int64_t startEpochSeconds = 0) : whole_(startEpochSeconds) {}
+    // The start and every later instant are held to [kEarliestClock, kLatestClock].
+    explicit ManualClock(int64_t startEpochSeconds = 0);
 
     // Whole seconds; the fraction gathered by advance() carries over.
     int64_t now() const override { return whole_; }
@@ -20,7 +21,7 @@ public:
     void advance(double seconds);
     // Sets the clock forward or back by whole seconds, like a player changing
     // the device's clock; the fraction is kept.
-    void jump(int64_t seconds) { whole_ += seconds; }
+    void jump(int64_t seconds);
 
 private:
     // Kept apart so that long runs of small steps do not lose precision.

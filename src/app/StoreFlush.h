@@ -1,0 +1,50 @@
+#pragma once
+// The preference store as the game sees it in a run: reads and writes go
+// straight to the store on disk, and whatever a frame wrote is flushed at the
+// frame's end, in one transaction. So the switches, counters, stars and heart
+// timer that are stored when they change survive a kill from the end of
+// their frame on, and a flush the game asks for itself (the profile's save
+// when the application loses focus) joins that same transaction instead of
+// making a second one.
+
+#include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace tv {
+
+class FrameFlushedStore final : public PreferenceStore, public EngineModule {
+public:
+    explicit FrameFlushedStore(PreferenceStore& store) : store_(store) {}
+
+    void setInt(const std::string& key, int32_t value) override { store_.setInt(key, value); }
+    void setFloat(const std::string& key, float value) override { store_.setFloat(key, value); }
+    void setString(const std::string& key, const std::string& value) override {
+        store_.setString(key, value);
+    }
+    int32_t getInt(const std::string& key, int32_t fallback) const override {
+        return store_.getInt(key, fallback);
+    }
+    float getFloat(const std::string& key, float fallback) const override {
+        return store_.getFloat(key, fallback);
+    }
+    std::string getString(const std::string& key, const std::string& fallback) const override {
+        return store_.getString(key, fallback);
+    }
+    bool hasKey(const std::string& key) const override { return store_.hasKey(key); }
+    void deleteAll() override { store_.deleteAll(); }
+    // Taken at the frame's end; false only while the disk has been refusing.
+    bool flush() override { return !refused_; }
+    std::vector<std::pair<std::string, PrefValue>> entries() const override { return store_.entries(); }
+
+    // The frame's one flush, in the loop's last step, after every update and
+    // interface hook; a frame without writes makes no transaction.
+    void render(Engine& engine) override;
+
+private:
+    PreferenceStore& store_;
+    // A refusing disk is reported once, not every frame; the writes stay
+    // pending and go with the next flush that works.
+    bool refused_ = false;
+};
+
+} // namespace tv

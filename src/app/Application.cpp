@@ -262,6 +262,10 @@ void Application::startInterface() {
         else
             std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
     }
+    // Without a renderer no frame is drawn: the interface is laid out only
+    // for the taps and the dump.
+    if (!p.presentation.rendering())
+        p.ui.setDrawnFrames([] { return false; });
     if (options_.gallery) {
         p.engine.registerWorld(kGalleryWorld, [](World& world) { buildGallery(world); });
         p.presentation.showGallery(p.engine);

@@ -22,6 +22,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.enabledCalled_ = false;
     c.listed_ = false;
     components_.push_back(std::move(component));
+    lookups_.clear();
     store_->componentAdded(c);
 }
 

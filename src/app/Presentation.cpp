@@ -38,14 +38,18 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     return window_ != nullptr;
 }
 
-bool Presentation::openRenderer(const UiSystem& ui, std::string* error) {
+bool Presentation::openRenderer(UiSystem& ui, std::string* error) {
     if (!window_)
         return false;
     renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error);
     if (!renderer_)
         return false;
     renderer_->setOverlay(&ui.drawList());
-    if (!headless_) {
+    if (headless_) {
+        renderer_->setScreenshotFramesOnly(true);
+        Renderer* renderer = renderer_.get();
+        ui.setDrawnFrames([renderer] { return renderer->willDraw(); });
+    } else {
         SdlWindow* window = window_.get();
         renderer_->setPresent([window] { window->swap(); });
     }

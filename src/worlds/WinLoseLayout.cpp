@@ -36,16 +36,12 @@ class RenderOnce final : public ComponentOf<RenderOnce> {
 public:
     Ref<Camera> camera;
     void update(float) override {
-        // The first frame's render has been drawn by the time the second frame updates.
-        if (++frames_ >= 2 && camera) {
+        if (camera && camera->framesDrawn() > 0) {
             camera->setEnabled(false);
             setEnabled(false);
         }
     }
     unsigned phases() const override { return kUpdate; }
-
-private:
-    int frames_ = 0;
 };
 
 void setLayerDeep(Object& object, int layer) {

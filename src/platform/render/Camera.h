@@ -57,10 +57,18 @@ public:
     }
     glm::vec3 worldToScreenPoint(const glm::vec3& world, glm::vec2 viewSize) const;
 
+    // Frames the renderer has drawn this camera in (frames are drawn only
+    // when someone looks: not every frame of a headless run).
+    int framesDrawn() const { return framesDrawn_; }
+
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override { onDisable(); }
     unsigned phases() const override { return 0; }
+
+private:
+    friend class Renderer;
+    mutable int framesDrawn_ = 0;
 };
 
 // The world's sun: a directional light along its node's forward, with a

@@ -129,14 +129,28 @@ struct Renderer::Impl {
     std::shared_ptr<RenderTarget> frame; // own framebuffer (headless)
     GLuint boundFramebuffer = 0;
     std::vector<EffectVertex> effectVertices;
+    // The last presented frame, until the GL has finished it.
+    GLsync presented = nullptr;
 
     ~Impl() {
+        waitForPresented();
         for (auto& [key, m] : meshes)
             release(m);
         glDeleteBuffers(1, &effectVbo);
         glDeleteVertexArrays(1, &effectVao);
         glDeleteProgram(meshProgram);
         glDeleteProgram(effectProgram);
+    }
+
+    // At most one frame in flight: the GL never queues frames faster than
+    // it draws them, whatever the swap interval does.
+    void waitForPresented() {
+        if (!presented)
+            return;
+        constexpr GLuint64 kSecond = 1000000000;
+        glClientWaitSync(presented, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+        glDeleteSync(presented);
+        presented = nullptr;
     }
 
     static void release(GpuMesh& m) {
@@ -276,9 +290,14 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
 }
 
 void Renderer::render(Engine& engine) {
+    if (!willDraw())
+        return;
+    impl_->waitForPresented();
     drawFrame(engine.world(), ownSize_.x > 0 ? ownSize_ : engine.input().screenSize());
-    if (present_)
+    if (present_) {
         present_();
+        impl_->presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
 }
 
 void Renderer::drawFrame(World* world, glm::ivec2 size) {
@@ -344,6 +363,7 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
 
 void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::ivec2 size) {
     Impl& impl = *impl_;
+    ++camera.framesDrawn_;
     if (camera.clearMode != ClearMode::Nothing) {
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
         if (camera.clearMode == ClearMode::Color) {

@@ -2,7 +2,8 @@
 // The renderer module: each frame it draws the active world's cameras in
 // order of depth (cameras with a target texture first), with their mesh
 // renderers, contact shadows, trails and particles, then the interface's
-// DrawList2D on top, then saves a pending screenshot and presents.
+// DrawList2D on top, then saves a pending screenshot and presents. A new
+// frame waits until the GL has finished the last presented one.
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"
@@ -42,6 +43,11 @@ public:
     // Writes a PNG of the next rendered frame.
     void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
+    // With nobody watching (headless), only the frames that write a
+    // screenshot need drawing.
+    void setScreenshotFramesOnly(bool only) { screenshotFramesOnly_ = only; }
+    // Whether the coming render(engine) draws a frame.
+    bool willDraw() const { return !screenshotFramesOnly_ || screenshotPending(); }
     // The last screenshot's result: empty when it was written.
     const std::string& screenshotError() const { return screenshotError_; }
 
@@ -73,6 +79,7 @@ private:
     RenderStats stats_;
     glm::ivec2 ownSize_{0};
     glm::ivec2 frameSize_{0};
+    bool screenshotFramesOnly_ = false;
 };
 
 } // namespace tv

@@ -257,7 +257,7 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(p.ui, &error))
+        if (p.presentation.openRenderer(p.ui, (p.saveDir / "cache").string(), &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
             std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());

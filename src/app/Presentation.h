@@ -29,8 +29,8 @@ public:
     bool openWindow(glm::ivec2 size, bool headless, std::string* error);
     // Creates the renderer over the open window, drawing the interface's list.
     // Headless, it draws only the frames that write a screenshot, and the
-    // interface fills its list only for those.
-    bool openRenderer(UiSystem& ui, std::string* error);
+    // interface fills its list only for those. The font atlas is kept in cacheDir.
+    bool openRenderer(UiSystem& ui, const std::string& cacheDir, std::string* error);
     // The gallery's own interface replaces the game's.
     void showGallery(Engine& engine);
 

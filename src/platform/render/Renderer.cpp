@@ -231,7 +231,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error) {
+std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error,
+                                           const std::string& fontCacheDir) {
     if (!glGetString(GL_VERSION)) {
         if (error)
             *error = "no current GL context";
@@ -273,7 +274,7 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     glBindVertexArray(0);
 
     std::string fontError;
-    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError);
+    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError, fontCacheDir);
     if (!r->font_)
         std::fprintf(stderr, "warning: %s; text will not be drawn\n", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);

@@ -29,7 +29,11 @@ Presentation::~Presentation() {
 
 bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error) {
     WindowOptions options;
-    options.size = size;
+    // Headless, the renderer draws into a frame of its own: the offscreen
+    // surface only carries the context, and a frame's worth of it would be
+    // memory for nothing.
+    constexpr glm::ivec2 kContextOnly{16, 16};
+    options.size = headless ? kContextOnly : size;
     options.offscreen = headless;
     options.vsync = !headless;
     window_ = SdlWindow::open(options, error);

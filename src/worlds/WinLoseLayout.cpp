@@ -59,7 +59,8 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data) {
     fallback.icon = Icon::CarSilhouette;
     for (size_t i = 0; i < data.CarVisualControllers.size(); ++i) {
         const CarVisualController* visual = data.CarVisualControllers[i];
-        std::shared_ptr<RenderTarget> target = visual ? RenderTarget::create({512, 320}) : nullptr;
+        std::shared_ptr<RenderTarget> target =
+            visual ? RenderTarget::create({512, 320}, nullptr, RenderTarget::Depth::Borrowed) : nullptr;
         if (!target) {
             renders.push_back(fallback);
             continue;

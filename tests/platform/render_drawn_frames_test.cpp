@@ -1,16 +1,20 @@
 // A renderer that draws only the frames that write a screenshot, as headless
-// runs use it, and the cameras' count of frames drawn.
+// runs use it, the cameras' count of frames drawn, and pictures that borrow
+// the renderer's depth buffer.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 using namespace tv;
 
@@ -22,6 +26,7 @@ struct OffscreenRenderDrawnFrames : ::testing::Test {
     Engine engine;
     Camera* camera = nullptr;
     Object* box = nullptr;
+    std::vector<std::shared_ptr<RenderTarget>> pictureTargets;
 
     void SetUp() override {
         std::string error;
@@ -67,4 +72,59 @@ TEST_F(OffscreenRenderDrawnFrames, OnlyScreenshotFramesAreDrawnAndTheyShowTheLat
     EXPECT_FALSE(centre.r > 120 && centre.g < 60) << "the box is gone from the picture";
     EXPECT_FALSE(renderer->willDraw());
     std::filesystem::remove(shot);
+}
+
+// Two pictures share one lent depth buffer: each keeps its own depth order,
+// also for a camera that clears nothing, and shows up on screen side by side.
+TEST_F(OffscreenRenderDrawnFrames, PicturesThatBorrowDepthEachKeepTheirOwnDepthOrder) {
+    box->setActive(false);
+    camera->cullingMask = 0;
+    camera->clearColor = {0, 0, 0, 1};
+    struct Picture {
+        int layer;
+        glm::vec4 nearColor, farColor;
+        ClearMode clear;
+        float distance; // from the camera to the near box
+    };
+    // The second stands farther back than the first: depth left by the
+    // first picture would hide it.
+    const Picture pictures[] = {
+        {1, {1, 0, 0, 1}, {0, 1, 0, 1}, ClearMode::Color, 5.0f},
+        {2, {0, 0, 1, 1}, {1, 1, 0, 1}, ClearMode::Nothing, 8.0f},
+    };
+    DrawList2D list;
+    for (const Picture& p : pictures) {
+        auto target = RenderTarget::create({32, 32}, nullptr, RenderTarget::Depth::Borrowed);
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(target->borrowsDepth());
+        const glm::vec3 at{100.0f * p.layer, 0, 0};
+        for (const auto& [color, z, size] : {std::tuple{p.farColor, 3.0f, 4.0f}, {p.nearColor, 0.0f, 1.0f}}) {
+            Object* o = engine.world()->createObject("Box");
+            o->setLayer(p.layer);
+            o->node().setPosition(at + glm::vec3(0, 0, z));
+            o->addComponent<MeshRenderer>(MeshBuilder().box(glm::vec3(size)).buildShared(),
+                                          Material::make(color));
+        }
+        Object* eye = engine.world()->createObject("Eye");
+        eye->node().setPosition(at + glm::vec3(0, 0, -p.distance));
+        auto* c = eye->addComponent<Camera>();
+        c->cullingMask = 1u << p.layer;
+        c->clearMode = p.clear;
+        c->targetTexture = target;
+        DrawItem2D item;
+        item.kind = DrawItem2D::Kind::Texture;
+        item.texture = target->texture();
+        item.min = {80.0f * static_cast<float>(p.layer - 1), 0};
+        item.max = item.min + glm::vec2(80, 120);
+        list.add(item);
+        pictureTargets.push_back(target);
+    }
+    renderer->setOverlay(&list);
+    // The far box is drawn after the near one in no particular order: depth decides.
+    for (int frame = 0; frame < 2; ++frame) {
+        engine.runFrame(0.02);
+        const glm::u8vec4 first = renderer->readPixel({40, 60}), second = renderer->readPixel({120, 60});
+        EXPECT_TRUE(first.r > 150 && first.g < 60 && first.b < 60) << "first picture, near red box";
+        EXPECT_TRUE(second.b > 150 && second.r < 60 && second.g < 60) << "second picture, near blue box";
+    }
 }

@@ -131,9 +131,21 @@ struct Renderer::Impl {
     std::vector<EffectVertex> effectVertices;
     // The last presented frame, until the GL has finished it.
     GLsync presented = nullptr;
+    // Depth buffers lent to render targets that borrow one, by size.
+    std::vector<std::pair<glm::ivec2, GLuint>> lentDepth;
+
+    GLuint depthFor(glm::ivec2 size) {
+        for (const auto& [s, id] : lentDepth)
+            if (s == size)
+                return id;
+        lentDepth.emplace_back(size, createDepthBuffer(size));
+        return lentDepth.back().second;
+    }
 
     ~Impl() {
         waitForPresented();
+        for (const auto& [size, id] : lentDepth)
+            glDeleteRenderbuffers(1, &id);
         for (auto& [key, m] : meshes)
             release(m);
         glDeleteBuffers(1, &effectVbo);
@@ -329,6 +341,15 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         if (camera->targetTexture) {
             glBindFramebuffer(GL_FRAMEBUFFER, camera->targetTexture->framebuffer());
             target = camera->targetTexture->size();
+            if (camera->targetTexture->borrowsDepth()) {
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                          impl.depthFor(target));
+                // What the last borrower left behind is no depth of this picture.
+                if (camera->clearMode == ClearMode::Nothing) {
+                    glViewport(0, 0, target.x, target.y);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                }
+            }
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
             screenCleared = screenCleared || camera->clearMode == ClearMode::Color;
@@ -582,15 +603,16 @@ bool Renderer::saveFrame(const std::string& path, std::string* error) const {
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->boundFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom up; PNG rows top down. The picture is opaque.
-    std::vector<uint8_t> flipped(pixels.size());
+    // GL rows run bottom up; PNG rows top down, turned over in place (a
+    // second copy of a large frame is memory for nothing). The picture is opaque.
     const size_t row = static_cast<size_t>(s.x) * 4;
-    for (int y = 0; y < s.y; ++y)
-        std::copy_n(pixels.begin() + static_cast<long>(row * (s.y - 1 - y)), row,
-                    flipped.begin() + static_cast<long>(row * y));
-    for (size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
-    if (!stbi_write_png(path.c_str(), s.x, s.y, 4, flipped.data(), static_cast<int>(row))) {
+    for (int top = 0, bottom = s.y - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + static_cast<long>(row * top),
+                         pixels.begin() + static_cast<long>(row * (top + 1)),
+                         pixels.begin() + static_cast<long>(row * bottom));
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    if (!stbi_write_png(path.c_str(), s.x, s.y, 4, pixels.data(), static_cast<int>(row))) {
         if (error)
             *error = "cannot write " + path;
         return false;

@@ -86,9 +86,11 @@ BENCHMARK(BM_HeadlessLevelRun)
     ->ComputeStatistics("min", minimum)
     ->ReportAggregatesOnly(true);
 
-// Levels 0, 4 and 7 have one, two and three moves.
+// Levels 0, 4 and 7 have one, two and three moves; the second argument is
+// the trials played at once (0: one per core).
 void BM_SolveLevel(benchmark::State& state) {
-    const SolverSettings settings = settingsFor(static_cast<int>(state.range(0)));
+    SolverSettings settings = settingsFor(static_cast<int>(state.range(0)));
+    settings.jobs = static_cast<int>(state.range(1));
     size_t moves = 0;
     for (auto _ : state) {
         const SolveResult result = solveLevel(settings);
@@ -101,9 +103,7 @@ void BM_SolveLevel(benchmark::State& state) {
     state.counters["moves"] = static_cast<double>(moves);
 }
 BENCHMARK(BM_SolveLevel)
-    ->Arg(0)
-    ->Arg(4)
-    ->Arg(7)
+    ->ArgsProduct({{0, 4, 7}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

@@ -154,7 +154,8 @@ int Application::openSaveStore() {
         p.clock = std::make_unique<SystemClock>();
     }
 
-    auto opened = SqlitePreferenceStore::open(p.saveDir, *p.clock);
+    auto opened = options_.scratchStore ? SqlitePreferenceStore::openScratch()
+                                        : SqlitePreferenceStore::open(p.saveDir, *p.clock);
     if (!opened.store) {
         std::fprintf(stderr, "error: cannot open the save store in %s: %s\n", p.saveDir.c_str(),
                      opened.error.c_str());
@@ -450,6 +451,15 @@ void Application::runHeadlessFrame() {
 
 bool Application::scriptDone() const {
     return !parts_->script || parts_->script->finished() || !parts_->script->error().empty();
+}
+
+bool Application::scriptOnItsLastWait() const {
+    return parts_->script && parts_->script->onItsLastWait();
+}
+
+void Application::appendScript(std::vector<ScriptStep> steps) {
+    if (parts_->script)
+        parts_->script->append(std::move(steps));
 }
 
 std::string Application::scriptError() const {

@@ -5,11 +5,14 @@
 #include "app/Options.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tv {
 
 class Engine;
 struct ScriptParseResult;
+struct ScriptStep;
 
 class Application {
 public:
@@ -30,6 +33,10 @@ public:
     // error stops it.
     bool scriptDone() const;
     std::string scriptError() const;
+    // Every step of the script has begun and its last one, a wait, still
+    // runs; steps appended then play as if the script had held them.
+    bool scriptOnItsLastWait() const;
+    void appendScript(std::vector<ScriptStep> steps);
     Engine& engine();
 
 private:

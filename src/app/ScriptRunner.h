@@ -32,6 +32,10 @@ public:
     bool finished() const {
         return next_ >= steps_.size() && !pendingRelease_ && waitFrames_ == 0 && !waiting_;
     }
+    // Every step has begun and the last one, a wait, still runs: steps
+    // appended now play as if the script had held them all along.
+    bool onItsLastWait() const { return next_ >= steps_.size() && waiting_ && !pendingRelease_; }
+    void append(std::vector<ScriptStep> steps);
     // Set when a step could not be carried out; the run stops with it.
     const std::string& error() const { return error_; }
 

@@ -6,6 +6,7 @@ usage: bench/peak_memory.py [BINARY] [--size WxH] [--seconds S] [--runs N]
 Runs, each in a fresh save directory:
   windowed   the play world in a window (under xvfb-run when there is no
              display; scripts/install-deps.sh --bench installs it)
+  played     the same window playing level 9's winning script
   headless   the play world headless with --screenshot (offscreen renderer)
   no render  the play world headless without pictures
 and samples /proc/PID/smaps every few milliseconds. At the highest resident
@@ -73,9 +74,12 @@ def leaf_pid(pid):
                 kids = f.read().split()
         except OSError:
             return pid
-        with open(f"/proc/{pid}/comm") as f:
-            if f.read().strip().startswith("tarvello"):
-                return pid
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip().startswith("tarvello"):
+                    return pid
+        except OSError:
+            return pid
         if not kids:
             return pid
         pid = int(kids[-1])
@@ -104,18 +108,28 @@ def main():
     p.add_argument("--size", default="1080x1920")
     p.add_argument("--seconds", type=float, default=5.0)
     p.add_argument("--runs", type=int, default=3)
-    p.add_argument("--only", choices=["windowed", "headless", "norender"])
+    p.add_argument("--only", choices=["windowed", "played", "headless", "norender"])
     a = p.parse_args()
     binary = os.path.abspath(a.binary)
     base = [binary, "--world", "2", "--size", a.size, "--clock", "1700000000", "--seconds", str(a.seconds)]
+    work = tempfile.mkdtemp(prefix="tarvello-mem-script-")
+    script = os.path.join(work, "level9.json")
+    subprocess.run([binary, "solve", "--level", "9", "--write-script", script], check=True,
+                   stdout=subprocess.DEVNULL)
+    played = [binary, "--world", "2", "--level", "9", "--size", a.size, "--clock", "1700000000",
+              "--script", script, "--seconds", "1"]
     cases = {}
     if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
-        cases["windowed"] = lambda save: base + ["--save-dir", save]
+        window = []
     elif shutil.which("xvfb-run"):
         w, h = a.size.split("x")
-        cases["windowed"] = lambda save: ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24"] + base + ["--save-dir", save]
+        window = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24"]
     else:
+        window = None
         print("windowed: skipped (no display and no xvfb-run; scripts/install-deps.sh --bench)")
+    if window is not None:
+        cases["windowed"] = lambda save: window + base + ["--save-dir", save]
+        cases["played"] = lambda save: window + played + ["--save-dir", save]
     cases["headless"] = lambda save: base + ["--headless", "--save-dir", save, "--screenshot",
                                              os.path.join(save, "shot.png")]
     cases["norender"] = lambda save: base + ["--headless", "--save-dir", save]
@@ -129,10 +143,11 @@ def main():
             shutil.rmtree(save, ignore_errors=True)
         totals = [t for t, _ in peaks]
         lo, med = min(totals), statistics.median(totals)
-        print(f"{name:9s} {a.size}: peak RSS min {lo / 1024:6.1f} MB  median {med / 1024:6.1f} MB  ({a.runs} runs)")
+        print(f"{name:9s} {a.size}: peak RSS min {lo / 1024:6.1f} MiB  median {med / 1024:6.1f} MiB  ({a.runs} runs)")
         at = min(peaks, key=lambda x: abs(x[0] - med))[1]
         for key in sorted(at, key=lambda k: -at[k]):
-            print(f"    {key:30s} {at[key] / 1024:6.1f} MB")
+            print(f"    {key:30s} {at[key] / 1024:6.1f} MiB")
+    shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -80,6 +80,7 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data) {
         // Transparent around the car, so a dark tint leaves a clean silhouette.
         camera->clearColor = {0.0f, 0.0f, 0.0f, 0.0f};
         camera->targetTexture = target;
+        camera->onlyWhenShown = true;
         eye->addComponent<RenderOnce>()->camera = camera;
         Sprite picture;
         picture.texture = target->texture();

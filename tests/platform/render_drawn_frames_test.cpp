@@ -128,3 +128,36 @@ TEST_F(OffscreenRenderDrawnFrames, PicturesThatBorrowDepthEachKeepTheirOwnDepthO
         EXPECT_TRUE(second.b > 150 && second.r < 60 && second.g < 60) << "second picture, near blue box";
     }
 }
+
+// A picture's camera that draws only while the interface shows the picture.
+TEST_F(OffscreenRenderDrawnFrames, PictureCamerasThatWaitForTheirPictureDrawOnlyWhenItIsShown) {
+    auto target = RenderTarget::create({32, 32}, nullptr, RenderTarget::Depth::Borrowed);
+    ASSERT_TRUE(target);
+    Object* eye = engine.world()->createObject("Eye");
+    eye->node().setPosition({0, 0, -5});
+    auto* picture = eye->addComponent<Camera>();
+    picture->targetTexture = target;
+    picture->onlyWhenShown = true;
+    DrawList2D list;
+    renderer->setOverlay(&list);
+    for (int i = 0; i < 3; ++i)
+        engine.runFrame(0.02);
+    EXPECT_EQ(picture->framesDrawn(), 0) << "nothing shows its picture";
+    EXPECT_EQ(camera->framesDrawn(), 3) << "the screen's camera draws as ever";
+
+    DrawItem2D item;
+    item.kind = DrawItem2D::Kind::Texture;
+    item.texture = target->texture();
+    item.min = {0, 0};
+    item.max = {80, 60};
+    list.add(item);
+    engine.runFrame(0.02);
+    EXPECT_EQ(picture->framesDrawn(), 1);
+    const glm::u8vec4 shown = renderer->readPixel({40, 30});
+    EXPECT_TRUE(shown.r > 150 && shown.g < 60)
+        << "the box, drawn into the picture in the frame that shows it";
+    picture->onlyWhenShown = false;
+    list.clear();
+    engine.runFrame(0.02);
+    EXPECT_EQ(picture->framesDrawn(), 2) << "without the flag it draws every frame";
+}

@@ -322,11 +322,20 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     frameSize_ = size = glm::max(size, glm::ivec2(1));
     const GLuint mainFramebuffer = impl.frame ? impl.frame->framebuffer() : 0;
 
+    std::vector<unsigned> shown;
+    if (overlay_)
+        for (const DrawItem2D& item : overlay_->items())
+            if (item.kind == DrawItem2D::Kind::Texture)
+                shown.push_back(item.texture);
+    const auto inSight = [&shown](const Camera& c) {
+        return !c.onlyWhenShown || !c.targetTexture ||
+               std::find(shown.begin(), shown.end(), c.targetTexture->texture()) != shown.end();
+    };
     std::vector<const Camera*> cameras;
     const RenderScene* scene = world ? world->findSystem<RenderScene>() : nullptr;
     if (scene)
         for (const Camera* c : scene->cameras)
-            if (c->isActiveAndEnabled())
+            if (c->isActiveAndEnabled() && inSight(*c))
                 cameras.push_back(c);
     // Texture cameras first (their pictures appear in this frame), then by depth.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+# usage: scripts/install-deps.sh [--bench]
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -9,6 +10,11 @@ packages=(
   fonts-dejavu-core libnotify-dev clang-tidy-16 clang-format
   clang libclang-rt-14-dev
 )
+# With --bench, also what the benchmark scripts use (a virtual display for
+# bench/peak_memory.py's windowed run); the build and the tests never need it.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(xvfb xauth)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -158,7 +158,8 @@ int Application::openSaveStore() {
         p.clock = std::make_unique<SystemClock>();
     }
 
-    auto opened = SqlitePreferenceStore::open(p.saveDir, *p.clock);
+    auto opened = options_.scratchStore ? SqlitePreferenceStore::openScratch()
+                                        : SqlitePreferenceStore::open(p.saveDir, *p.clock);
     if (!opened.store) {
         std::fprintf(stderr, "error: cannot open the save store in %s: %s\n", p.saveDir.c_str(),
                      opened.error.c_str());
@@ -269,11 +270,15 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(p.ui, &error))
+        if (p.presentation.openRenderer(p.ui, (p.saveDir / "cache").string(), &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
             std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
     }
+    // Without a renderer no frame is drawn: the interface is laid out only
+    // for the taps and the dump.
+    if (!p.presentation.rendering())
+        p.ui.setDrawnFrames([] { return false; });
     if (options_.gallery) {
         p.engine.registerWorld(kGalleryWorld, [](World& world) { buildGallery(world); });
         p.presentation.showGallery(p.engine);
@@ -475,13 +480,17 @@ bool Application::scriptDone() const {
     return !parts_->script || parts_->script->finished() || !parts_->script->error().empty();
 }
 
-std::string Application::scriptError() const {
-    return parts_->script ? parts_->script->error() : std::string();
+bool Application::scriptOnItsLastWait() const {
+    return parts_->script && parts_->script->onItsLastWait();
 }
 
-void Application::appendScriptSteps(const std::vector<ScriptStep>& steps) {
+void Application::appendScript(std::vector<ScriptStep> steps) {
     if (parts_->script)
-        parts_->script->append(steps);
+        parts_->script->append(std::move(steps));
+}
+
+std::string Application::scriptError() const {
+    return parts_->script ? parts_->script->error() : std::string();
 }
 
 WorldProjection Application::interfaceProjection() const {

@@ -6,6 +6,7 @@
 #include "platform/ui/UiTree.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tv {
@@ -33,10 +34,13 @@ public:
     // error stops it.
     bool scriptDone() const;
     std::string scriptError() const;
-    // Steps run after the script's own (it must have been given, "[]" will do).
-    void appendScriptSteps(const std::vector<ScriptStep>& steps);
     // Where the interface draws world-anchored objects, as taps find them.
     WorldProjection interfaceProjection() const;
+    // Every step of the script has begun and its last one, a wait, still
+    // runs; steps appended then play as if the script had held them.
+    bool scriptOnItsLastWait() const;
+    // Steps run after the script's own (a script must have been given; "[]" will do).
+    void appendScript(std::vector<ScriptStep> steps);
     Engine& engine();
 
 private:

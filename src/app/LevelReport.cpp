@@ -383,6 +383,8 @@ int runLevelsCheckCommand(const SolverSettings& settings, const LevelsCheckOptio
         for (size_t i = 0; i < chosen.size(); ++i) {
             SolverSettings one = settings;
             one.level = chosen[i];
+            // Levels are what runs side by side here: one trial at a time each.
+            one.jobs = 1;
             reports[i] = checkLevel(one, levels[static_cast<size_t>(chosen[i])]);
         }
     } else {

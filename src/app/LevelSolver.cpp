@@ -1,6 +1,7 @@
 #include "app/LevelSolver.h"
 
 #include "app/Application.h"
+#include "app/Script.h"
 #include "common/Vocabulary.h"
 #include "levels/GameData.h"
 #include "platform/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "worlds/Worlds.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tv {
 
@@ -86,6 +92,24 @@ public:
         }
     }
 
+    // What one trial saw, to hand from the trial's process to the solver's.
+    nlohmann::json toJson() const {
+        nlohmann::json hazards = nlohmann::json::object();
+        for (const auto& [name, cells] : hazardCells_)
+            hazards[name] = cells;
+        return {{"cars", carCells_}, {"hazards", hazards}};
+    }
+    void merge(const nlohmann::json& seen) {
+        for (const Cell& c : seen.value("cars", std::vector<Cell>()))
+            carCells_.insert(c);
+        const nlohmann::json hazards = seen.value("hazards", nlohmann::json::object());
+        for (const auto& [name, cells] : hazards.items()) {
+            std::set<Cell>& known = hazardCells_[name];
+            for (const Cell& c : cells.get<std::vector<Cell>>())
+                known.insert(c);
+        }
+    }
+
     std::vector<std::string> idle() const {
         std::vector<std::string> out;
         for (const auto& [name, cells] : hazardCells_)
@@ -129,16 +153,6 @@ nlohmann::json moveSteps(int drag, int width, int height) {
         steps.push_back({{"drag", {x + drag * i / kDragSteps, y}}});
     steps.push_back({{"release", {x + drag, y}}});
     return steps;
-}
-
-// The moves played before, then the tried move up to its release.
-nlohmann::json trialScript(const std::vector<Choice>& before, Choice tried, int width, int height) {
-    nlohmann::json script = solutionScript(dragsOf(before), waitsOf(before), width, height);
-    if (tried.wait > 0.0)
-        script.push_back({{"wait", tried.wait}});
-    for (auto& step : moveSteps(tried.drag, width, height))
-        script.push_back(step);
-    return script;
 }
 
 // The solver's scratch files go; one that cannot be removed is left behind.
@@ -186,30 +200,147 @@ PlayState playState(const Engine& engine) {
     return state;
 }
 
+std::vector<ScriptStep> stepsOf(const nlohmann::json& script) {
+    return parseScript(script.dump()).steps;
+}
+
+// Everything a child process writes down its pipe, read to the end.
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            return text;
+    }
+}
+
+void writeAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (errno != EINTR)
+            return;
+    }
+}
+
+// A forked copy of this process runs work and sends back its JSON answer.
+class Forked {
+public:
+    // False when no process could be started.
+    template <class Work> bool start(Work&& work) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        // Nothing buffered may be written twice.
+        std::fflush(nullptr);
+        std::cout.flush();
+        pid_ = ::fork();
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return false;
+        }
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            writeAll(fds[1], work().dump());
+            ::close(fds[1]);
+            // The copy's state is the solver's: nothing of it is torn down or flushed.
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        fd_ = fds[0];
+        return true;
+    }
+    // The answer; null when the process ended without one.
+    nlohmann::json finish() {
+        const std::string text = readAll(fd_);
+        ::close(fd_);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+        return answer.is_discarded() || !WIFEXITED(status) ? nlohmann::json() : answer;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
+
+int jobsFor(const SolverSettings& settings) {
+    if (settings.jobs > 0)
+        return settings.jobs;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Trials of a level. One run of the game is kept at the start of the move
+// being tried (the chosen moves played, the last wait begun); each trial is a
+// forked copy of it that plays only the tried move, so a move costs its own
+// frames and not those of every move before it. The runs keep their store in
+// memory: they are thrown away.
 class Trials {
 public:
     Trials(const SolverSettings& settings, fs::path work) : settings_(settings), work_(std::move(work)) {}
 
-    // Plays the moves before, then the tried move `before.size()`.
-    Outcome run(const std::vector<Choice>& before, Choice tried, std::string* error) {
-        const fs::path dir = work_ / ("trial" + std::to_string(count_++));
-        Outcome outcome = Outcome::Failed;
-        if (auto app = playScript(dir, trialScript(before, tried, settings_.width, settings_.height), error))
-            outcome = outcomeOf(*app, static_cast<int32_t>(before.size()), error);
-        removeQuietly(dir);
-        return outcome;
+    // Plays the moves before, then each tried move `before.size()`, several
+    // at once; the outcomes come back in the order tried.
+    std::vector<Outcome> run(const std::vector<Choice>& before, const std::vector<Choice>& tried,
+                             std::vector<std::string>* errors) {
+        errors->assign(tried.size(), std::string());
+        std::vector<Outcome> outcomes(tried.size(), Outcome::Failed);
+        std::string error;
+        if (!reachStart(before, &error)) {
+            errors->assign(tried.size(), error);
+            return outcomes;
+        }
+        const auto move = static_cast<int32_t>(before.size());
+        const size_t jobs = static_cast<size_t>(jobsFor(settings_));
+        for (size_t first = 0; first < tried.size(); first += jobs) {
+            const size_t last = std::min(tried.size(), first + jobs);
+            std::vector<Forked> running(last - first);
+            for (size_t i = first; i < last; ++i) {
+                const Choice choice = tried[i];
+                if (!running[i - first].start([this, choice, move] { return playTrial(choice, move); }))
+                    (*errors)[i] = "cannot start a trial";
+            }
+            for (size_t i = first; i < last; ++i) {
+                if (!(*errors)[i].empty())
+                    continue;
+                const nlohmann::json answer = running[i - first].finish();
+                if (!answer.is_object()) {
+                    (*errors)[i] = "a trial stopped before it had an outcome";
+                    continue;
+                }
+                outcomes[i] =
+                    static_cast<Outcome>(answer.value("outcome", static_cast<int>(Outcome::Failed)));
+                (*errors)[i] = answer.value("error", "");
+                reach_.merge(answer.value("reach", nlohmann::json::object()));
+            }
+        }
+        return outcomes;
     }
 
-    // Plays a whole script and tells whether the level was won; `game`, when
-    // given, takes the play dump's game section at the script's end.
+    // Plays a whole script in a fresh run and tells whether the level was
+    // won; `game`, when given, takes the play dump's game section at the
+    // script's end.
     bool wins(const nlohmann::json& script, std::string* error, nlohmann::json* game = nullptr) {
         const fs::path dir = work_ / ("check" + std::to_string(count_++));
         bool won = false;
-        if (auto app = playScript(dir, script, error)) {
-            const PlayState state = playState(app->engine());
-            won = state.known && state.WinBool && !state.Lose;
-            if (game)
-                *game = app->engine().stateDump().section("game");
+        if (auto app = startRun(dir, script, error)) {
+            while (!app->scriptDone())
+                app->runHeadlessFrame();
+            if (!app->scriptError().empty()) {
+                *error = app->scriptError();
+            } else {
+                const PlayState state = playState(app->engine());
+                won = state.known && state.WinBool && !state.Lose;
+                if (game)
+                    *game = app->engine().stateDump().section("game");
+            }
         }
         removeQuietly(dir);
         return won;
@@ -231,30 +362,91 @@ private:
         o.script = scriptFile.string();
         // The trial's save directory goes with it.
         o.flushEachFrame = false;
+        o.scratchStore = true;
         return o;
     }
 
-    // A fresh run of the program that has played the script to its end; null,
-    // with the reason, when the game did not start or a step failed.
-    std::unique_ptr<Application> playScript(const fs::path& dir, const nlohmann::json& script,
-                                            std::string* error) {
+    // A fresh run of the program with the script; null, with the reason,
+    // when the game did not start.
+    std::unique_ptr<Application> startRun(const fs::path& dir, const nlohmann::json& script,
+                                          std::string* error) {
         const fs::path scriptFile = dir / "script.json";
         if (!writeScript(scriptFile, script, error))
             return nullptr;
-        // A fresh program run in a fresh save directory.
         resetGameForNewRun();
         auto app = std::make_unique<Application>(options(dir, scriptFile));
         if (app->startHeadless() != 0) {
             *error = "the game did not start";
             return nullptr;
         }
-        while (!app->scriptDone())
-            app->runHeadlessFrame();
-        if (!app->scriptError().empty()) {
-            *error = app->scriptError();
-            return nullptr;
-        }
         return app;
+    }
+
+    // Plays until every step has begun and only the last wait runs.
+    bool playToLastWait(Application& app, std::string* error) {
+        while (!app.scriptOnItsLastWait() && !app.scriptDone())
+            app.runHeadlessFrame();
+        if (!app.scriptError().empty()) {
+            *error = app.scriptError();
+            return false;
+        }
+        if (!app.scriptOnItsLastWait()) {
+            *error = "the script ended before the move";
+            return false;
+        }
+        return true;
+    }
+
+    // The kept run at the start of move `before.size()`, played on from the
+    // one kept for an earlier move when it can be.
+    bool reachStart(const std::vector<Choice>& before, std::string* error) {
+        const bool extends =
+            start_ && played_.size() <= before.size() &&
+            std::equal(played_.begin(), played_.end(), before.begin(),
+                       [](Choice a, Choice b) { return a.wait == b.wait && a.drag == b.drag; });
+        if (!extends) {
+            start_.reset();
+            played_.clear();
+            start_ = startRun(work_ / "start", solutionScript({}, settings_.width, settings_.height), error);
+            if (!start_ || !playToLastWait(*start_, error)) {
+                start_.reset();
+                return false;
+            }
+        }
+        for (size_t i = played_.size(); i < before.size(); ++i) {
+            nlohmann::json steps =
+                solutionScript({before[i].drag}, {before[i].wait}, settings_.width, settings_.height);
+            steps.erase(steps.begin()); // the start's wait, already played
+            start_->appendScript(stepsOf(steps));
+            played_.push_back(before[i]);
+            if (!playToLastWait(*start_, error)) {
+                start_.reset();
+                played_.clear();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // In the forked copy of the kept run: the tried move and what became of it.
+    nlohmann::json playTrial(Choice tried, int32_t move) {
+        nlohmann::json steps = nlohmann::json::array();
+        if (tried.wait > 0.0)
+            steps.push_back({{"wait", tried.wait}});
+        for (auto& step : moveSteps(tried.drag, settings_.width, settings_.height))
+            steps.push_back(step);
+        Application& app = *start_;
+        app.appendScript(stepsOf(steps));
+        reach_ = Reach();
+        std::string error;
+        while (!app.scriptDone())
+            app.runHeadlessFrame();
+        Outcome outcome = Outcome::Failed;
+        if (!app.scriptError().empty())
+            error = app.scriptError();
+        else
+            outcome = outcomeOf(app, move, &error);
+        return {{"outcome", static_cast<int>(outcome)}, {"error", error}, {"reach", reach_.toJson()}};
     }
 
     // What became of the car of `move`, launched by the script's last release.
@@ -286,6 +478,8 @@ private:
     fs::path work_;
     int count_ = 0;
     Reach reach_;
+    std::unique_ptr<Application> start_;
+    std::vector<Choice> played_;
 };
 
 std::vector<DragRange> rangesOf(const std::vector<std::pair<int, bool>>& sweep, int step) {
@@ -404,18 +598,22 @@ SolveResult solveLevel(const SolverSettings& settings) {
         // the press, until some wait leaves a fair range of drags (or keep the
         // widest range any wait left).
         for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += std::max(settings.waitStep, 0.01)) {
+            std::vector<Choice> tried;
+            for (int drag = -reach; drag <= reach; drag += step)
+                tried.push_back({wait, drag});
+            std::vector<std::string> errors;
+            const std::vector<Outcome> outcomes = trials.run(chosen, tried, &errors);
             std::vector<std::pair<int, bool>> sweep;
-            for (int drag = -reach; drag <= reach; drag += step) {
-                std::string error;
-                const Outcome outcome = trials.run(chosen, {wait, drag}, &error);
+            for (size_t i = 0; i < tried.size(); ++i) {
+                const Outcome outcome = outcomes[i];
                 if (outcome == Outcome::Failed || outcome == Outcome::NotReady) {
                     result.error = outcome == Outcome::NotReady ? "the car of move " + std::to_string(move) +
                                                                       " was not ready for the press"
-                                                                : error;
+                                                                : errors[i];
                     removeQuietly(work);
                     return result;
                 }
-                sweep.emplace_back(drag, outcome == Outcome::Parked);
+                sweep.emplace_back(tried[i].drag, outcome == Outcome::Parked);
             }
             const std::vector<DragRange> ranges = rangesOf(sweep, step);
             if (widthOf(ranges) > widthOf(solved.dragRanges)) {

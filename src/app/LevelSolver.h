@@ -3,10 +3,12 @@
 // (horizontal pointer travel in pixels, pressed at the screen centre) to find
 // the drags that park the car without a crash. When no drag parks it, moving
 // hazards may be in the way at that moment: the solver then waits longer
-// before the press, half a second more at a time. Every trial is a fresh run of
-// the game from the play world's start with the same seed, fed by the same
-// script runner a player's test script uses, so the script it prints wins the
-// level when run with `tarvello --headless --world 2 --level N --seed S`.
+// before the press, half a second more at a time. Every trial plays the game
+// from the play world's start with the same seed, fed by the same script
+// runner a player's test script uses, so the script it prints wins the level
+// when run with `tarvello --headless --world 2 --level N --seed S`. The run up
+// to the tried move is played once per move and copied (forked) for each
+// trial, so trials run side by side and a move costs only its own frames.
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,8 @@ struct SolverSettings {
     // The waits before a press tried when no drag parks the car at once.
     double waitStep = 0.5;
     double maxWait = 6.0;
+    // Trials played at once, each in a process of its own; 0: one per core.
+    int jobs = 0;
 };
 
 struct DragRange {

@@ -503,7 +503,7 @@ int runMonkeyCommand(const MonkeySettings& s) {
                 const std::vector<ScriptStep> steps = nextSteps(app, dice, s, loaderStarted, saved);
                 for (const ScriptStep& step : steps)
                     played.push_back(stepJson(step));
-                app.appendScriptSteps(steps);
+                app.appendScript(steps);
             }
             app.runHeadlessFrame();
             if (engine.frameCount() % kCheckEvery == 0)

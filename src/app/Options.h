@@ -31,6 +31,8 @@ struct AppOptions {
     // Sets the stored level number before the start (a developer aid: it
     // changes the progress kept in the save directory).
     std::optional<int> level;
+    // The store lives in memory only, for runs that are thrown away.
+    bool scratchStore = false;
     // What the ads do: available, watch, close, none or fail.
     std::string ads = "available";
     // A tool's own world, started in place of the game's (levels render).

@@ -29,7 +29,11 @@ Presentation::~Presentation() {
 
 bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error) {
     WindowOptions options;
-    options.size = size;
+    // Headless, the renderer draws into a frame of its own: the offscreen
+    // surface only carries the context, and a frame's worth of it would be
+    // memory for nothing.
+    constexpr glm::ivec2 kContextOnly{16, 16};
+    options.size = headless ? kContextOnly : size;
     options.offscreen = headless;
     options.vsync = !headless;
     window_ = SdlWindow::open(options, error);
@@ -38,14 +42,18 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     return window_ != nullptr;
 }
 
-bool Presentation::openRenderer(const UiSystem& ui, std::string* error) {
+bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, std::string* error) {
     if (!window_)
         return false;
-    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error);
+    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, cacheDir);
     if (!renderer_)
         return false;
     renderer_->setOverlay(&ui.drawList());
-    if (!headless_) {
+    if (headless_) {
+        renderer_->setScreenshotFramesOnly(true);
+        Renderer* renderer = renderer_.get();
+        ui.setDrawnFrames([renderer] { return renderer->willDraw(); });
+    } else {
         SdlWindow* window = window_.get();
         renderer_->setPresent([window] { window->swap(); });
     }

@@ -28,7 +28,9 @@ public:
     // module must join the loop before the interface reads input.
     bool openWindow(glm::ivec2 size, bool headless, std::string* error);
     // Creates the renderer over the open window, drawing the interface's list.
-    bool openRenderer(const UiSystem& ui, std::string* error);
+    // Headless, it draws only the frames that write a screenshot, and the
+    // interface fills its list only for those. The font atlas is kept in cacheDir.
+    bool openRenderer(UiSystem& ui, const std::string& cacheDir, std::string* error);
     // The gallery's own interface replaces the game's.
     void showGallery(Engine& engine);
 

@@ -13,6 +13,10 @@ constexpr double kTimeRounding = 1e-7;
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks)
     : steps_(std::move(steps)), hooks_(std::move(hooks)) {}
 
+void ScriptRunner::append(std::vector<ScriptStep> steps) {
+    steps_.insert(steps_.end(), std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+}
+
 void ScriptRunner::beginFrame(Engine& engine) {
     if (!error_.empty())
         return;

@@ -30,14 +30,15 @@ public:
     ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks);
 
     void beginFrame(Engine& engine) override;
-    // More steps after the last one, as if the script had named them (a tool
-    // that picks each step from what the game shows).
-    void append(const std::vector<ScriptStep>& steps) {
-        steps_.insert(steps_.end(), steps.begin(), steps.end());
-    }
     bool finished() const {
         return next_ >= steps_.size() && !pendingRelease_ && waitFrames_ == 0 && !waiting_;
     }
+    // Every step has begun and the last one, a wait, still runs: steps
+    // appended now play as if the script had held them all along.
+    bool onItsLastWait() const { return next_ >= steps_.size() && waiting_ && !pendingRelease_; }
+    // More steps after the last one, as if the script had named them (a tool
+    // that picks each step from what the game shows).
+    void append(std::vector<ScriptStep> steps);
     // Set when a step could not be carried out; the run stops with it.
     const std::string& error() const { return error_; }
     // A step whose outcome is known only later (a screenshot, written when

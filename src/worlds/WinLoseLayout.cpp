@@ -36,16 +36,12 @@ class RenderOnce final : public ComponentOf<RenderOnce> {
 public:
     Ref<Camera> camera;
     void update(float) override {
-        // The first frame's render has been drawn by the time the second frame updates.
-        if (++frames_ >= 2 && camera) {
+        if (camera && camera->framesDrawn() > 0) {
             camera->setEnabled(false);
             setEnabled(false);
         }
     }
     unsigned phases() const override { return kUpdate; }
-
-private:
-    int frames_ = 0;
 };
 
 void setLayerDeep(Object& object, int layer) {
@@ -63,7 +59,8 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data) {
     fallback.icon = Icon::CarSilhouette;
     for (size_t i = 0; i < data.CarVisualControllers.size(); ++i) {
         const CarVisualController* visual = data.CarVisualControllers[i];
-        std::shared_ptr<RenderTarget> target = visual ? RenderTarget::create({512, 320}) : nullptr;
+        std::shared_ptr<RenderTarget> target =
+            visual ? RenderTarget::create({512, 320}, nullptr, RenderTarget::Depth::Borrowed) : nullptr;
         if (!target) {
             renders.push_back(fallback);
             continue;
@@ -83,6 +80,7 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data) {
         // Transparent around the car, so a dark tint leaves a clean silhouette.
         camera->clearColor = {0.0f, 0.0f, 0.0f, 0.0f};
         camera->targetTexture = target;
+        camera->onlyWhenShown = true;
         eye->addComponent<RenderOnce>()->camera = camera;
         Sprite picture;
         picture.texture = target->texture();

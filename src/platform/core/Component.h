@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,11 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    // The world's bookkeeping: creation rank, the step order read when it
+    // was last sorted, and whether it is in the world's phase lists.
+    uint64_t creation_ = 0;
+    int sortedOrder_ = 0;
+    bool listed_ = false;
 };
 
 // Gives a component its clone() through its copy constructor.

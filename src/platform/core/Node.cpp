@@ -80,14 +80,37 @@ void Node::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-const glm::mat4& Node::localToWorld() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
-        dirty_ = false;
+void Node::refresh() const {
+    if (!dirty_)
+        return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->refresh();
+        world_ = parent_->world_ * local;
+        rotation_ = glm::normalize(parent_->rotation_ * localRotation_);
+        scale_ = parent_->scale_ * localScale_;
+    } else {
+        world_ = local;
+        rotation_ = localRotation_;
+        scale_ = localScale_;
     }
+    dirty_ = false;
+    inverseDirty_ = true;
+}
+
+const glm::mat4& Node::localToWorld() const {
+    refresh();
     return world_;
+}
+
+const glm::mat4& Node::worldToLocal() const {
+    refresh();
+    if (inverseDirty_) {
+        inverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return inverse_;
 }
 
 glm::vec3 Node::position() const {
@@ -95,11 +118,13 @@ glm::vec3 Node::position() const {
 }
 
 glm::quat Node::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    refresh();
+    return rotation_;
 }
 
 glm::vec3 Node::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    refresh();
+    return scale_;
 }
 
 void Node::setPosition(const glm::vec3& p) {

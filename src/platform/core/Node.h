@@ -52,7 +52,7 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
     const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const glm::mat4& worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -80,6 +80,8 @@ private:
     void markDirty();
     void forceDirty();
     void detachFromParent();
+    // Brings the cached world placement up to date with the parents'.
+    void refresh() const;
 
     Object* object_;
     Node* parent_ = nullptr;
@@ -87,8 +89,14 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // World placement, derived on demand and kept until this node or a
+    // parent moves; the inverse only once asked for.
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 scale_{1.0f};
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
 };
 
 } // namespace tv

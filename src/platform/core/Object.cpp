@@ -20,7 +20,9 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.created_ = false;
     c.started_ = false;
     c.enabledCalled_ = false;
+    c.listed_ = false;
     components_.push_back(std::move(component));
+    lookups_.clear();
     store_->componentAdded(c);
 }
 

@@ -15,6 +15,11 @@ class Component;
 class World;
 class ObjectStore;
 
+namespace detail {
+// One address per type, the key of the lookups an object remembers.
+template <class T> inline constexpr char componentKey = 0;
+} // namespace detail
+
 class Object : public Lifetime {
 public:
     Object(ObjectStore* store, std::string name);
@@ -52,11 +57,19 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // The first component that is a T. The answer is remembered until a
+    // component is added, so asking again costs no casts.
     template <class T> T* getComponent() const {
+        const void* key = &detail::componentKey<T>;
+        for (const Lookup& l : lookups_)
+            if (l.key == key)
+                return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get())))
+                break;
+        lookups_.push_back({key, found});
+        return found;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -122,6 +135,11 @@ private:
     bool destroyPending_ = false;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const void* key;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
 };
 
 } // namespace tv

@@ -33,8 +33,8 @@ World::~World() {
 void World::objectAdded(Object&) {}
 
 void World::componentAdded(Component& c) {
+    c.creation_ = created_++;
     components_.push_back(&c);
-    runOrderStale_ = true;
     if (quiet_ == 0 && c.object().activeInHierarchy()) {
         c.created_ = true;
         c.onCreate();
@@ -52,13 +52,38 @@ void World::componentBecameActive(Component& c) {
         c.onEnable();
         if (!c.started_)
             pendingStart_.push_back(&c);
+        else
+            listRunnable(c);
     }
 }
 
 void World::componentBecameInactive(Component& c) {
+    if (c.listed_)
+        sweepNeeded_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.onDisable();
+    }
+}
+
+// Sorted in at once, also into the phase being run: behind the running
+// position it waits for the next phase, ahead of it it runs in this one,
+// just as if it had been listed all along.
+void World::listRunnable(Component& c) {
+    const unsigned phases = c.phases();
+    if (c.listed_ || phases == 0)
+        return;
+    c.listed_ = true;
+    c.sortedOrder_ = c.stepOrder();
+    for (int list = 0; list < kPhaseLists; ++list) {
+        if (!(phases & (1u << list)))
+            continue;
+        std::vector<Component*>& entries = phaseLists_[list];
+        const auto at = std::upper_bound(entries.begin(), entries.end(), &c, runsBefore);
+        const size_t index = static_cast<size_t>(at - entries.begin());
+        entries.insert(at, &c);
+        if (list == runningList_ && index <= runningAt_)
+            ++runningAt_;
     }
 }
 
@@ -179,8 +204,9 @@ void World::finishFrame() {
         for (Component*& c : components_)
             if (c && c->object().destroyPending_)
                 c = nullptr;
-        // Dropping entries keeps the run order sorted.
-        std::erase_if(runOrder_, [](Component* c) { return c->object().destroyPending_; });
+        // Dropping entries keeps the phase lists sorted.
+        for (std::vector<Component*>& entries : phaseLists_)
+            std::erase_if(entries, [](Component* c) { return c->object().destroyPending_; });
         std::erase_if(pendingStart_, [](Component* c) { return c->object().destroyPending_; });
         std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyPending_; });
         compactNeeded_ = true;
@@ -204,56 +230,78 @@ void World::runStarts() {
         if (c->isActiveAndEnabled()) {
             c->started_ = true;
             c->onStart();
+            listRunnable(*c);
         } else {
             pendingStart_.push_back(c);
         }
     }
 }
 
-void World::refreshRunOrder() {
+bool World::runsBefore(const Component* a, const Component* b) {
+    return a->sortedOrder_ < b->sortedOrder_ ||
+           (a->sortedOrder_ == b->sortedOrder_ && a->creation_ < b->creation_);
+}
+
+namespace {
+
+bool runnable(const Component* c) {
+    return c->isActiveAndEnabled() && c->started();
+}
+
+} // namespace
+
+// Between phases only: drops the components that stopped and, when a step
+// order changed, reads every listed one's order again and sorts anew.
+void World::refreshPhaseLists() {
+    if (sweepNeeded_) {
+        sweepNeeded_ = false;
+        for (std::vector<Component*>& entries : phaseLists_)
+            std::erase_if(entries, [](Component* c) {
+                if (runnable(c))
+                    return false;
+                c->listed_ = false;
+                return true;
+            });
+    }
     if (!runOrderStale_)
         return;
     runOrderStale_ = false;
-    // Orders are read once per sort; components_ is in creation order, so a
-    // stable sort keeps ties that way.
-    std::vector<std::pair<int, Component*>> keyed;
-    keyed.reserve(components_.size());
     for (Component* c : components_)
-        if (c)
-            keyed.emplace_back(c->stepOrder(), c);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    runOrder_.clear();
-    for (const auto& k : keyed)
-        runOrder_.push_back(k.second);
+        if (c && c->listed_)
+            c->sortedOrder_ = c->stepOrder();
+    for (std::vector<Component*>& entries : phaseLists_)
+        std::sort(entries.begin(), entries.end(), runsBefore);
 }
 
-// Runs one hook over the run order as it stood when the phase began: the
-// list is only re-sorted between phases, so nothing is skipped or revisited.
-template <class Fn> void World::forEachRunnable(unsigned phase, Fn&& fn) {
-    refreshRunOrder();
-    const size_t count = runOrder_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = runOrder_[i];
-        if ((c->phases() & phase) && c->isActiveAndEnabled() && c->started())
+// Runs one hook over a phase list. Nothing leaves the list during the phase
+// and what joins is sorted in around the running position, so nothing is
+// skipped or revisited.
+template <class Fn> void World::forEachRunnable(int list, Fn&& fn) {
+    refreshPhaseLists();
+    const std::vector<Component*>& entries = phaseLists_[list];
+    runningList_ = list;
+    for (runningAt_ = 0; runningAt_ < entries.size(); ++runningAt_) {
+        Component* c = entries[runningAt_];
+        if (runnable(c))
             fn(*c);
     }
+    runningList_ = -1;
 }
 
 void World::runPhysicsStep(float dt) {
     runStarts();
-    forEachRunnable(Component::kPhysicsStep, [dt](Component& c) { c.physicsStep(dt); });
+    forEachRunnable(2, [dt](Component& c) { c.physicsStep(dt); });
     for (auto& s : systems_)
         s->physicsStep(dt);
 }
 
 void World::runUpdate(float dt) {
     runStarts();
-    forEachRunnable(Component::kUpdate, [dt](Component& c) { c.update(dt); });
+    forEachRunnable(0, [dt](Component& c) { c.update(dt); });
 }
 
 void World::runLateUpdate(float dt) {
-    forEachRunnable(Component::kLateUpdate, [dt](Component& c) { c.lateUpdate(dt); });
+    forEachRunnable(1, [dt](Component& c) { c.lateUpdate(dt); });
 }
 
 void World::broadcastFocus(bool focused) {

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -91,20 +92,31 @@ private:
     void componentBecameInactive(Component& c);
     Object* cloneTree(const Object& source, Node* parent, CloneContext& ctx, std::vector<Object*>& created);
     void destroyNow(Object& object);
-    void refreshRunOrder();
-    template <class Fn> void forEachRunnable(unsigned phase, Fn&& fn);
+    static bool runsBefore(const Component* a, const Component* b);
+    void listRunnable(Component& c);
+    void refreshPhaseLists();
+    template <class Fn> void forEachRunnable(int list, Fn&& fn);
 
     Engine& engine_;
     int buildIndex_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<Component*> components_;   // every component, creation order
-    std::vector<Component*> runOrder_;     // the same by (stepOrder, creation)
     std::vector<Component*> pendingStart_; // created, not yet started
+    // Per phase (update, late update, physics step): the started components
+    // that take part in it and were active when last looked at, by
+    // (stepOrder, creation). A component joins as it starts or comes back
+    // to life; one that stops is dropped before the next phase.
+    static constexpr int kPhaseLists = 3;
+    std::vector<Component*> phaseLists_[kPhaseLists];
+    int runningList_ = -1; // the phase list being run, if any
+    size_t runningAt_ = 0; // and the position in it
+    uint64_t created_ = 0; // components added so far
     std::vector<Object*> pendingDestroy_;
     int quiet_ = 0; // > 0 while a copy is being assembled: hooks wait
     bool compactNeeded_ = false;
-    bool runOrderStale_ = false; // components added or reordered since the last sort
+    bool sweepNeeded_ = false;   // a listed component stopped since the last phase
+    bool runOrderStale_ = false; // a step order changed since the last sort
 };
 
 } // namespace tv

@@ -164,7 +164,9 @@ void SdlWindow::beginFrame(Engine& engine) {
             updateSizes();
         pump_.handle(event, engine);
     }
-    engine.input().setScreenSize(drawableSize());
+    // Offscreen, the screen is the renderer's own frame, sized by the program.
+    if (!offscreen_)
+        engine.input().setScreenSize(drawableSize());
 }
 
 } // namespace tv

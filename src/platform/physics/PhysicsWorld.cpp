@@ -973,7 +973,16 @@ struct PhysicsWorld::Impl {
         deliver();
     }
 
-    btDefaultCollisionConfiguration config;
+    // Bullet fills pools of 4096 contact manifolds and collision algorithms
+    // up front (4 MB, every page touched); a lot holds a few dozen touching
+    // pairs, and pairs past the pools are allocated one by one.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -297,6 +297,20 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
     return result;
 }
 
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openScratch() {
+    OpenResult result;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK || !exec(raw, "PRAGMA synchronous=OFF") || !exec(raw, kCreateTable)) {
+        result.error = std::string("cannot open a scratch preference store: ") +
+                       (raw ? sqlite3_errmsg(raw) : "out of memory");
+        return result;
+    }
+    result.store.reset(new SqlitePreferenceStore(db.release(), {}));
+    return result;
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {

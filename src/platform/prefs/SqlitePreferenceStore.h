@@ -40,6 +40,9 @@ public:
     static OpenResult open(const std::filesystem::path& directory);
     // As above; the clock names the set-aside file.
     static OpenResult open(const std::filesystem::path& directory, const LocalClock& clock);
+    // The same store without a file, for runs that are thrown away (the
+    // level solver's): nothing reaches a disk, so no write waits for one.
+    static OpenResult openScratch();
 
     // Unflushed writes are dropped, as they would be by a crash.
     ~SqlitePreferenceStore() override;

@@ -35,6 +35,10 @@ public:
     ClearMode clearMode = ClearMode::Color;
     glm::vec4 clearColor{0.62f, 0.80f, 0.93f, 1.0f};
     std::shared_ptr<RenderTarget> targetTexture;
+    // With a target texture: draw only in frames whose interface shows that
+    // texture (pictures on panels and cards that are mostly out of sight;
+    // the picture's memory is not touched until then).
+    bool onlyWhenShown = false;
 
     bool drawsLayer(int layer) const {
         return layer >= 0 && layer < 32 && (cullingMask & (1u << static_cast<unsigned>(layer))) != 0;
@@ -57,10 +61,18 @@ public:
     }
     glm::vec3 worldToScreenPoint(const glm::vec3& world, glm::vec2 viewSize) const;
 
+    // Frames the renderer has drawn this camera in (frames are drawn only
+    // when someone looks: not every frame of a headless run).
+    int framesDrawn() const { return framesDrawn_; }
+
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override { onDisable(); }
     unsigned phases() const override { return 0; }
+
+private:
+    friend class Renderer;
+    mutable int framesDrawn_ = 0;
 };
 
 // The world's sun: a directional light along its node's forward, with a

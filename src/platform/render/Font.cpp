@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -43,7 +45,35 @@ uint32_t decodeUtf8(const std::string& text, size_t& i) {
     return cp;
 }
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
+namespace {
+
+// Bumped whenever the baking below changes what it makes.
+constexpr char kCacheMagic[8] = {'T', 'V', 'F', 'O', 'N', 'T', '0', '1'};
+constexpr int kAtlasWidth = 1024;
+constexpr int kMaxAtlasHeight = 4096;
+
+uint64_t fnv1a(const std::vector<unsigned char>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+bool finite(const glm::vec4& v) {
+    return !glm::any(glm::isnan(v)) && !glm::any(glm::isinf(v));
+}
+
+template <class T> void put(std::ostream& out, const T& value) {
+    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T> bool get(std::istream& in, T& value) {
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
+}
+
+} // namespace
+
+std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, const std::string& cacheDir) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -66,6 +96,23 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
     font->descent_ = static_cast<float>(descent) * impl.scale;
     font->lineGap_ = static_cast<float>(gap) * impl.scale;
 
+    if (cacheDir.empty()) {
+        font->bake();
+        return font;
+    }
+    // Named after the font's bytes, so another font never reads this atlas.
+    char name[40];
+    std::snprintf(name, sizeof name, "font-%016llx.atlas", static_cast<unsigned long long>(fnv1a(impl.data)));
+    const std::string file = (std::filesystem::path(cacheDir) / name).string();
+    if (!font->readCache(file)) {
+        font->bake();
+        font->writeCache(file);
+    }
+    return font;
+}
+
+void Font::bake() {
+    Impl& impl = *impl_;
     // ASCII and Latin-1, plus a few signs the interface uses.
     std::vector<uint32_t> codepoints;
     for (uint32_t c = 32; c < 127; ++c)
@@ -77,7 +124,6 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
         codepoints.push_back(c);
 
     constexpr int kPadding = 5;
-    constexpr int kAtlasWidth = 1024;
     struct Baked {
         uint32_t cp;
         unsigned char* pixels;
@@ -99,7 +145,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
         g.index = index;
         g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
-        font->glyphs_[cp] = g;
+        glyphs_[cp] = g;
     }
     // Shelf packing, one pixel apart.
     int x = 0, y = 0, rowHeight = 0;
@@ -117,21 +163,83 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
     int height = 1;
     while (height < y + rowHeight + 1)
         height *= 2;
-    font->atlasSize_ = {kAtlasWidth, height};
-    font->atlas_.assign(static_cast<size_t>(kAtlasWidth) * height, 0);
+    atlasSize_ = {kAtlasWidth, height};
+    atlas_.assign(static_cast<size_t>(kAtlasWidth) * height, 0);
     for (size_t i = 0; i < baked.size(); ++i) {
         const Baked& b = baked[i];
         for (int r = 0; r < b.h; ++r)
             std::copy_n(b.pixels + static_cast<size_t>(r) * b.w, b.w,
-                        font->atlas_.begin() +
-                            static_cast<long>((placed[i].y + r) * kAtlasWidth + placed[i].x));
-        Glyph& g = font->glyphs_[b.cp];
-        g.uvMin = glm::vec2(placed[i]) / glm::vec2(font->atlasSize_);
-        g.uvMax = glm::vec2(placed[i] + glm::ivec2(b.w, b.h)) / glm::vec2(font->atlasSize_);
+                        atlas_.begin() + static_cast<long>((placed[i].y + r) * kAtlasWidth + placed[i].x));
+        Glyph& g = glyphs_[b.cp];
+        g.uvMin = glm::vec2(placed[i]) / glm::vec2(atlasSize_);
+        g.uvMax = glm::vec2(placed[i] + glm::ivec2(b.w, b.h)) / glm::vec2(atlasSize_);
         if (b.pixels)
             stbtt_FreeSDF(b.pixels, nullptr);
     }
-    return font;
+}
+
+// The glyph table and the atlas exactly as baked; anything short, oversized
+// or out of range refuses the whole file.
+bool Font::readCache(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[sizeof kCacheMagic];
+    uint32_t count = 0;
+    glm::ivec2 size{0};
+    if (!in || !in.read(magic, sizeof magic) || !std::equal(magic, magic + sizeof magic, kCacheMagic) ||
+        !get(in, count) || !get(in, size) || count > 0x10000 || size.x != kAtlasWidth || size.y <= 0 ||
+        size.y > kMaxAtlasHeight)
+        return false;
+    std::unordered_map<uint32_t, Glyph> glyphs;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t cp = 0;
+        Glyph g;
+        if (!get(in, cp) || !get(in, g.offset) || !get(in, g.size) || !get(in, g.uvMin) ||
+            !get(in, g.uvMax) || !get(in, g.advance) || !get(in, g.index) || g.index < 0 ||
+            g.index >= impl_->info.numGlyphs || !finite(glm::vec4(g.offset, g.size)) ||
+            !finite(glm::vec4(g.uvMin, g.uvMax)) || !finite(glm::vec4(g.advance)))
+            return false;
+        glyphs[cp] = g;
+    }
+    std::vector<uint8_t> atlas(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    if (!in.read(reinterpret_cast<char*>(atlas.data()), static_cast<std::streamsize>(atlas.size())) ||
+        in.peek() != std::ifstream::traits_type::eof() || glyphs.find('?') == glyphs.end())
+        return false;
+    glyphs_ = std::move(glyphs);
+    atlas_ = std::move(atlas);
+    atlasSize_ = size;
+    return true;
+}
+
+// Written beside its final name and renamed over it, so a reader never sees
+// half a file; a cache that cannot be written only costs the next start a bake.
+void Font::writeCache(const std::string& file) const {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    const std::string partial = file + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(kCacheMagic, sizeof kCacheMagic);
+        put(out, static_cast<uint32_t>(glyphs_.size()));
+        put(out, atlasSize_);
+        for (const auto& [cp, g] : glyphs_) {
+            put(out, cp);
+            put(out, g.offset);
+            put(out, g.size);
+            put(out, g.uvMin);
+            put(out, g.uvMax);
+            put(out, g.advance);
+            put(out, g.index);
+        }
+        out.write(reinterpret_cast<const char*>(atlas_.data()), static_cast<std::streamsize>(atlas_.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(partial, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec)
+        std::filesystem::remove(partial, ec);
 }
 
 const Font::Glyph& Font::glyph(uint32_t codepoint) const {

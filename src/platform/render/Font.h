@@ -24,7 +24,11 @@ struct PlacedGlyph {
 class Font {
 public:
     // Null, with the reason in error, when the file is missing or no font.
-    static std::unique_ptr<Font> load(const std::string& path, std::string* error = nullptr);
+    // With a cache folder the baked atlas is kept there, and later loads of
+    // the same font file read it back instead of baking again; a missing or
+    // damaged cache file is baked anew.
+    static std::unique_ptr<Font> load(const std::string& path, std::string* error = nullptr,
+                                      const std::string& cacheDir = {});
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -52,6 +56,9 @@ private:
         int index = 0; // font glyph index, for kerning
     };
     Font() = default;
+    void bake();
+    bool readCache(const std::string& file);
+    void writeCache(const std::string& file) const;
     const Glyph& glyph(uint32_t codepoint) const;
     float kern(const Glyph& a, const Glyph& b) const;
     struct Line {

@@ -337,6 +337,13 @@ MeshBuilder& MeshBuilder::merge(const Mesh& mesh, const glm::mat4& m) {
 
 Mesh MeshBuilder::build() const {
     Mesh mesh;
+    // Sized once: meshes live as long as their templates, and grown vectors
+    // would keep up to twice the room they need.
+    size_t ownVertices = 0;
+    for (const std::vector<Tri>& slot : slots_)
+        ownVertices += 3 * slot.size();
+    mesh.vertices.reserve(sharedVertices_.size() + ownVertices);
+    mesh.indices.reserve(3 * sharedTris_.size() + ownVertices);
     mesh.vertices = sharedVertices_;
     int slotCount = static_cast<int>(slots_.size());
     for (const SharedTri& t : sharedTris_)

@@ -4,7 +4,15 @@
 
 namespace tv {
 
-std::shared_ptr<RenderTarget> RenderTarget::create(glm::ivec2 size, std::string* error) {
+unsigned createDepthBuffer(glm::ivec2 size) {
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    return depth;
+}
+
+std::shared_ptr<RenderTarget> RenderTarget::create(glm::ivec2 size, std::string* error, Depth depth) {
     auto fail = [&](const char* why) {
         if (error)
             *error = why;
@@ -23,13 +31,13 @@ std::shared_ptr<RenderTarget> RenderTarget::create(glm::ivec2 size, std::string*
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &rt->depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, rt->depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glGenFramebuffers(1, &rt->framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, rt->framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt->texture_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt->depth_);
+    if (depth == Depth::Own) {
+        rt->depth_ = createDepthBuffer(size);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt->depth_);
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE)

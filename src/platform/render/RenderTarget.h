@@ -13,8 +13,15 @@ namespace tv {
 
 class RenderTarget {
 public:
+    // Own: the target keeps a depth buffer of its own. Borrowed: the renderer
+    // lends it a depth buffer shared by every borrowing target of that size
+    // while it draws into it, and clears it first; many pictures then cost
+    // one depth buffer.
+    enum class Depth { Own, Borrowed };
+
     // Null, with the reason in error, when no framebuffer can be made.
-    static std::shared_ptr<RenderTarget> create(glm::ivec2 size, std::string* error = nullptr);
+    static std::shared_ptr<RenderTarget> create(glm::ivec2 size, std::string* error = nullptr,
+                                                Depth depth = Depth::Own);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -22,6 +29,7 @@ public:
     glm::ivec2 size() const { return size_; }
     unsigned texture() const { return texture_; }
     unsigned framebuffer() const { return framebuffer_; }
+    bool borrowsDepth() const { return depth_ == 0; }
 
 private:
     RenderTarget() = default;
@@ -30,5 +38,8 @@ private:
     unsigned depth_ = 0;
     unsigned framebuffer_ = 0;
 };
+
+// A depth renderbuffer of that size, in the format render targets use.
+unsigned createDepthBuffer(glm::ivec2 size);
 
 } // namespace tv

@@ -129,14 +129,40 @@ struct Renderer::Impl {
     std::shared_ptr<RenderTarget> frame; // own framebuffer (headless)
     GLuint boundFramebuffer = 0;
     std::vector<EffectVertex> effectVertices;
+    // The last presented frame, until the GL has finished it.
+    GLsync presented = nullptr;
+    // Depth buffers lent to render targets that borrow one, by size.
+    std::vector<std::pair<glm::ivec2, GLuint>> lentDepth;
+
+    GLuint depthFor(glm::ivec2 size) {
+        for (const auto& [s, id] : lentDepth)
+            if (s == size)
+                return id;
+        lentDepth.emplace_back(size, createDepthBuffer(size));
+        return lentDepth.back().second;
+    }
 
     ~Impl() {
+        waitForPresented();
+        for (const auto& [size, id] : lentDepth)
+            glDeleteRenderbuffers(1, &id);
         for (auto& [key, m] : meshes)
             release(m);
         glDeleteBuffers(1, &effectVbo);
         glDeleteVertexArrays(1, &effectVao);
         glDeleteProgram(meshProgram);
         glDeleteProgram(effectProgram);
+    }
+
+    // At most one frame in flight: the GL never queues frames faster than
+    // it draws them, whatever the swap interval does.
+    void waitForPresented() {
+        if (!presented)
+            return;
+        constexpr GLuint64 kSecond = 1000000000;
+        glClientWaitSync(presented, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+        glDeleteSync(presented);
+        presented = nullptr;
     }
 
     static void release(GpuMesh& m) {
@@ -217,7 +243,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error) {
+std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error,
+                                           const std::string& fontCacheDir) {
     if (!glGetString(GL_VERSION)) {
         if (error)
             *error = "no current GL context";
@@ -259,7 +286,7 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     glBindVertexArray(0);
 
     std::string fontError;
-    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError);
+    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError, fontCacheDir);
     if (!r->font_)
         std::fprintf(stderr, "warning: %s; text will not be drawn\n", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);
@@ -276,9 +303,14 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
 }
 
 void Renderer::render(Engine& engine) {
+    if (!willDraw())
+        return;
+    impl_->waitForPresented();
     drawFrame(engine.world(), ownSize_.x > 0 ? ownSize_ : engine.input().screenSize());
-    if (present_)
+    if (present_) {
         present_();
+        impl_->presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
 }
 
 void Renderer::drawFrame(World* world, glm::ivec2 size) {
@@ -290,11 +322,20 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     frameSize_ = size = glm::max(size, glm::ivec2(1));
     const GLuint mainFramebuffer = impl.frame ? impl.frame->framebuffer() : 0;
 
+    std::vector<unsigned> shown;
+    if (overlay_)
+        for (const DrawItem2D& item : overlay_->items())
+            if (item.kind == DrawItem2D::Kind::Texture)
+                shown.push_back(item.texture);
+    const auto inSight = [&shown](const Camera& c) {
+        return !c.onlyWhenShown || !c.targetTexture ||
+               std::find(shown.begin(), shown.end(), c.targetTexture->texture()) != shown.end();
+    };
     std::vector<const Camera*> cameras;
     const RenderScene* scene = world ? world->findSystem<RenderScene>() : nullptr;
     if (scene)
         for (const Camera* c : scene->cameras)
-            if (c->isActiveAndEnabled())
+            if (c->isActiveAndEnabled() && inSight(*c))
                 cameras.push_back(c);
     // Texture cameras first (their pictures appear in this frame), then by depth.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -309,6 +350,15 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         if (camera->targetTexture) {
             glBindFramebuffer(GL_FRAMEBUFFER, camera->targetTexture->framebuffer());
             target = camera->targetTexture->size();
+            if (camera->targetTexture->borrowsDepth()) {
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                          impl.depthFor(target));
+                // What the last borrower left behind is no depth of this picture.
+                if (camera->clearMode == ClearMode::Nothing) {
+                    glViewport(0, 0, target.x, target.y);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                }
+            }
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
             screenCleared = screenCleared || camera->clearMode == ClearMode::Color;
@@ -344,6 +394,7 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
 
 void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::ivec2 size) {
     Impl& impl = *impl_;
+    ++camera.framesDrawn_;
     if (camera.clearMode != ClearMode::Nothing) {
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
         if (camera.clearMode == ClearMode::Color) {
@@ -561,15 +612,16 @@ bool Renderer::saveFrame(const std::string& path, std::string* error) const {
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->boundFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom up; PNG rows top down. The picture is opaque.
-    std::vector<uint8_t> flipped(pixels.size());
+    // GL rows run bottom up; PNG rows top down, turned over in place (a
+    // second copy of a large frame is memory for nothing). The picture is opaque.
     const size_t row = static_cast<size_t>(s.x) * 4;
-    for (int y = 0; y < s.y; ++y)
-        std::copy_n(pixels.begin() + static_cast<long>(row * (s.y - 1 - y)), row,
-                    flipped.begin() + static_cast<long>(row * y));
-    for (size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
-    if (!stbi_write_png(path.c_str(), s.x, s.y, 4, flipped.data(), static_cast<int>(row))) {
+    for (int top = 0, bottom = s.y - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + static_cast<long>(row * top),
+                         pixels.begin() + static_cast<long>(row * (top + 1)),
+                         pixels.begin() + static_cast<long>(row * bottom));
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    if (!stbi_write_png(path.c_str(), s.x, s.y, 4, pixels.data(), static_cast<int>(row))) {
         if (error)
             *error = "cannot write " + path;
         return false;

@@ -2,7 +2,8 @@
 // The renderer module: each frame it draws the active world's cameras in
 // order of depth (cameras with a target texture first), with their mesh
 // renderers, contact shadows, trails and particles, then the interface's
-// DrawList2D on top, then saves a pending screenshot and presents.
+// DrawList2D on top, then saves a pending screenshot and presents. A new
+// frame waits until the GL has finished the last presented one.
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"
@@ -29,8 +30,9 @@ public:
     // draws into its own framebuffer of that size (headless, screenshots);
     // with {0, 0} it draws into the window, sized by the engine's screen size.
     // Null, with the reason in error, when the GL objects cannot be made.
-    static std::unique_ptr<Renderer> create(glm::ivec2 framebufferSize = {0, 0},
-                                            std::string* error = nullptr);
+    // The interface font's atlas is kept in fontCacheDir when one is given.
+    static std::unique_ptr<Renderer> create(glm::ivec2 framebufferSize = {0, 0}, std::string* error = nullptr,
+                                            const std::string& fontCacheDir = {});
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -42,6 +44,11 @@ public:
     // Writes a PNG of the next rendered frame.
     void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
+    // With nobody watching (headless), only the frames that write a
+    // screenshot need drawing.
+    void setScreenshotFramesOnly(bool only) { screenshotFramesOnly_ = only; }
+    // Whether the coming render(engine) draws a frame.
+    bool willDraw() const { return !screenshotFramesOnly_ || screenshotPending(); }
     // The last screenshot's result: empty when it was written.
     const std::string& screenshotError() const { return screenshotError_; }
 
@@ -73,6 +80,7 @@ private:
     RenderStats stats_;
     glm::ivec2 ownSize_{0};
     glm::ivec2 frameSize_{0};
+    bool screenshotFramesOnly_ = false;
 };
 
 } // namespace tv

@@ -98,6 +98,10 @@ void UiSystem::beginFrame(Engine& engine) {
 }
 
 void UiSystem::afterUpdate(Engine& engine) {
+    if (willDraw_ && !willDraw_()) {
+        drawList_.clear();
+        return;
+    }
     if (World* world = engine.world())
         buildDrawList(*world, screenOf(engine));
     else

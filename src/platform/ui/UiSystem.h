@@ -4,7 +4,8 @@
 //   beginFrame   takes the frame's pointer events and routes each through the
 //                interface as it stands at that moment (see below)
 //   afterUpdate  lays out every canvas for the window size and fills the
-//                draw list, then the frame's immediate labels on top
+//                draw list, then the frame's immediate labels on top; only
+//                for frames that will be drawn (see setDrawnFrames)
 // Routing: a press goes to the topmost shown graphic that takes presses
 // (drawn last wins). The nearest button or slider at or above that graphic
 // handles it; if there is none, or it is not interactable, the press is
@@ -22,6 +23,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTree.h"
 
+#include <functional>
 #include <vector>
 
 namespace tv {
@@ -34,6 +36,10 @@ public:
 
     // What the renderer draws this frame.
     const DrawList2D& drawList() const { return drawList_; }
+    // Tells, after each update, whether this frame will be drawn; the draw
+    // list is filled only for those. Taps and queries lay the interface out
+    // when they need it either way. Unset, every frame is drawn.
+    void setDrawnFrames(std::function<bool()> willDraw) { willDraw_ = std::move(willDraw); }
 
     // One pointer event through a world's interface at that window size.
     void routePointer(World& world, glm::vec2 screenSize, const PointerEvent& event);
@@ -52,6 +58,7 @@ private:
     void dragSlider(World& world, glm::vec2 screenSize, glm::vec2 position);
 
     WorldProjection projection_;
+    std::function<bool()> willDraw_;
     DrawList2D drawList_;
     Target target_ = Target::None;
     Ref<Button> button_;

@@ -107,9 +107,9 @@ TEST_F(StepOrderTest, EveryPhaseRunsByOrderThenCreation) {
     for (int order = 200; order < 203; ++order)
         for (int i = 0; i < 30; ++i)
             if (200 + i % 3 == order)
-                manyExpected.push_back("m" + std::to_string(i));
+                manyExpected.push_back(std::string("m").append(std::to_string(i)));
     for (int i = 0; i < 30; ++i)
-        add("m" + std::to_string(i), 200 + i % 3);
+        add(std::string("m").append(std::to_string(i)), 200 + i % 3);
     engine.runFrame(0.0);
     EXPECT_EQ(frame(0.0, "update"), manyExpected);
 
@@ -122,7 +122,7 @@ TEST_F(StepOrderTest, EveryPhaseRunsByOrderThenCreation) {
 
 TEST_F(StepOrderTest, NothingIsSortedAgainWhileNothingChanges) {
     for (int i = 0; i < 20; ++i)
-        add("c" + std::to_string(i), (i * 7) % 5);
+        add(std::string("c").append(std::to_string(i)), (i * 7) % 5);
     engine.runFrame(0.02);
     const int reads = orderReads;
     for (int i = 0; i < 10; ++i)

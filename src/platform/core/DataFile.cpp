@@ -120,8 +120,8 @@ StrictJson parseStrictJson(std::string_view text) {
             if (!object.keys.insert(object.key).second) {
                 std::string pointer;
                 for (size_t i = 0; i + 1 < places.size(); ++i)
-                    pointer += "/" + (places[i].isArray ? std::to_string(places[i].index)
-                                                        : pointerToken(places[i].key));
+                    pointer.append("/").append(places[i].isArray ? std::to_string(places[i].index)
+                                                                 : pointerToken(places[i].key));
                 throw RepeatedKey{pointer, object.key};
             }
             break;

@@ -66,7 +66,7 @@ std::string Profile::CostToString(int32_t value) {
     // Amounts are never negative in play; should one be, it reads like its magnitude
     // with a minus sign rather than a garbled "-1.-3K".
     if (value < 0) {
-        return "-" + magnitudeLabel(-static_cast<int64_t>(value));
+        return std::string("-").append(magnitudeLabel(-static_cast<int64_t>(value)));
     }
     return magnitudeLabel(value);
 }

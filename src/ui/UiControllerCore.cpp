@@ -64,7 +64,7 @@ void spawnMinusLabel(Object* effect, Object* parent, int32_t MoneyMinus, World* 
         return;
     Object* copy = world->instantiate(*effect, parent ? &parent->node() : nullptr);
     if (Label* label = copy->getComponentInChildren<Label>(true))
-        label->setText("-" + Profile::CostToString(-MoneyMinus));
+        label->setText(std::string("-").append(Profile::CostToString(-MoneyMinus)));
 }
 
 } // namespace

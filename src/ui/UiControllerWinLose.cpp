@@ -59,7 +59,8 @@ void UiController::CallWinMenu(int32_t) {
     for (size_t i = 0; i < WinCounterTexts.size(); ++i)
         setText(WinCounterTexts[i], std::to_string(i < 2 ? level : level - 1));
     for (size_t i = 0; i < PlaceCountersText.size(); ++i)
-        setText(PlaceCountersText[i], "#" + std::to_string(static_cast<int32_t>(i) + Profile::Place - 18));
+        setText(PlaceCountersText[i],
+                std::string("#").append(std::to_string(static_cast<int32_t>(i) + Profile::Place - 18)));
 
     setActive(WinMenu, true);
     playSound(*this, sounds::kWin);
@@ -76,12 +77,12 @@ void UiController::CallWinMenu(int32_t) {
 
 Routine UiController::PlayerPlaceTxtIE() {
     int32_t place = Profile::Place;
-    setText(PlayerPlaceTxt, "#" + std::to_string(place));
+    setText(PlayerPlaceTxt, std::string("#").append(std::to_string(place)));
     co_await WaitSeconds{0.5f};
     for (int step = 0; step < 16; ++step) {
         co_await WaitSeconds{0.075f};
         --place;
-        setText(PlayerPlaceTxt, "#" + std::to_string(place));
+        setText(PlayerPlaceTxt, std::string("#").append(std::to_string(place)));
         Pulse(HapticPulse::Selection);
     }
     Profile::Place = limits::addClamped(Profile::Place, -16, limits::kMinPlace, limits::kMaxPlace);

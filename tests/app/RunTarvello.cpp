@@ -49,7 +49,7 @@ std::string quote(const std::string& word) {
 RunResult runTarvello(const std::vector<std::string>& args) {
     std::string command = quote(TARVELLO_BINARY);
     for (const std::string& a : args)
-        command += " " + quote(a);
+        command.append(" ").append(quote(a));
     command += " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");

@@ -73,10 +73,11 @@ TEST_F(RoadMapRun, AScriptedTapOnAPointByNameOpensItsCardAndPlayPlaysIt) {
 TEST_F(RoadMapRun, EveryPointIsNamedInTheTextsAndObjectsAndAPointOutOfViewCannotBeTapped) {
     const nlohmann::json d = run(1, {{{"wait", 0.5}}});
     ASSERT_EQ(d["road_map"]["points"].size(), 50u);
+    const auto objects = d["objects"].get<std::vector<std::string>>();
     for (int i = 0; i < 50; ++i) {
-        const std::string name = "LevelPoint_" + std::to_string(i);
+        const std::string name = std::string("LevelPoint_").append(std::to_string(i));
         EXPECT_EQ(d["texts"][name + "_LvlTxt"], std::to_string(i + 1));
-        EXPECT_NE(std::find(d["objects"].begin(), d["objects"].end(), name), d["objects"].end()) << name;
+        EXPECT_NE(std::find(objects.begin(), objects.end(), name), objects.end()) << name;
     }
     writeFile(dir / "far.json", R"([{"wait": 0.5}, {"tap": "LevelPoint_40"}])");
     const RunResult r = runTarvello({"--headless", "--world", "1", "--save-dir", (dir / "save").string(),

@@ -13,7 +13,7 @@ namespace {
 GameData syntheticCatalogue(int count) {
     GameData data;
     for (int i = 0; i < count; ++i) {
-        auto prefab = std::make_shared<Prefab>("L" + std::to_string(i));
+        auto prefab = std::make_shared<Prefab>(std::string("L").append(std::to_string(i)));
         prefab->root().addComponent<LevelController>()->BeatTime = i;
         data.Levels.push_back(prefab);
     }

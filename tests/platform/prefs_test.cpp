@@ -546,7 +546,7 @@ TEST(SqlitePreferenceStoreCrash, KilledWriterLeavesTheLastCompleteFlush) {
         const int32_t g = s->getInt("gen", 0);
         ASSERT_GE(g, 1);
         for (int32_t i = 1; i <= g; ++i) {
-            EXPECT_EQ(s->getInt("k" + std::to_string(i), -1), i);
+            EXPECT_EQ(s->getInt(std::string("k").append(std::to_string(i)), -1), i);
         }
         EXPECT_FALSE(s->hasKey("k" + std::to_string(g + 1)));
         for (int j = 0; j < kWide; ++j) {

@@ -65,7 +65,8 @@ TEST_F(WinScreenTest, LeaderboardCountsDownSixteenPlacesFromTheFourthWin) {
         EXPECT_EQ(text(ui->PlayerScoreCounterTxt), std::to_string(c.won + 1));
         ASSERT_EQ(ui->PlaceCountersText.size(), 5u);
         for (size_t i = 0; i < ui->PlaceCountersText.size(); ++i)
-            EXPECT_EQ(text(ui->PlaceCountersText[i]), "#" + std::to_string(972 + static_cast<int>(i)));
+            EXPECT_EQ(text(ui->PlaceCountersText[i]),
+                      std::string("#").append(std::to_string(972 + static_cast<int>(i))));
         ASSERT_GE(ui->WinCounterTexts.size(), 2u);
         EXPECT_EQ(text(ui->WinCounterTexts[0]), std::to_string(c.won + 1));
         EXPECT_EQ(text(ui->WinCounterTexts[1]), std::to_string(c.won + 1));

@@ -1,6 +1,7 @@
 #include "RunTarvello.h"
 
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "worlds/Worlds.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,18 @@ std::string readFile(const std::filesystem::path& path) {
 
 nlohmann::json readJson(const std::filesystem::path& path) {
     return nlohmann::json::parse(readFile(path), nullptr, false);
+}
+
+tv::AppOptions inProcessRun(const std::filesystem::path& dir, int world) {
+    tv::AppOptions options;
+    options.headless = true;
+    options.world = world;
+    options.saveDir = (dir / "save").string();
+    options.dataDir = TARVELLO_SOURCE_DATA_DIR;
+    options.script = (dir / "script.json").string();
+    options.clock = 1798034709;
+    tv::resetGameForNewRun();
+    return options;
 }
 
 } // namespace tvtest

@@ -1,6 +1,11 @@
 #pragma once
 // Runs the real tarvello program headless for end-to-end tests.
 
+#include "app/Options.h"
+#include "common/Vocabulary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -31,5 +36,20 @@ void prepareStore(const std::filesystem::path& save, const std::function<void(tv
 void writeFile(const std::filesystem::path& path, const std::string& text);
 std::string readFile(const std::filesystem::path& path);
 nlohmann::json readJson(const std::filesystem::path& path);
+
+inline constexpr int kPlayWorld = tv::worldNumber(tv::WorldIndex::Play);
+
+// Options for an in-process headless run of `world` from dir: its store in
+// dir/save, its script dir/script.json, the shipped data and a fixed clock.
+// The game's statics go back to a new process's, so each run loads afresh.
+tv::AppOptions inProcessRun(const std::filesystem::path& dir, int world);
+
+// The first active component of that type in the engine's world.
+template <class T> T* findActive(tv::Engine& engine) {
+    for (tv::Object* o : engine.world()->activeObjects())
+        if (T* t = o->getComponent<T>())
+            return t;
+    return nullptr;
+}
 
 } // namespace tvtest

@@ -22,7 +22,6 @@ using namespace tvtest;
 
 namespace {
 
-constexpr int kPlayWorld = 2;
 constexpr int kParkFrame = 60;
 
 struct AdsRun : ::testing::Test {
@@ -46,21 +45,12 @@ struct AdsRun : ::testing::Test {
                 fill(store);
         });
         writeFile(dir / "script.json", steps);
-        tv::AppOptions options;
-        options.headless = true;
-        options.world = kPlayWorld;
-        options.saveDir = (dir / "save").string();
-        options.dataDir = TARVELLO_SOURCE_DATA_DIR;
-        options.script = (dir / "script.json").string();
-        options.clock = 1798034709;
+        tv::AppOptions options = inProcessRun(dir, kPlayWorld);
         options.ads = ads;
         if (!remote.is_null()) {
             writeFile(dir / "remote.json", remote.dump());
             options.remoteConfig = (dir / "remote.json").string();
         }
-        tv::Profile::ResetToDefaults();
-        tv::SaveSystem::SetInit(false);
-        tv::LoadingSystem::PushInit = false;
         tv::Application app(options);
         ASSERT_EQ(app.startHeadless(), 0);
         for (int frame = 1; !app.scriptDone(); ++frame) {

@@ -25,16 +25,8 @@ using namespace tvtest;
 
 namespace {
 
-constexpr int kPlayWorld = 2;
 // One second of play before the car parks or crashes.
 constexpr int kEventFrame = 60;
-
-template <class T> T* find(tv::Engine& engine) {
-    for (tv::Object* o : engine.world()->activeObjects())
-        if (T* t = o->getComponent<T>())
-            return t;
-    return nullptr;
-}
 
 struct EdgeRun : ::testing::Test {
     std::filesystem::path dir;
@@ -49,29 +41,20 @@ struct EdgeRun : ::testing::Test {
         std::filesystem::remove_all(dir / "save");
         prepareStore(dir / "save", fill);
         writeFile(dir / "script.json", steps);
-        tv::AppOptions options;
-        options.headless = true;
-        options.world = kPlayWorld;
-        options.saveDir = (dir / "save").string();
-        options.dataDir = TARVELLO_SOURCE_DATA_DIR;
-        options.script = (dir / "script.json").string();
-        options.clock = 1798034709;
+        tv::AppOptions options = inProcessRun(dir, kPlayWorld);
         if (!remote.empty()) {
             writeFile(dir / "remote.json", remote);
             options.remoteConfig = (dir / "remote.json").string();
         }
         options.dumpState = (dir / "end.json").string();
-        tv::Profile::ResetToDefaults();
-        tv::SaveSystem::SetInit(false);
-        tv::LoadingSystem::PushInit = false;
         {
             tv::Application app(options);
             EXPECT_EQ(app.startHeadless(), 0);
             for (int frame = 1; !app.scriptDone() && frame < 60 * 60; ++frame) {
                 app.runHeadlessFrame();
                 if (frame == kEventFrame) {
-                    auto* game = find<tv::GameController>(app.engine());
-                    auto* ui = find<tv::UiController>(app.engine());
+                    auto* game = findActive<tv::GameController>(app.engine());
+                    auto* ui = findActive<tv::UiController>(app.engine());
                     EXPECT_TRUE(game && ui);
                     if (game && ui)
                         event(*game, *ui);

@@ -22,16 +22,8 @@ using namespace tvtest;
 
 namespace {
 
-constexpr int kPlayWorld = 2;
 // One second of play before the car parks or crashes.
 constexpr int kEventFrame = 60;
-
-template <class T> T* find(tv::Engine& engine) {
-    for (tv::Object* o : engine.world()->activeObjects())
-        if (T* t = o->getComponent<T>())
-            return t;
-    return nullptr;
-}
 
 struct ScreensRun : ::testing::Test {
     std::filesystem::path dir;
@@ -49,17 +41,7 @@ struct ScreensRun : ::testing::Test {
              const std::function<void(tv::GameController&, tv::UiController&)>& event,
              const std::function<void()>& prepare = {}) {
         writeFile(dir / "script.json", steps);
-        tv::AppOptions options;
-        options.headless = true;
-        options.world = kPlayWorld;
-        options.saveDir = (dir / "save").string();
-        options.dataDir = TARVELLO_SOURCE_DATA_DIR;
-        options.script = (dir / "script.json").string();
-        options.clock = 1798034709;
-        // Each run loads its profile afresh from its own save directory.
-        tv::Profile::ResetToDefaults();
-        tv::SaveSystem::SetInit(false);
-        tv::LoadingSystem::PushInit = false;
+        tv::AppOptions options = inProcessRun(dir, kPlayWorld);
         tv::Application app(options);
         ASSERT_EQ(app.startHeadless(), 0);
         for (int frame = 1; !app.scriptDone(); ++frame) {
@@ -68,8 +50,8 @@ struct ScreensRun : ::testing::Test {
                 prepare();
             if (frame == kEventFrame) {
                 tv::Engine& engine = app.engine();
-                auto* game = find<tv::GameController>(engine);
-                auto* ui = find<tv::UiController>(engine);
+                auto* game = findActive<tv::GameController>(engine);
+                auto* ui = findActive<tv::UiController>(engine);
                 ASSERT_TRUE(game && ui);
                 event(*game, *ui);
             }

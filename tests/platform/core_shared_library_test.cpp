@@ -56,10 +56,10 @@ TEST(SharedLibrary, AMovedFromLibraryResolvesNothing) {
 }
 
 // ifLoaded only finds what is already mapped, and an unloadable library goes
-// with its last handle while a resident one stays. libnotify stands in for
-// any library this test program does not link.
+// with its last handle while a resident one stays. libbz2 stands in for any
+// library this test program does not link.
 TEST(SharedLibrary, IfLoadedNeverLoadsAndResidencyDecidesWhatStays) {
-    constexpr const char* kName = "libnotify.so.4";
+    constexpr const char* kName = "libbz2.so.1.0";
     if (SharedLibrary::ifLoaded(kName))
         GTEST_SKIP() << kName << " is already loaded in this process";
     if (!SharedLibrary::open({kName}))
@@ -71,7 +71,7 @@ TEST(SharedLibrary, IfLoadedNeverLoadsAndResidencyDecidesWhatStays) {
         ASSERT_TRUE(opened);
         std::optional<SharedLibrary> seen = SharedLibrary::ifLoaded(kName);
         ASSERT_TRUE(seen);
-        EXPECT_NE(seen->symbol("notify_init"), nullptr);
+        EXPECT_NE(seen->symbol("BZ2_bzlibVersion"), nullptr);
     }
     EXPECT_FALSE(SharedLibrary::ifLoaded(kName));
     SharedLibrary::open({kName}, SharedLibrary::Residency::Resident);

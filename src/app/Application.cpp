@@ -26,13 +26,13 @@
 #include "platform/ui/UiSystem.h"
 #include "worlds/Worlds.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace tv {
 
@@ -430,13 +430,13 @@ int Application::runWindowed() {
     Parts& p = *parts_;
     Engine& engine = p.engine;
     startWorld();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     double sinceScript = 0.0;
     bool screenshotTaken = false;
     while (!engine.quitRequested()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / ticks;
+        const Clock::time_point now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         engine.runFrame(elapsed);
         checkScreenshotStep();
@@ -457,9 +457,10 @@ int Application::runWindowed() {
         }
         // Keep to the target frame rate even where vsync is off.
         const double frameBudget = 1.0 / std::max(1, engine.targetFrameRate());
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < frameBudget)
-            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
     }
     return finish(0);
 }

@@ -1,3 +1,4 @@
+#include "EnvGuard.h"
 #include "ScratchDir.h"
 
 #include "platform/services/SaveDirectory.h"
@@ -13,6 +14,7 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::EnvGuard;
 using test::ScratchDir;
 using ::testing::HasSubstr;
 
@@ -46,23 +48,6 @@ TEST(SaveDirectory, ChoosesCommandLineThenXdgThenHome) {
         }
     }
 }
-
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~EnvGuard() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SaveDirectory, ReadsTheEnvironment) {
     EnvGuard xdg("XDG_DATA_HOME", "/data/xdg");

@@ -1,6 +1,6 @@
 #include "platform/audio/SdlAudioBackend.h"
 
-#include <SDL.h>
+#include "platform/input/SdlApi.h"
 
 namespace tv {
 
@@ -13,8 +13,8 @@ constexpr Uint16 kBufferFrames = 1024;
 // the mixer at the same time.
 class DeviceLock {
 public:
-    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
-    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { sdl().LockAudioDevice(device_); }
+    ~DeviceLock() { sdl().UnlockAudioDevice(device_); }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
@@ -25,9 +25,11 @@ private:
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!loadSdl(error))
+        return nullptr;
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error)
-            *error = SDL_GetError();
+            *error = sdl().GetError();
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
@@ -42,25 +44,25 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* error) {
     // SDL converts to whatever format and layout the device wants; only the
     // rate is taken as the device gives it, so the mixer renders at that rate.
     const SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
         if (error)
-            *error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            *error = sdl().GetError();
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     backend->device_ = device;
     // The device starts paused: the mixer is in place before the first fill.
     backend->mixer_ = std::make_unique<AudioMixer>(have.freq);
-    SDL_PauseAudioDevice(device, 0);
+    sdl().PauseAudioDevice(device, 0);
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_ == 0)
         return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().CloseAudioDevice(device_);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::fill(void* self, uint8_t* stream, int bytes) {

@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL's default output device: a mono float stream mixed by an
-// AudioMixer on SDL's audio thread. open() gives null when SDL has no audio
-// driver or no device; the game then plays silently.
+// AudioMixer on SDL's audio thread. open() gives null when libSDL2 cannot
+// be loaded or SDL has no audio driver or no device; the game then plays
+// silently.
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioService.h"

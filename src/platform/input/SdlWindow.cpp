@@ -1,5 +1,8 @@
 #include "platform/input/SdlWindow.h"
 
+#include "platform/input/SdlApi.h"
+#include "platform/render/GlApi.h"
+
 #include <cstdlib>
 
 namespace tv {
@@ -83,7 +86,7 @@ void SdlEventPump::handle(const SDL_Event& e, Engine& engine) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error)
-            *error = what + ": " + SDL_GetError();
+            *error = what + ": " + sdl().GetError();
         return std::unique_ptr<SdlWindow>();
     };
     if (options.size.x <= 0 || options.size.y <= 0) {
@@ -91,62 +94,66 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
             *error = "window size must be positive";
         return nullptr;
     }
+    if (!loadSdl(error))
+        return nullptr;
     if (options.offscreen)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Each kind of pointer arrives once: no mouse from touch, no touch from mouse.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail("cannot start SDL video");
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->offscreen_ = options.offscreen;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!options.offscreen)
         flags |= SDL_WINDOW_RESIZABLE;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.size.x, options.size.y, flags);
+    w->window_ = sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.size.x, options.size.y, flags);
     if (!w->window_)
         return fail("cannot open a window");
-    w->context_ = SDL_GL_CreateContext(w->window_);
+    w->context_ = sdl().GL_CreateContext(w->window_);
     if (!w->context_)
         return fail("cannot create a GLES 3.0 context");
-    SDL_GL_MakeCurrent(w->window_, w->context_);
+    sdl().GL_MakeCurrent(w->window_, w->context_);
+    if (!loadGl(error))
+        return nullptr;
     if (options.vsync && !options.offscreen)
-        SDL_GL_SetSwapInterval(1);
+        sdl().GL_SetSwapInterval(1);
     w->updateSizes();
     return w;
 }
 
 SdlWindow::~SdlWindow() {
     if (context_)
-        SDL_GL_DeleteContext(context_);
+        sdl().GL_DeleteContext(context_);
     if (window_)
-        SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().DestroyWindow(window_);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 glm::ivec2 SdlWindow::windowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl().GetWindowSize(window_, &w, &h);
     return {w, h};
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    sdl().GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
 }
 
 void SdlWindow::swap() {
-    SDL_GL_SwapWindow(window_);
+    sdl().GL_SwapWindow(window_);
 }
 
 void SdlWindow::updateSizes() {
@@ -159,7 +166,7 @@ void SdlWindow::updateSizes() {
 void SdlWindow::beginFrame(Engine& engine) {
     updateSizes();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl().PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             updateSizes();
         pump_.handle(event, engine);

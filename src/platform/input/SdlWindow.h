@@ -43,8 +43,9 @@ struct WindowOptions {
 
 class SdlWindow : public EngineModule {
 public:
-    // Null, with the reason in error, when SDL, the window or the GLES 3.0
-    // context cannot be made. The context is current on return.
+    // Null, with the reason in error, when libSDL2 or libGLESv2 cannot be
+    // loaded or SDL, the window or the GLES 3.0 context cannot be made. The
+    // context is current and the GL functions loaded on return.
     static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string* error = nullptr);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;

@@ -1,6 +1,6 @@
 #include "platform/render/GlProgram.h"
 
-#include <GLES3/gl3.h>
+#include "platform/render/GlApi.h"
 
 #include <vector>
 

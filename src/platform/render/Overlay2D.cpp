@@ -2,7 +2,7 @@
 
 #include "platform/render/GlProgram.h"
 
-#include <GLES3/gl3.h>
+#include "platform/render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>

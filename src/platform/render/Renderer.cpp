@@ -10,7 +10,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/TrailRenderer.h"
 
-#include <GLES3/gl3.h>
+#include "platform/render/GlApi.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image_write.h>

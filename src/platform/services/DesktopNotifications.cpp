@@ -1,10 +1,12 @@
 #include "platform/services/DesktopNotifications.h"
 
 #include "platform/core/DataFile.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/services/LocalClock.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -41,6 +43,42 @@ bool fromJson(const nlohmann::json& j, ScheduledNotification& out) {
 
 } // namespace
 
+#ifdef TARVELLO_HAVE_LIBNOTIFY
+// libnotify's few functions, with the GLib ones that free what it hands out
+// (found through libnotify's own dependencies).
+struct NotifyLibrary {
+    SharedLibrary library;
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_is_initted) isInitted = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) notificationNew = nullptr;
+    decltype(&notify_notification_set_urgency) setUrgency = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+
+    static std::unique_ptr<NotifyLibrary> load(std::string* error) {
+        // GLib's D-Bus thread outlives the last notification: the library stays mapped.
+        std::optional<SharedLibrary> opened = SharedLibrary::open({"libnotify.so.4", "libnotify.so"},
+                                                                  SharedLibrary::Residency::Resident, error);
+        if (!opened)
+            return nullptr;
+        std::unique_ptr<NotifyLibrary> n(new NotifyLibrary{std::move(*opened)});
+        const SharedLibrary& l = n->library;
+        if (!l.bind(n->init, "notify_init", error) || !l.bind(n->isInitted, "notify_is_initted", error) ||
+            !l.bind(n->uninit, "notify_uninit", error) ||
+            !l.bind(n->notificationNew, "notify_notification_new", error) ||
+            !l.bind(n->setUrgency, "notify_notification_set_urgency", error) ||
+            !l.bind(n->show, "notify_notification_show", error) ||
+            !l.bind(n->errorFree, "g_error_free", error) || !l.bind(n->objectUnref, "g_object_unref", error))
+            return nullptr;
+        return n;
+    }
+};
+#else
+struct NotifyLibrary {};
+#endif
+
 DesktopNotifications::DesktopNotifications(std::filesystem::path saveDir, const LocalClock& clock,
                                            bool showOnDesktop)
     : file_(std::move(saveDir) / kFileName), clock_(clock), showOnDesktop_(showOnDesktop) {
@@ -49,8 +87,8 @@ DesktopNotifications::DesktopNotifications(std::filesystem::path saveDir, const 
 
 DesktopNotifications::~DesktopNotifications() {
 #ifdef TARVELLO_HAVE_LIBNOTIFY
-    if (notify_is_initted())
-        notify_uninit();
+    if (notify_ && notify_->isInitted())
+        notify_->uninit();
 #endif
 }
 
@@ -146,24 +184,33 @@ bool DesktopNotifications::show(const ScheduledNotification& notification) {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!serviceUsable_ || !bus || !*bus)
         return false;
-    if (!notify_is_initted() && !notify_init("Tarvello")) {
+    if (!notify_) {
+        std::string error;
+        notify_ = NotifyLibrary::load(&error);
+        if (!notify_) {
+            std::fprintf(stderr, "notifications: %s; notifications are not shown\n", error.c_str());
+            serviceUsable_ = false;
+            return false;
+        }
+    }
+    if (!notify_->isInitted() && !notify_->init("Tarvello")) {
         serviceUsable_ = false;
         return false;
     }
     NotifyNotification* shown =
-        notify_notification_new(notification.title.c_str(), notification.text.c_str(), nullptr);
+        notify_->notificationNew(notification.title.c_str(), notification.text.c_str(), nullptr);
     int importance = 3;
     for (const NotificationChannel& channel : channels_)
         if (channel.id == notification.channel)
             importance = channel.importance;
-    notify_notification_set_urgency(shown, importance >= 4 ? NOTIFY_URGENCY_NORMAL : NOTIFY_URGENCY_LOW);
+    notify_->setUrgency(shown, importance >= 4 ? NOTIFY_URGENCY_NORMAL : NOTIFY_URGENCY_LOW);
     GError* error = nullptr;
-    const bool ok = notify_notification_show(shown, &error);
+    const bool ok = notify_->show(shown, &error);
     if (error) {
-        g_error_free(error);
+        notify_->errorFree(error);
         serviceUsable_ = false;
     }
-    g_object_unref(G_OBJECT(shown));
+    notify_->objectUnref(shown);
     return ok;
 #else
     (void)notification;

@@ -6,15 +6,19 @@
 // is shown through the desktop's notification service when one is reachable
 // and then leaves the schedule. Headless runs never show anything: the
 // schedule only changes when the game changes it.
+// libnotify is loaded when the first notification is shown; without it
+// (or without a session bus) nothing pops up and the game goes on.
 
 #include "platform/core/Engine.h"
 #include "platform/services/Notifications.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace tv {
 
 class LocalClock;
+struct NotifyLibrary;
 
 class DesktopNotifications final : public Notifications, public EngineModule {
 public:
@@ -49,6 +53,7 @@ private:
     const LocalClock& clock_;
     bool showOnDesktop_;
     bool serviceUsable_ = true;
+    std::unique_ptr<NotifyLibrary> notify_;
     bool writeFailed_ = false;
     std::vector<NotificationChannel> channels_;
     std::vector<ScheduledNotification> pending_;

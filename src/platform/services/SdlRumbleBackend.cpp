@@ -1,6 +1,6 @@
 #include "platform/services/SdlRumbleBackend.h"
 
-#include <SDL.h>
+#include "platform/input/SdlApi.h"
 
 namespace tv {
 
@@ -8,16 +8,23 @@ namespace {
 
 // The first attached controller, opened; null when there is none.
 SDL_GameController* openFirstController() {
-    const int count = SDL_NumJoysticks();
+    const int count = sdl().NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        if (!SDL_IsGameController(i)) {
+        if (!sdl().IsGameController(i)) {
             continue;
         }
-        if (SDL_GameController* controller = SDL_GameControllerOpen(i)) {
+        if (SDL_GameController* controller = sdl().GameControllerOpen(i)) {
             return controller;
         }
     }
     return nullptr;
+}
+
+// Only a process that has SDL loaded can have its controller subsystem
+// running; a rumble never loads SDL itself.
+bool controllersRunning() {
+    const SdlApi* api = sdlIfLoaded();
+    return api && api->WasInit(SDL_INIT_GAMECONTROLLER) != 0;
 }
 
 } // namespace
@@ -37,32 +44,32 @@ RumbleShape rumbleShape(HapticPulse kind) {
 }
 
 SdlRumbleBackend::~SdlRumbleBackend() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    if (!controllersRunning()) {
         return;
     }
-    if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(instanceId_)) {
-        SDL_GameControllerClose(controller);
+    if (SDL_GameController* controller = sdl().GameControllerFromInstanceID(instanceId_)) {
+        sdl().GameControllerClose(controller);
     }
 }
 
 void SdlRumbleBackend::play(HapticPulse kind) {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    if (!controllersRunning()) {
         return;
     }
-    SDL_GameController* controller = SDL_GameControllerFromInstanceID(instanceId_);
-    if (controller && !SDL_GameControllerGetAttached(controller)) {
-        SDL_GameControllerClose(controller);
+    SDL_GameController* controller = sdl().GameControllerFromInstanceID(instanceId_);
+    if (controller && !sdl().GameControllerGetAttached(controller)) {
+        sdl().GameControllerClose(controller);
         controller = nullptr;
     }
     if (!controller) {
         controller = openFirstController();
-        instanceId_ = controller ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) : -1;
+        instanceId_ = controller ? sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(controller)) : -1;
     }
     if (!controller) {
         return;
     }
     const RumbleShape shape = rumbleShape(kind);
-    SDL_GameControllerRumble(controller, shape.lowFrequency, shape.highFrequency, shape.durationMs);
+    sdl().GameControllerRumble(controller, shape.lowFrequency, shape.highFrequency, shape.durationMs);
 }
 
 } // namespace tv

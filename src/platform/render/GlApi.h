@@ -1,0 +1,537 @@
+#pragma once
+// The GLES 3.0 functions, taken from libGLESv2 when the first window opens
+// rather than linked, so a run that draws nothing never maps the GL
+// libraries. Code that draws includes this header in place of
+// <GLES3/gl3.h> and calls glClear(...) and the rest as usual: each name
+// stands for the loaded function.
+
+#ifndef GL_GLES_PROTOTYPES
+#define GL_GLES_PROTOTYPES 0
+#endif
+#include <GLES3/gl3.h>
+
+#include <string>
+
+// Every GLES 3.0 entry point, as (name without "gl", pointer type).
+#define TV_GL_FUNCTIONS(X)                                                                                   \
+    X(ActiveTexture, PFNGLACTIVETEXTUREPROC)                                                                 \
+    X(AttachShader, PFNGLATTACHSHADERPROC)                                                                   \
+    X(BeginQuery, PFNGLBEGINQUERYPROC)                                                                       \
+    X(BeginTransformFeedback, PFNGLBEGINTRANSFORMFEEDBACKPROC)                                               \
+    X(BindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC)                                                       \
+    X(BindBuffer, PFNGLBINDBUFFERPROC)                                                                       \
+    X(BindBufferBase, PFNGLBINDBUFFERBASEPROC)                                                               \
+    X(BindBufferRange, PFNGLBINDBUFFERRANGEPROC)                                                             \
+    X(BindFramebuffer, PFNGLBINDFRAMEBUFFERPROC)                                                             \
+    X(BindRenderbuffer, PFNGLBINDRENDERBUFFERPROC)                                                           \
+    X(BindSampler, PFNGLBINDSAMPLERPROC)                                                                     \
+    X(BindTexture, PFNGLBINDTEXTUREPROC)                                                                     \
+    X(BindTransformFeedback, PFNGLBINDTRANSFORMFEEDBACKPROC)                                                 \
+    X(BindVertexArray, PFNGLBINDVERTEXARRAYPROC)                                                             \
+    X(BlendColor, PFNGLBLENDCOLORPROC)                                                                       \
+    X(BlendEquation, PFNGLBLENDEQUATIONPROC)                                                                 \
+    X(BlendEquationSeparate, PFNGLBLENDEQUATIONSEPARATEPROC)                                                 \
+    X(BlendFunc, PFNGLBLENDFUNCPROC)                                                                         \
+    X(BlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)                                                         \
+    X(BlitFramebuffer, PFNGLBLITFRAMEBUFFERPROC)                                                             \
+    X(BufferData, PFNGLBUFFERDATAPROC)                                                                       \
+    X(BufferSubData, PFNGLBUFFERSUBDATAPROC)                                                                 \
+    X(CheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC)                                               \
+    X(Clear, PFNGLCLEARPROC)                                                                                 \
+    X(ClearBufferfi, PFNGLCLEARBUFFERFIPROC)                                                                 \
+    X(ClearBufferfv, PFNGLCLEARBUFFERFVPROC)                                                                 \
+    X(ClearBufferiv, PFNGLCLEARBUFFERIVPROC)                                                                 \
+    X(ClearBufferuiv, PFNGLCLEARBUFFERUIVPROC)                                                               \
+    X(ClearColor, PFNGLCLEARCOLORPROC)                                                                       \
+    X(ClearDepthf, PFNGLCLEARDEPTHFPROC)                                                                     \
+    X(ClearStencil, PFNGLCLEARSTENCILPROC)                                                                   \
+    X(ClientWaitSync, PFNGLCLIENTWAITSYNCPROC)                                                               \
+    X(ColorMask, PFNGLCOLORMASKPROC)                                                                         \
+    X(CompileShader, PFNGLCOMPILESHADERPROC)                                                                 \
+    X(CompressedTexImage2D, PFNGLCOMPRESSEDTEXIMAGE2DPROC)                                                   \
+    X(CompressedTexImage3D, PFNGLCOMPRESSEDTEXIMAGE3DPROC)                                                   \
+    X(CompressedTexSubImage2D, PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC)                                             \
+    X(CompressedTexSubImage3D, PFNGLCOMPRESSEDTEXSUBIMAGE3DPROC)                                             \
+    X(CopyBufferSubData, PFNGLCOPYBUFFERSUBDATAPROC)                                                         \
+    X(CopyTexImage2D, PFNGLCOPYTEXIMAGE2DPROC)                                                               \
+    X(CopyTexSubImage2D, PFNGLCOPYTEXSUBIMAGE2DPROC)                                                         \
+    X(CopyTexSubImage3D, PFNGLCOPYTEXSUBIMAGE3DPROC)                                                         \
+    X(CreateProgram, PFNGLCREATEPROGRAMPROC)                                                                 \
+    X(CreateShader, PFNGLCREATESHADERPROC)                                                                   \
+    X(CullFace, PFNGLCULLFACEPROC)                                                                           \
+    X(DeleteBuffers, PFNGLDELETEBUFFERSPROC)                                                                 \
+    X(DeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC)                                                       \
+    X(DeleteProgram, PFNGLDELETEPROGRAMPROC)                                                                 \
+    X(DeleteQueries, PFNGLDELETEQUERIESPROC)                                                                 \
+    X(DeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC)                                                     \
+    X(DeleteSamplers, PFNGLDELETESAMPLERSPROC)                                                               \
+    X(DeleteShader, PFNGLDELETESHADERPROC)                                                                   \
+    X(DeleteSync, PFNGLDELETESYNCPROC)                                                                       \
+    X(DeleteTextures, PFNGLDELETETEXTURESPROC)                                                               \
+    X(DeleteTransformFeedbacks, PFNGLDELETETRANSFORMFEEDBACKSPROC)                                           \
+    X(DeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC)                                                       \
+    X(DepthFunc, PFNGLDEPTHFUNCPROC)                                                                         \
+    X(DepthMask, PFNGLDEPTHMASKPROC)                                                                         \
+    X(DepthRangef, PFNGLDEPTHRANGEFPROC)                                                                     \
+    X(DetachShader, PFNGLDETACHSHADERPROC)                                                                   \
+    X(Disable, PFNGLDISABLEPROC)                                                                             \
+    X(DisableVertexAttribArray, PFNGLDISABLEVERTEXATTRIBARRAYPROC)                                           \
+    X(DrawArrays, PFNGLDRAWARRAYSPROC)                                                                       \
+    X(DrawArraysInstanced, PFNGLDRAWARRAYSINSTANCEDPROC)                                                     \
+    X(DrawBuffers, PFNGLDRAWBUFFERSPROC)                                                                     \
+    X(DrawElements, PFNGLDRAWELEMENTSPROC)                                                                   \
+    X(DrawElementsInstanced, PFNGLDRAWELEMENTSINSTANCEDPROC)                                                 \
+    X(DrawRangeElements, PFNGLDRAWRANGEELEMENTSPROC)                                                         \
+    X(Enable, PFNGLENABLEPROC)                                                                               \
+    X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)                                             \
+    X(EndQuery, PFNGLENDQUERYPROC)                                                                           \
+    X(EndTransformFeedback, PFNGLENDTRANSFORMFEEDBACKPROC)                                                   \
+    X(FenceSync, PFNGLFENCESYNCPROC)                                                                         \
+    X(Finish, PFNGLFINISHPROC)                                                                               \
+    X(Flush, PFNGLFLUSHPROC)                                                                                 \
+    X(FlushMappedBufferRange, PFNGLFLUSHMAPPEDBUFFERRANGEPROC)                                               \
+    X(FramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC)                                             \
+    X(FramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)                                                   \
+    X(FramebufferTextureLayer, PFNGLFRAMEBUFFERTEXTURELAYERPROC)                                             \
+    X(FrontFace, PFNGLFRONTFACEPROC)                                                                         \
+    X(GenBuffers, PFNGLGENBUFFERSPROC)                                                                       \
+    X(GenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)                                                             \
+    X(GenQueries, PFNGLGENQUERIESPROC)                                                                       \
+    X(GenRenderbuffers, PFNGLGENRENDERBUFFERSPROC)                                                           \
+    X(GenSamplers, PFNGLGENSAMPLERSPROC)                                                                     \
+    X(GenTextures, PFNGLGENTEXTURESPROC)                                                                     \
+    X(GenTransformFeedbacks, PFNGLGENTRANSFORMFEEDBACKSPROC)                                                 \
+    X(GenVertexArrays, PFNGLGENVERTEXARRAYSPROC)                                                             \
+    X(GenerateMipmap, PFNGLGENERATEMIPMAPPROC)                                                               \
+    X(GetActiveAttrib, PFNGLGETACTIVEATTRIBPROC)                                                             \
+    X(GetActiveUniform, PFNGLGETACTIVEUNIFORMPROC)                                                           \
+    X(GetActiveUniformBlockName, PFNGLGETACTIVEUNIFORMBLOCKNAMEPROC)                                         \
+    X(GetActiveUniformBlockiv, PFNGLGETACTIVEUNIFORMBLOCKIVPROC)                                             \
+    X(GetActiveUniformsiv, PFNGLGETACTIVEUNIFORMSIVPROC)                                                     \
+    X(GetAttachedShaders, PFNGLGETATTACHEDSHADERSPROC)                                                       \
+    X(GetAttribLocation, PFNGLGETATTRIBLOCATIONPROC)                                                         \
+    X(GetBooleanv, PFNGLGETBOOLEANVPROC)                                                                     \
+    X(GetBufferParameteri64v, PFNGLGETBUFFERPARAMETERI64VPROC)                                               \
+    X(GetBufferParameteriv, PFNGLGETBUFFERPARAMETERIVPROC)                                                   \
+    X(GetBufferPointerv, PFNGLGETBUFFERPOINTERVPROC)                                                         \
+    X(GetError, PFNGLGETERRORPROC)                                                                           \
+    X(GetFloatv, PFNGLGETFLOATVPROC)                                                                         \
+    X(GetFragDataLocation, PFNGLGETFRAGDATALOCATIONPROC)                                                     \
+    X(GetFramebufferAttachmentParameteriv, PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC)                     \
+    X(GetInteger64i_v, PFNGLGETINTEGER64I_VPROC)                                                             \
+    X(GetInteger64v, PFNGLGETINTEGER64VPROC)                                                                 \
+    X(GetIntegeri_v, PFNGLGETINTEGERI_VPROC)                                                                 \
+    X(GetIntegerv, PFNGLGETINTEGERVPROC)                                                                     \
+    X(GetInternalformativ, PFNGLGETINTERNALFORMATIVPROC)                                                     \
+    X(GetProgramBinary, PFNGLGETPROGRAMBINARYPROC)                                                           \
+    X(GetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC)                                                         \
+    X(GetProgramiv, PFNGLGETPROGRAMIVPROC)                                                                   \
+    X(GetQueryObjectuiv, PFNGLGETQUERYOBJECTUIVPROC)                                                         \
+    X(GetQueryiv, PFNGLGETQUERYIVPROC)                                                                       \
+    X(GetRenderbufferParameteriv, PFNGLGETRENDERBUFFERPARAMETERIVPROC)                                       \
+    X(GetSamplerParameterfv, PFNGLGETSAMPLERPARAMETERFVPROC)                                                 \
+    X(GetSamplerParameteriv, PFNGLGETSAMPLERPARAMETERIVPROC)                                                 \
+    X(GetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC)                                                           \
+    X(GetShaderPrecisionFormat, PFNGLGETSHADERPRECISIONFORMATPROC)                                           \
+    X(GetShaderSource, PFNGLGETSHADERSOURCEPROC)                                                             \
+    X(GetShaderiv, PFNGLGETSHADERIVPROC)                                                                     \
+    X(GetString, PFNGLGETSTRINGPROC)                                                                         \
+    X(GetStringi, PFNGLGETSTRINGIPROC)                                                                       \
+    X(GetSynciv, PFNGLGETSYNCIVPROC)                                                                         \
+    X(GetTexParameterfv, PFNGLGETTEXPARAMETERFVPROC)                                                         \
+    X(GetTexParameteriv, PFNGLGETTEXPARAMETERIVPROC)                                                         \
+    X(GetTransformFeedbackVarying, PFNGLGETTRANSFORMFEEDBACKVARYINGPROC)                                     \
+    X(GetUniformBlockIndex, PFNGLGETUNIFORMBLOCKINDEXPROC)                                                   \
+    X(GetUniformIndices, PFNGLGETUNIFORMINDICESPROC)                                                         \
+    X(GetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC)                                                       \
+    X(GetUniformfv, PFNGLGETUNIFORMFVPROC)                                                                   \
+    X(GetUniformiv, PFNGLGETUNIFORMIVPROC)                                                                   \
+    X(GetUniformuiv, PFNGLGETUNIFORMUIVPROC)                                                                 \
+    X(GetVertexAttribIiv, PFNGLGETVERTEXATTRIBIIVPROC)                                                       \
+    X(GetVertexAttribIuiv, PFNGLGETVERTEXATTRIBIUIVPROC)                                                     \
+    X(GetVertexAttribPointerv, PFNGLGETVERTEXATTRIBPOINTERVPROC)                                             \
+    X(GetVertexAttribfv, PFNGLGETVERTEXATTRIBFVPROC)                                                         \
+    X(GetVertexAttribiv, PFNGLGETVERTEXATTRIBIVPROC)                                                         \
+    X(Hint, PFNGLHINTPROC)                                                                                   \
+    X(InvalidateFramebuffer, PFNGLINVALIDATEFRAMEBUFFERPROC)                                                 \
+    X(InvalidateSubFramebuffer, PFNGLINVALIDATESUBFRAMEBUFFERPROC)                                           \
+    X(IsBuffer, PFNGLISBUFFERPROC)                                                                           \
+    X(IsEnabled, PFNGLISENABLEDPROC)                                                                         \
+    X(IsFramebuffer, PFNGLISFRAMEBUFFERPROC)                                                                 \
+    X(IsProgram, PFNGLISPROGRAMPROC)                                                                         \
+    X(IsQuery, PFNGLISQUERYPROC)                                                                             \
+    X(IsRenderbuffer, PFNGLISRENDERBUFFERPROC)                                                               \
+    X(IsSampler, PFNGLISSAMPLERPROC)                                                                         \
+    X(IsShader, PFNGLISSHADERPROC)                                                                           \
+    X(IsSync, PFNGLISSYNCPROC)                                                                               \
+    X(IsTexture, PFNGLISTEXTUREPROC)                                                                         \
+    X(IsTransformFeedback, PFNGLISTRANSFORMFEEDBACKPROC)                                                     \
+    X(IsVertexArray, PFNGLISVERTEXARRAYPROC)                                                                 \
+    X(LineWidth, PFNGLLINEWIDTHPROC)                                                                         \
+    X(LinkProgram, PFNGLLINKPROGRAMPROC)                                                                     \
+    X(MapBufferRange, PFNGLMAPBUFFERRANGEPROC)                                                               \
+    X(PauseTransformFeedback, PFNGLPAUSETRANSFORMFEEDBACKPROC)                                               \
+    X(PixelStorei, PFNGLPIXELSTOREIPROC)                                                                     \
+    X(PolygonOffset, PFNGLPOLYGONOFFSETPROC)                                                                 \
+    X(ProgramBinary, PFNGLPROGRAMBINARYPROC)                                                                 \
+    X(ProgramParameteri, PFNGLPROGRAMPARAMETERIPROC)                                                         \
+    X(ReadBuffer, PFNGLREADBUFFERPROC)                                                                       \
+    X(ReadPixels, PFNGLREADPIXELSPROC)                                                                       \
+    X(ReleaseShaderCompiler, PFNGLRELEASESHADERCOMPILERPROC)                                                 \
+    X(RenderbufferStorage, PFNGLRENDERBUFFERSTORAGEPROC)                                                     \
+    X(RenderbufferStorageMultisample, PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC)                               \
+    X(ResumeTransformFeedback, PFNGLRESUMETRANSFORMFEEDBACKPROC)                                             \
+    X(SampleCoverage, PFNGLSAMPLECOVERAGEPROC)                                                               \
+    X(SamplerParameterf, PFNGLSAMPLERPARAMETERFPROC)                                                         \
+    X(SamplerParameterfv, PFNGLSAMPLERPARAMETERFVPROC)                                                       \
+    X(SamplerParameteri, PFNGLSAMPLERPARAMETERIPROC)                                                         \
+    X(SamplerParameteriv, PFNGLSAMPLERPARAMETERIVPROC)                                                       \
+    X(Scissor, PFNGLSCISSORPROC)                                                                             \
+    X(ShaderBinary, PFNGLSHADERBINARYPROC)                                                                   \
+    X(ShaderSource, PFNGLSHADERSOURCEPROC)                                                                   \
+    X(StencilFunc, PFNGLSTENCILFUNCPROC)                                                                     \
+    X(StencilFuncSeparate, PFNGLSTENCILFUNCSEPARATEPROC)                                                     \
+    X(StencilMask, PFNGLSTENCILMASKPROC)                                                                     \
+    X(StencilMaskSeparate, PFNGLSTENCILMASKSEPARATEPROC)                                                     \
+    X(StencilOp, PFNGLSTENCILOPPROC)                                                                         \
+    X(StencilOpSeparate, PFNGLSTENCILOPSEPARATEPROC)                                                         \
+    X(TexImage2D, PFNGLTEXIMAGE2DPROC)                                                                       \
+    X(TexImage3D, PFNGLTEXIMAGE3DPROC)                                                                       \
+    X(TexParameterf, PFNGLTEXPARAMETERFPROC)                                                                 \
+    X(TexParameterfv, PFNGLTEXPARAMETERFVPROC)                                                               \
+    X(TexParameteri, PFNGLTEXPARAMETERIPROC)                                                                 \
+    X(TexParameteriv, PFNGLTEXPARAMETERIVPROC)                                                               \
+    X(TexStorage2D, PFNGLTEXSTORAGE2DPROC)                                                                   \
+    X(TexStorage3D, PFNGLTEXSTORAGE3DPROC)                                                                   \
+    X(TexSubImage2D, PFNGLTEXSUBIMAGE2DPROC)                                                                 \
+    X(TexSubImage3D, PFNGLTEXSUBIMAGE3DPROC)                                                                 \
+    X(TransformFeedbackVaryings, PFNGLTRANSFORMFEEDBACKVARYINGSPROC)                                         \
+    X(Uniform1f, PFNGLUNIFORM1FPROC)                                                                         \
+    X(Uniform1fv, PFNGLUNIFORM1FVPROC)                                                                       \
+    X(Uniform1i, PFNGLUNIFORM1IPROC)                                                                         \
+    X(Uniform1iv, PFNGLUNIFORM1IVPROC)                                                                       \
+    X(Uniform1ui, PFNGLUNIFORM1UIPROC)                                                                       \
+    X(Uniform1uiv, PFNGLUNIFORM1UIVPROC)                                                                     \
+    X(Uniform2f, PFNGLUNIFORM2FPROC)                                                                         \
+    X(Uniform2fv, PFNGLUNIFORM2FVPROC)                                                                       \
+    X(Uniform2i, PFNGLUNIFORM2IPROC)                                                                         \
+    X(Uniform2iv, PFNGLUNIFORM2IVPROC)                                                                       \
+    X(Uniform2ui, PFNGLUNIFORM2UIPROC)                                                                       \
+    X(Uniform2uiv, PFNGLUNIFORM2UIVPROC)                                                                     \
+    X(Uniform3f, PFNGLUNIFORM3FPROC)                                                                         \
+    X(Uniform3fv, PFNGLUNIFORM3FVPROC)                                                                       \
+    X(Uniform3i, PFNGLUNIFORM3IPROC)                                                                         \
+    X(Uniform3iv, PFNGLUNIFORM3IVPROC)                                                                       \
+    X(Uniform3ui, PFNGLUNIFORM3UIPROC)                                                                       \
+    X(Uniform3uiv, PFNGLUNIFORM3UIVPROC)                                                                     \
+    X(Uniform4f, PFNGLUNIFORM4FPROC)                                                                         \
+    X(Uniform4fv, PFNGLUNIFORM4FVPROC)                                                                       \
+    X(Uniform4i, PFNGLUNIFORM4IPROC)                                                                         \
+    X(Uniform4iv, PFNGLUNIFORM4IVPROC)                                                                       \
+    X(Uniform4ui, PFNGLUNIFORM4UIPROC)                                                                       \
+    X(Uniform4uiv, PFNGLUNIFORM4UIVPROC)                                                                     \
+    X(UniformBlockBinding, PFNGLUNIFORMBLOCKBINDINGPROC)                                                     \
+    X(UniformMatrix2fv, PFNGLUNIFORMMATRIX2FVPROC)                                                           \
+    X(UniformMatrix2x3fv, PFNGLUNIFORMMATRIX2X3FVPROC)                                                       \
+    X(UniformMatrix2x4fv, PFNGLUNIFORMMATRIX2X4FVPROC)                                                       \
+    X(UniformMatrix3fv, PFNGLUNIFORMMATRIX3FVPROC)                                                           \
+    X(UniformMatrix3x2fv, PFNGLUNIFORMMATRIX3X2FVPROC)                                                       \
+    X(UniformMatrix3x4fv, PFNGLUNIFORMMATRIX3X4FVPROC)                                                       \
+    X(UniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC)                                                           \
+    X(UniformMatrix4x2fv, PFNGLUNIFORMMATRIX4X2FVPROC)                                                       \
+    X(UniformMatrix4x3fv, PFNGLUNIFORMMATRIX4X3FVPROC)                                                       \
+    X(UnmapBuffer, PFNGLUNMAPBUFFERPROC)                                                                     \
+    X(UseProgram, PFNGLUSEPROGRAMPROC)                                                                       \
+    X(ValidateProgram, PFNGLVALIDATEPROGRAMPROC)                                                             \
+    X(VertexAttrib1f, PFNGLVERTEXATTRIB1FPROC)                                                               \
+    X(VertexAttrib1fv, PFNGLVERTEXATTRIB1FVPROC)                                                             \
+    X(VertexAttrib2f, PFNGLVERTEXATTRIB2FPROC)                                                               \
+    X(VertexAttrib2fv, PFNGLVERTEXATTRIB2FVPROC)                                                             \
+    X(VertexAttrib3f, PFNGLVERTEXATTRIB3FPROC)                                                               \
+    X(VertexAttrib3fv, PFNGLVERTEXATTRIB3FVPROC)                                                             \
+    X(VertexAttrib4f, PFNGLVERTEXATTRIB4FPROC)                                                               \
+    X(VertexAttrib4fv, PFNGLVERTEXATTRIB4FVPROC)                                                             \
+    X(VertexAttribDivisor, PFNGLVERTEXATTRIBDIVISORPROC)                                                     \
+    X(VertexAttribI4i, PFNGLVERTEXATTRIBI4IPROC)                                                             \
+    X(VertexAttribI4iv, PFNGLVERTEXATTRIBI4IVPROC)                                                           \
+    X(VertexAttribI4ui, PFNGLVERTEXATTRIBI4UIPROC)                                                           \
+    X(VertexAttribI4uiv, PFNGLVERTEXATTRIBI4UIVPROC)                                                         \
+    X(VertexAttribIPointer, PFNGLVERTEXATTRIBIPOINTERPROC)                                                   \
+    X(VertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)                                                     \
+    X(Viewport, PFNGLVIEWPORTPROC)                                                                           \
+    X(WaitSync, PFNGLWAITSYNCPROC)
+
+namespace tv {
+
+// What GL does with no current context: nothing, and zero for any result.
+// Until a window loads the library every function is this, so code that runs
+// headless without a picture (a render target that then reports itself
+// incomplete, a release of GL names) behaves as it would against a linked
+// libGLESv2 with no context.
+template <class Fn> struct GlWithoutContext;
+template <class R, class... Args> struct GlWithoutContext<R(GL_APIENTRY*)(Args...)> {
+    static R GL_APIENTRY call(Args...) { return R(); }
+};
+
+struct GlApi {
+#define TV_GL_MEMBER(name, type) type name = &GlWithoutContext<type>::call;
+    TV_GL_FUNCTIONS(TV_GL_MEMBER)
+#undef TV_GL_MEMBER
+};
+
+// Loads libGLESv2 and every function once; false, with the reason in error,
+// when the library or a function is missing. The window calls it when its
+// context is made.
+bool loadGl(std::string* error = nullptr);
+
+// The loaded functions, or the ones that do nothing before loadGl succeeds.
+const GlApi& gl();
+
+} // namespace tv
+
+#define glActiveTexture ::tv::gl().ActiveTexture
+#define glAttachShader ::tv::gl().AttachShader
+#define glBeginQuery ::tv::gl().BeginQuery
+#define glBeginTransformFeedback ::tv::gl().BeginTransformFeedback
+#define glBindAttribLocation ::tv::gl().BindAttribLocation
+#define glBindBuffer ::tv::gl().BindBuffer
+#define glBindBufferBase ::tv::gl().BindBufferBase
+#define glBindBufferRange ::tv::gl().BindBufferRange
+#define glBindFramebuffer ::tv::gl().BindFramebuffer
+#define glBindRenderbuffer ::tv::gl().BindRenderbuffer
+#define glBindSampler ::tv::gl().BindSampler
+#define glBindTexture ::tv::gl().BindTexture
+#define glBindTransformFeedback ::tv::gl().BindTransformFeedback
+#define glBindVertexArray ::tv::gl().BindVertexArray
+#define glBlendColor ::tv::gl().BlendColor
+#define glBlendEquation ::tv::gl().BlendEquation
+#define glBlendEquationSeparate ::tv::gl().BlendEquationSeparate
+#define glBlendFunc ::tv::gl().BlendFunc
+#define glBlendFuncSeparate ::tv::gl().BlendFuncSeparate
+#define glBlitFramebuffer ::tv::gl().BlitFramebuffer
+#define glBufferData ::tv::gl().BufferData
+#define glBufferSubData ::tv::gl().BufferSubData
+#define glCheckFramebufferStatus ::tv::gl().CheckFramebufferStatus
+#define glClear ::tv::gl().Clear
+#define glClearBufferfi ::tv::gl().ClearBufferfi
+#define glClearBufferfv ::tv::gl().ClearBufferfv
+#define glClearBufferiv ::tv::gl().ClearBufferiv
+#define glClearBufferuiv ::tv::gl().ClearBufferuiv
+#define glClearColor ::tv::gl().ClearColor
+#define glClearDepthf ::tv::gl().ClearDepthf
+#define glClearStencil ::tv::gl().ClearStencil
+#define glClientWaitSync ::tv::gl().ClientWaitSync
+#define glColorMask ::tv::gl().ColorMask
+#define glCompileShader ::tv::gl().CompileShader
+#define glCompressedTexImage2D ::tv::gl().CompressedTexImage2D
+#define glCompressedTexImage3D ::tv::gl().CompressedTexImage3D
+#define glCompressedTexSubImage2D ::tv::gl().CompressedTexSubImage2D
+#define glCompressedTexSubImage3D ::tv::gl().CompressedTexSubImage3D
+#define glCopyBufferSubData ::tv::gl().CopyBufferSubData
+#define glCopyTexImage2D ::tv::gl().CopyTexImage2D
+#define glCopyTexSubImage2D ::tv::gl().CopyTexSubImage2D
+#define glCopyTexSubImage3D ::tv::gl().CopyTexSubImage3D
+#define glCreateProgram ::tv::gl().CreateProgram
+#define glCreateShader ::tv::gl().CreateShader
+#define glCullFace ::tv::gl().CullFace
+#define glDeleteBuffers ::tv::gl().DeleteBuffers
+#define glDeleteFramebuffers ::tv::gl().DeleteFramebuffers
+#define glDeleteProgram ::tv::gl().DeleteProgram
+#define glDeleteQueries ::tv::gl().DeleteQueries
+#define glDeleteRenderbuffers ::tv::gl().DeleteRenderbuffers
+#define glDeleteSamplers ::tv::gl().DeleteSamplers
+#define glDeleteShader ::tv::gl().DeleteShader
+#define glDeleteSync ::tv::gl().DeleteSync
+#define glDeleteTextures ::tv::gl().DeleteTextures
+#define glDeleteTransformFeedbacks ::tv::gl().DeleteTransformFeedbacks
+#define glDeleteVertexArrays ::tv::gl().DeleteVertexArrays
+#define glDepthFunc ::tv::gl().DepthFunc
+#define glDepthMask ::tv::gl().DepthMask
+#define glDepthRangef ::tv::gl().DepthRangef
+#define glDetachShader ::tv::gl().DetachShader
+#define glDisable ::tv::gl().Disable
+#define glDisableVertexAttribArray ::tv::gl().DisableVertexAttribArray
+#define glDrawArrays ::tv::gl().DrawArrays
+#define glDrawArraysInstanced ::tv::gl().DrawArraysInstanced
+#define glDrawBuffers ::tv::gl().DrawBuffers
+#define glDrawElements ::tv::gl().DrawElements
+#define glDrawElementsInstanced ::tv::gl().DrawElementsInstanced
+#define glDrawRangeElements ::tv::gl().DrawRangeElements
+#define glEnable ::tv::gl().Enable
+#define glEnableVertexAttribArray ::tv::gl().EnableVertexAttribArray
+#define glEndQuery ::tv::gl().EndQuery
+#define glEndTransformFeedback ::tv::gl().EndTransformFeedback
+#define glFenceSync ::tv::gl().FenceSync
+#define glFinish ::tv::gl().Finish
+#define glFlush ::tv::gl().Flush
+#define glFlushMappedBufferRange ::tv::gl().FlushMappedBufferRange
+#define glFramebufferRenderbuffer ::tv::gl().FramebufferRenderbuffer
+#define glFramebufferTexture2D ::tv::gl().FramebufferTexture2D
+#define glFramebufferTextureLayer ::tv::gl().FramebufferTextureLayer
+#define glFrontFace ::tv::gl().FrontFace
+#define glGenBuffers ::tv::gl().GenBuffers
+#define glGenFramebuffers ::tv::gl().GenFramebuffers
+#define glGenQueries ::tv::gl().GenQueries
+#define glGenRenderbuffers ::tv::gl().GenRenderbuffers
+#define glGenSamplers ::tv::gl().GenSamplers
+#define glGenTextures ::tv::gl().GenTextures
+#define glGenTransformFeedbacks ::tv::gl().GenTransformFeedbacks
+#define glGenVertexArrays ::tv::gl().GenVertexArrays
+#define glGenerateMipmap ::tv::gl().GenerateMipmap
+#define glGetActiveAttrib ::tv::gl().GetActiveAttrib
+#define glGetActiveUniform ::tv::gl().GetActiveUniform
+#define glGetActiveUniformBlockName ::tv::gl().GetActiveUniformBlockName
+#define glGetActiveUniformBlockiv ::tv::gl().GetActiveUniformBlockiv
+#define glGetActiveUniformsiv ::tv::gl().GetActiveUniformsiv
+#define glGetAttachedShaders ::tv::gl().GetAttachedShaders
+#define glGetAttribLocation ::tv::gl().GetAttribLocation
+#define glGetBooleanv ::tv::gl().GetBooleanv
+#define glGetBufferParameteri64v ::tv::gl().GetBufferParameteri64v
+#define glGetBufferParameteriv ::tv::gl().GetBufferParameteriv
+#define glGetBufferPointerv ::tv::gl().GetBufferPointerv
+#define glGetError ::tv::gl().GetError
+#define glGetFloatv ::tv::gl().GetFloatv
+#define glGetFragDataLocation ::tv::gl().GetFragDataLocation
+#define glGetFramebufferAttachmentParameteriv ::tv::gl().GetFramebufferAttachmentParameteriv
+#define glGetInteger64i_v ::tv::gl().GetInteger64i_v
+#define glGetInteger64v ::tv::gl().GetInteger64v
+#define glGetIntegeri_v ::tv::gl().GetIntegeri_v
+#define glGetIntegerv ::tv::gl().GetIntegerv
+#define glGetInternalformativ ::tv::gl().GetInternalformativ
+#define glGetProgramBinary ::tv::gl().GetProgramBinary
+#define glGetProgramInfoLog ::tv::gl().GetProgramInfoLog
+#define glGetProgramiv ::tv::gl().GetProgramiv
+#define glGetQueryObjectuiv ::tv::gl().GetQueryObjectuiv
+#define glGetQueryiv ::tv::gl().GetQueryiv
+#define glGetRenderbufferParameteriv ::tv::gl().GetRenderbufferParameteriv
+#define glGetSamplerParameterfv ::tv::gl().GetSamplerParameterfv
+#define glGetSamplerParameteriv ::tv::gl().GetSamplerParameteriv
+#define glGetShaderInfoLog ::tv::gl().GetShaderInfoLog
+#define glGetShaderPrecisionFormat ::tv::gl().GetShaderPrecisionFormat
+#define glGetShaderSource ::tv::gl().GetShaderSource
+#define glGetShaderiv ::tv::gl().GetShaderiv
+#define glGetString ::tv::gl().GetString
+#define glGetStringi ::tv::gl().GetStringi
+#define glGetSynciv ::tv::gl().GetSynciv
+#define glGetTexParameterfv ::tv::gl().GetTexParameterfv
+#define glGetTexParameteriv ::tv::gl().GetTexParameteriv
+#define glGetTransformFeedbackVarying ::tv::gl().GetTransformFeedbackVarying
+#define glGetUniformBlockIndex ::tv::gl().GetUniformBlockIndex
+#define glGetUniformIndices ::tv::gl().GetUniformIndices
+#define glGetUniformLocation ::tv::gl().GetUniformLocation
+#define glGetUniformfv ::tv::gl().GetUniformfv
+#define glGetUniformiv ::tv::gl().GetUniformiv
+#define glGetUniformuiv ::tv::gl().GetUniformuiv
+#define glGetVertexAttribIiv ::tv::gl().GetVertexAttribIiv
+#define glGetVertexAttribIuiv ::tv::gl().GetVertexAttribIuiv
+#define glGetVertexAttribPointerv ::tv::gl().GetVertexAttribPointerv
+#define glGetVertexAttribfv ::tv::gl().GetVertexAttribfv
+#define glGetVertexAttribiv ::tv::gl().GetVertexAttribiv
+#define glHint ::tv::gl().Hint
+#define glInvalidateFramebuffer ::tv::gl().InvalidateFramebuffer
+#define glInvalidateSubFramebuffer ::tv::gl().InvalidateSubFramebuffer
+#define glIsBuffer ::tv::gl().IsBuffer
+#define glIsEnabled ::tv::gl().IsEnabled
+#define glIsFramebuffer ::tv::gl().IsFramebuffer
+#define glIsProgram ::tv::gl().IsProgram
+#define glIsQuery ::tv::gl().IsQuery
+#define glIsRenderbuffer ::tv::gl().IsRenderbuffer
+#define glIsSampler ::tv::gl().IsSampler
+#define glIsShader ::tv::gl().IsShader
+#define glIsSync ::tv::gl().IsSync
+#define glIsTexture ::tv::gl().IsTexture
+#define glIsTransformFeedback ::tv::gl().IsTransformFeedback
+#define glIsVertexArray ::tv::gl().IsVertexArray
+#define glLineWidth ::tv::gl().LineWidth
+#define glLinkProgram ::tv::gl().LinkProgram
+#define glMapBufferRange ::tv::gl().MapBufferRange
+#define glPauseTransformFeedback ::tv::gl().PauseTransformFeedback
+#define glPixelStorei ::tv::gl().PixelStorei
+#define glPolygonOffset ::tv::gl().PolygonOffset
+#define glProgramBinary ::tv::gl().ProgramBinary
+#define glProgramParameteri ::tv::gl().ProgramParameteri
+#define glReadBuffer ::tv::gl().ReadBuffer
+#define glReadPixels ::tv::gl().ReadPixels
+#define glReleaseShaderCompiler ::tv::gl().ReleaseShaderCompiler
+#define glRenderbufferStorage ::tv::gl().RenderbufferStorage
+#define glRenderbufferStorageMultisample ::tv::gl().RenderbufferStorageMultisample
+#define glResumeTransformFeedback ::tv::gl().ResumeTransformFeedback
+#define glSampleCoverage ::tv::gl().SampleCoverage
+#define glSamplerParameterf ::tv::gl().SamplerParameterf
+#define glSamplerParameterfv ::tv::gl().SamplerParameterfv
+#define glSamplerParameteri ::tv::gl().SamplerParameteri
+#define glSamplerParameteriv ::tv::gl().SamplerParameteriv
+#define glScissor ::tv::gl().Scissor
+#define glShaderBinary ::tv::gl().ShaderBinary
+#define glShaderSource ::tv::gl().ShaderSource
+#define glStencilFunc ::tv::gl().StencilFunc
+#define glStencilFuncSeparate ::tv::gl().StencilFuncSeparate
+#define glStencilMask ::tv::gl().StencilMask
+#define glStencilMaskSeparate ::tv::gl().StencilMaskSeparate
+#define glStencilOp ::tv::gl().StencilOp
+#define glStencilOpSeparate ::tv::gl().StencilOpSeparate
+#define glTexImage2D ::tv::gl().TexImage2D
+#define glTexImage3D ::tv::gl().TexImage3D
+#define glTexParameterf ::tv::gl().TexParameterf
+#define glTexParameterfv ::tv::gl().TexParameterfv
+#define glTexParameteri ::tv::gl().TexParameteri
+#define glTexParameteriv ::tv::gl().TexParameteriv
+#define glTexStorage2D ::tv::gl().TexStorage2D
+#define glTexStorage3D ::tv::gl().TexStorage3D
+#define glTexSubImage2D ::tv::gl().TexSubImage2D
+#define glTexSubImage3D ::tv::gl().TexSubImage3D
+#define glTransformFeedbackVaryings ::tv::gl().TransformFeedbackVaryings
+#define glUniform1f ::tv::gl().Uniform1f
+#define glUniform1fv ::tv::gl().Uniform1fv
+#define glUniform1i ::tv::gl().Uniform1i
+#define glUniform1iv ::tv::gl().Uniform1iv
+#define glUniform1ui ::tv::gl().Uniform1ui
+#define glUniform1uiv ::tv::gl().Uniform1uiv
+#define glUniform2f ::tv::gl().Uniform2f
+#define glUniform2fv ::tv::gl().Uniform2fv
+#define glUniform2i ::tv::gl().Uniform2i
+#define glUniform2iv ::tv::gl().Uniform2iv
+#define glUniform2ui ::tv::gl().Uniform2ui
+#define glUniform2uiv ::tv::gl().Uniform2uiv
+#define glUniform3f ::tv::gl().Uniform3f
+#define glUniform3fv ::tv::gl().Uniform3fv
+#define glUniform3i ::tv::gl().Uniform3i
+#define glUniform3iv ::tv::gl().Uniform3iv
+#define glUniform3ui ::tv::gl().Uniform3ui
+#define glUniform3uiv ::tv::gl().Uniform3uiv
+#define glUniform4f ::tv::gl().Uniform4f
+#define glUniform4fv ::tv::gl().Uniform4fv
+#define glUniform4i ::tv::gl().Uniform4i
+#define glUniform4iv ::tv::gl().Uniform4iv
+#define glUniform4ui ::tv::gl().Uniform4ui
+#define glUniform4uiv ::tv::gl().Uniform4uiv
+#define glUniformBlockBinding ::tv::gl().UniformBlockBinding
+#define glUniformMatrix2fv ::tv::gl().UniformMatrix2fv
+#define glUniformMatrix2x3fv ::tv::gl().UniformMatrix2x3fv
+#define glUniformMatrix2x4fv ::tv::gl().UniformMatrix2x4fv
+#define glUniformMatrix3fv ::tv::gl().UniformMatrix3fv
+#define glUniformMatrix3x2fv ::tv::gl().UniformMatrix3x2fv
+#define glUniformMatrix3x4fv ::tv::gl().UniformMatrix3x4fv
+#define glUniformMatrix4fv ::tv::gl().UniformMatrix4fv
+#define glUniformMatrix4x2fv ::tv::gl().UniformMatrix4x2fv
+#define glUniformMatrix4x3fv ::tv::gl().UniformMatrix4x3fv
+#define glUnmapBuffer ::tv::gl().UnmapBuffer
+#define glUseProgram ::tv::gl().UseProgram
+#define glValidateProgram ::tv::gl().ValidateProgram
+#define glVertexAttrib1f ::tv::gl().VertexAttrib1f
+#define glVertexAttrib1fv ::tv::gl().VertexAttrib1fv
+#define glVertexAttrib2f ::tv::gl().VertexAttrib2f
+#define glVertexAttrib2fv ::tv::gl().VertexAttrib2fv
+#define glVertexAttrib3f ::tv::gl().VertexAttrib3f
+#define glVertexAttrib3fv ::tv::gl().VertexAttrib3fv
+#define glVertexAttrib4f ::tv::gl().VertexAttrib4f
+#define glVertexAttrib4fv ::tv::gl().VertexAttrib4fv
+#define glVertexAttribDivisor ::tv::gl().VertexAttribDivisor
+#define glVertexAttribI4i ::tv::gl().VertexAttribI4i
+#define glVertexAttribI4iv ::tv::gl().VertexAttribI4iv
+#define glVertexAttribI4ui ::tv::gl().VertexAttribI4ui
+#define glVertexAttribI4uiv ::tv::gl().VertexAttribI4uiv
+#define glVertexAttribIPointer ::tv::gl().VertexAttribIPointer
+#define glVertexAttribPointer ::tv::gl().VertexAttribPointer
+#define glViewport ::tv::gl().Viewport
+#define glWaitSync ::tv::gl().WaitSync

@@ -225,6 +225,11 @@ void CarController::physicsStep(float /*dt*/) {
     const float drag = IsMove ? 0.0f : RestDrag;
     if (MyBody->drag() != drag)
         MyBody->setDrag(drag);
+    // Queued, waiting for the release or parked, a car that stands still
+    // sleeps: its wheels need no work until it drives or is bumped.
+    MyBody->setSleepThreshold(IsMove ? 0.0f : RestSleepThreshold);
+    if (MyBody->isSleeping())
+        return;
     for (size_t i = 0; i < wheelsNodes.size() && i < wheelColliders.size(); ++i) {
         if (!wheelsNodes[i] || !wheelColliders[i])
             continue;

@@ -61,6 +61,9 @@ public:
     // Drag of the body while nobody drives it: a queue push of ProbkaIEGane
     // rolls about 6.5 units before the car stands again.
     float RestDrag = 0.87f;
+    // Slower than this (units per second) for half a second, a car nobody
+    // drives falls asleep.
+    float RestSleepThreshold = 0.01f;
 
     const std::vector<Ref<TrailRenderer>>& trails() const { return Trails; }
     const std::vector<Ref<ParticleSystem>>& wheelParticles() const { return WheelParticles; }

@@ -49,8 +49,13 @@ void StaticCarController::onCreate() {
 
 void StaticCarController::onStart() {
     // The body is fitted when the level is dressed, after the car appeared.
-    if (rb)
-        rb->setCenterOfMass(glm::vec3(0.0f));
+    if (!rb)
+        return;
+    rb->setCenterOfMass(glm::vec3(0.0f));
+    // A parked car that stands still sleeps until a car bumps it; cars that
+    // drive keep their wheels working.
+    if (!IsMove && !obstacleCarPathMooving && !circleDrifter)
+        rb->setSleepThreshold(RestSleepThreshold);
 }
 
 Routine StaticCarController::InitIE() {

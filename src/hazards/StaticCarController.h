@@ -39,6 +39,9 @@ public:
     Ref<Object> CollisionNode;
     std::vector<Ref<Object>> SignalLamp;
     bool IsSignal = false;
+    // Slower than this (units per second) for half a second, a parked car
+    // falls asleep.
+    float RestSleepThreshold = 0.01f;
 
     bool isMove() const { return IsMove; }
     // Whether the lamps are lit at this moment.

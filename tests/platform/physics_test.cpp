@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -613,3 +614,126 @@ TEST_F(PhysicsFixture, JointsBetweenRebuiltAndDestroyedBodiesLetGoCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+struct WakeCase {
+    const char* name;
+    // Does what should wake the sleeping car; the car stands at the origin.
+    std::function<void(PhysicsFixture&, Object& car)> wake;
+    // What the car has done a second after it.
+    std::function<void(Object& car, const glm::vec3& restedAt)> check;
+};
+
+} // namespace
+
+TEST_F(PhysicsFixture, StillCarSleepsWheelsAndAllUntilSomethingWakesIt) {
+    const std::vector<WakeCase> cases = {
+        {"a push",
+         [](PhysicsFixture&, Object& car) {
+             car.getComponent<RigidBody>()->setVelocity({0, 0, 4});
+         },
+         [](Object& car, const glm::vec3& at) { EXPECT_GT(car.node().position().z, at.z + 2.0f); }},
+        {"motor torque",
+         [](PhysicsFixture&, Object& car) {
+             for (WheelCollider* w : car.getComponentsInChildren<WheelCollider>())
+                 w->motorTorque = 800.0f;
+         },
+         [](Object& car, const glm::vec3& at) {
+             EXPECT_GT(car.node().position().z, at.z + 0.5f);
+             EXPECT_GT(car.getComponentsInChildren<WheelCollider>()[0]->rpm(), 10.0f);
+         }},
+        {"a box dropped on the roof",
+         [](PhysicsFixture& f, Object&) {
+             f.box("Crate", {0, 3.0f, 0.5f}, {1, 1, 1}, 300.0f);
+         },
+         [](Object& car, const glm::vec3& at) {
+             // The weight presses the springs down.
+             EXPECT_LT(car.node().position().y, at.y - 0.01f);
+         }},
+        {"a kinematic wall sweeping into it",
+         [](PhysicsFixture& f, Object& car) {
+             Object* wall =
+                 f.box("Sweeper", car.node().position() + glm::vec3(-2.5f, 0.3f, 0), {1, 1.5f, 6}, 1.0f);
+             wall->getComponent<RigidBody>()->setKinematic(true);
+             struct Sweep : ComponentOf<Sweep> {
+                 void physicsStep(float dt) override {
+                     RigidBody* b = object().getComponent<RigidBody>();
+                     b->movePosition(node().position() + glm::vec3(3.0f * dt, 0, 0));
+                 }
+             };
+             wall->addComponent<Sweep>();
+         },
+         [](Object& car, const glm::vec3& at) { EXPECT_GT(car.node().position().x, at.x + 0.5f); }},
+        {"its node moved",
+         [](PhysicsFixture&, Object& car) {
+             car.node().setPosition({5, 1.0f, 0});
+         },
+         [](Object& car, const glm::vec3&) {
+             // It fell onto its wheels at the new place.
+             EXPECT_NEAR(car.node().position().x, 5.0f, 0.05f);
+             EXPECT_LT(car.node().position().y, 0.9f);
+         }},
+    };
+    for (const WakeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.loadWorldNow(1);
+        ground();
+        Object* car = makeCar(world(), {0, 0.8f, 0});
+        auto* body = car->getComponent<RigidBody>();
+        body->setSleepThreshold(0.01f);
+        run(60); // settles on its springs, then stands still for half a second
+        ASSERT_TRUE(body->isSleeping());
+        const glm::vec3 restedAt = car->node().position();
+        run(100);
+        // Asleep, it stands exactly where it fell asleep, on grounded wheels
+        // that do not turn.
+        EXPECT_EQ(car->node().position(), restedAt);
+        for (WheelCollider* w : car->getComponentsInChildren<WheelCollider>()) {
+            EXPECT_TRUE(w->isGrounded());
+            EXPECT_EQ(w->rpm(), 0.0f);
+        }
+        c.wake(*this, *car);
+        int awake = 0;
+        for (int step = 0; step < 50; ++step) {
+            run(1);
+            awake += body->isSleeping() ? 0 : 1;
+        }
+        EXPECT_GT(awake, 0);
+        c.check(*car, restedAt);
+    }
+}
+
+TEST_F(PhysicsFixture, CarsOnlySleepWhenAllowedAndAfterStandingStill) {
+    ground();
+    Object* plain = makeCar(world(), {-5, 0.8f, 0});
+    Object* rolling = makeCar(world(), {5, 0.8f, 0});
+    rolling->getComponent<RigidBody>()->setSleepThreshold(0.01f);
+    rolling->getComponent<RigidBody>()->setDrag(0.5f);
+    run(30);
+    rolling->getComponent<RigidBody>()->setVelocity({0, 0, 3});
+    run(20);
+    // Still rolling out: awake. A car without a threshold never sleeps.
+    EXPECT_FALSE(rolling->getComponent<RigidBody>()->isSleeping());
+    run(1000);
+    EXPECT_FALSE(plain->getComponent<RigidBody>()->isSleeping());
+    EXPECT_TRUE(rolling->getComponent<RigidBody>()->isSleeping());
+
+    // Told to sleep, a moving car stops dead; woken, it drives on and falls
+    // asleep again only once it stands.
+    Object* driven = makeCar(world(), {0, 0.8f, 10});
+    run(30);
+    driven->getComponent<RigidBody>()->setVelocity({0, 0, 5});
+    run(5);
+    driven->getComponent<RigidBody>()->sleep();
+    run(1);
+    const glm::vec3 stopped = driven->node().position();
+    run(50);
+    EXPECT_TRUE(driven->getComponent<RigidBody>()->isSleeping());
+    EXPECT_EQ(driven->node().position(), stopped);
+    driven->getComponent<RigidBody>()->wakeUp();
+    driven->getComponent<RigidBody>()->setVelocity({0, 0, 5});
+    run(500);
+    EXPECT_FALSE(driven->getComponent<RigidBody>()->isSleeping());
+    EXPECT_GT(driven->node().position().z, stopped.z + 5.0f);
+}

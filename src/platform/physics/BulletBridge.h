@@ -82,6 +82,9 @@ struct Entry {
     btTransform offset = btTransform::getIdentity(); // node frame → object frame
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    // What the dynamics world runs each step in place of the vehicle: the
+    // vehicle's own update, skipped while its chassis sleeps.
+    std::unique_ptr<btActionInterface> vehicleAction;
 
     glm::mat4 syncedPose{0.0f};
     glm::vec3 syncedScale{1.0f};
@@ -92,8 +95,11 @@ struct Entry {
     bool shapeDirty = true;
     bool propsDirty = true;
     bool vehicleDirty = false;
-    bool moved = false; // the last step moved the node through a physics move
+    bool resting = false; // put to sleep by RigidBody::sleep, not yet woken
+    bool moved = false;   // the last step moved the node through a physics move
     btVector3 velocityBefore{0.0f, 0.0f, 0.0f};
+    btTransform poseBefore = btTransform::getIdentity();
+    int stillSteps = 0; // steps in a row the body stood still enough to sleep
 
     // Null until the first step has built the Bullet object.
     btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }

@@ -75,6 +75,21 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 // The wheels' rays. Bullet's vehicle forgets what a wheel stands on, so the
 // caster keeps it: the vehicle casts once per wheel, in wheel order, per step.
+// A sleeping car stands on its wheels as it was left: its wheels cast no
+// rays and push nothing until the chassis wakes.
+class VehicleAction : public btActionInterface {
+public:
+    explicit VehicleAction(btRaycastVehicle& vehicle) : vehicle_(vehicle) {}
+    void updateAction(btCollisionWorld* world, btScalar dt) override {
+        if (vehicle_.getRigidBody()->isActive())
+            vehicle_.updateAction(world, dt);
+    }
+    void debugDraw(btIDebugDraw*) override {}
+
+private:
+    btRaycastVehicle& vehicle_;
+};
+
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btCollisionWorld& world, const btRigidBody& chassis, size_t wheels)
@@ -380,7 +395,7 @@ struct PhysicsWorld::Impl {
 
     void removeFromWorld(Entry& e) {
         if (e.vehicleInWorld) {
-            dynamics.removeAction(e.vehicle.get());
+            dynamics.removeAction(e.vehicleAction.get());
             e.vehicleInWorld = false;
         }
         if (!e.inWorld)
@@ -525,13 +540,55 @@ struct PhysicsWorld::Impl {
                                        c & RigidBody::kFreezeRotationZ ? 0.0f : 1.0f));
         rb->setDamping(b.drag_, b.angularDrag_);
         rb->updateInertiaTensor();
-        // Kinematic bodies and vehicles must never fall asleep.
-        rb->forceActivationState(b.kinematic_ || !e.wheels.empty() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        rb->forceActivationState(awakeState(e));
+        e.resting = false;
         rb->setDeactivationTime(0.0f);
         dynamics.addRigidBody(rb, group, mask);
         e.inWorld = true;
         if (!e.wheels.empty())
             e.vehicleDirty = true;
+    }
+
+    // Half a second at the fixed step.
+    static constexpr int kStillStepsToSleep = 25;
+
+    // Kinematic bodies and vehicles must never fall asleep on their own.
+    static int awakeState(const Entry& e) {
+        return e.body->kinematic_ || !e.wheels.empty() ? DISABLE_DEACTIVATION : ACTIVE_TAG;
+    }
+
+    void rest(Entry& e) {
+        btRigidBody* rb = e.rigid();
+        if (e.kind != EntryKind::Body || !e.simulated() || e.body->kinematic_ || !rb)
+            return;
+        rb->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rb->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rb->clearForces();
+        rb->forceActivationState(ISLAND_SLEEPING);
+        if (e.vehicle)
+            for (int i = 0; i < e.vehicle->getNumWheels(); ++i)
+                e.vehicle->getWheelInfo(i).m_deltaRotation = 0.0f;
+        e.resting = true;
+        ++restingCount;
+    }
+
+    // A body put to rest that something woke since (a push, a move, a touch
+    // by a moving body) sleeps again only when told to.
+    void restoreWoken() {
+        if (restingCount == 0)
+            return;
+        restingCount = 0;
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (!e.resting)
+                continue;
+            if (!e.dead && e.simulated() && e.rigid()->isActive()) {
+                e.resting = false;
+                e.rigid()->forceActivationState(awakeState(e));
+            } else {
+                ++restingCount;
+            }
+        }
     }
 
     void teleport(Entry& e, const glm::mat4& pose) {
@@ -550,9 +607,10 @@ struct PhysicsWorld::Impl {
     void buildVehicle(Entry& e) {
         e.vehicleDirty = false;
         if (e.vehicleInWorld) {
-            dynamics.removeAction(e.vehicle.get());
+            dynamics.removeAction(e.vehicleAction.get());
             e.vehicleInWorld = false;
         }
+        e.vehicleAction.reset();
         e.vehicle.reset();
         e.raycaster.reset();
         btRigidBody* rb = e.rigid();
@@ -582,8 +640,9 @@ struct PhysicsWorld::Impl {
             w.link_.index = static_cast<int>(i);
         }
         vehicle->resetSuspension();
+        e.vehicleAction = std::make_unique<VehicleAction>(*vehicle);
         if (!e.body->kinematic_) {
-            dynamics.addAction(vehicle.get());
+            dynamics.addAction(e.vehicleAction.get());
             e.vehicleInWorld = true;
         }
         e.raycaster = std::move(raycaster);
@@ -727,6 +786,9 @@ struct PhysicsWorld::Impl {
                 p = {};
             }
             if (e.vehicle) {
+                if (e.resting && std::any_of(e.wheels.begin(), e.wheels.end(),
+                                             [](const WheelCollider* w) { return w->motorTorque != 0.0f; }))
+                    rb->activate(true);
                 static_cast<WheelRaycaster&>(*e.raycaster).restart();
                 for (size_t i = 0; i < e.wheels.size(); ++i) {
                     const WheelCollider& w = *e.wheels[i];
@@ -737,6 +799,7 @@ struct PhysicsWorld::Impl {
                 }
             }
             e.velocityBefore = rb->getLinearVelocity();
+            e.poseBefore = rb->getWorldTransform();
         }
     }
 
@@ -756,6 +819,12 @@ struct PhysicsWorld::Impl {
         btRaycastVehicle& v = *e.vehicle;
         auto& caster = static_cast<WheelRaycaster&>(*e.raycaster);
         btRigidBody& chassis = *e.rigid();
+        if (!e.body->kinematic_ && !chassis.isActive()) {
+            // Asleep: the wheels stand where they were, and do not turn.
+            for (WheelCollider* w : e.wheels)
+                w->rpm_ = 0.0f;
+            return;
+        }
         if (e.body->kinematic_) {
             // Bullet does not run the vehicle of a kinematic chassis: find the
             // ground and roll the wheels here.
@@ -820,6 +889,31 @@ struct PhysicsWorld::Impl {
             }
             e.moved = false;
             updateWheels(e, dt);
+            restIfStill(e, dt);
+        }
+    }
+
+    // Bodies that may sleep on their own do once they have stood still for
+    // a while. Stillness is read from how far the step moved the body, not
+    // from its velocity: a car on its springs keeps one step's fall in its
+    // vertical speed while it stands.
+    void restIfStill(Entry& e, float dt) {
+        const float threshold = e.body->sleepThreshold_;
+        btRigidBody* rb = e.rigid();
+        if (threshold <= 0.0f || e.body->kinematic_ || !rb->isActive()) {
+            e.stillSteps = 0;
+            return;
+        }
+        const btTransform& now = rb->getWorldTransform();
+        const float run = (now.getOrigin() - e.poseBefore.getOrigin()).length() / dt;
+        const float turn = now.getRotation().angleShortestPath(e.poseBefore.getRotation()) / dt;
+        if (run >= threshold || turn >= threshold) {
+            e.stillSteps = 0;
+            return;
+        }
+        if (++e.stillSteps >= kStillStepsToSleep) {
+            e.stillSteps = 0;
+            rest(e);
         }
     }
 
@@ -967,7 +1061,9 @@ struct PhysicsWorld::Impl {
     void step(float dt) {
         syncStructure();
         applyInputs(dt);
+        restoreWoken();
         dynamics.stepSimulation(dt, 0);
+        restoreWoken();
         writeBack(dt);
         collectContacts();
         deliver();
@@ -991,6 +1087,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t masks[kLayerCount];
     bool filtersDirty = false;
     std::uint32_t nextId = 1;
+    size_t restingCount = 0;                     // at least the entries put to rest and not yet woken
     std::vector<std::unique_ptr<Entry>> entries; // creation order keeps Bullet's order repeatable
     std::vector<Collider*> unplaced;
     std::vector<WheelCollider*> unplacedWheels;
@@ -1125,6 +1222,11 @@ void PhysicsWorld::bodyChanged(RigidBody& body, bool shape) {
         e->propsDirty = true;
         e->shapeDirty = e->shapeDirty || shape;
     }
+}
+
+void PhysicsWorld::sleepBody(RigidBody& body) {
+    if (Entry* e = body.link_.entry)
+        impl_->rest(*e);
 }
 
 void PhysicsWorld::addWheel(WheelCollider& wheel) {

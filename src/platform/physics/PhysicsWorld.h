@@ -82,6 +82,7 @@ private:
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
     void bodyChanged(RigidBody& body, bool shape);
+    void sleepBody(RigidBody& body);
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
     void wheelChanged(WheelCollider& wheel);

@@ -161,6 +161,16 @@ void RigidBody::wakeUp() {
         rb->activate(true);
 }
 
+void RigidBody::setSleepThreshold(float threshold) {
+    sleepThreshold_ = std::max(finiteOr(threshold, 0.0f), 0.0f);
+}
+
+void RigidBody::sleep() {
+    if (link_.registered)
+        if (PhysicsWorld* physics = world()->findSystem<PhysicsWorld>())
+            physics->sleepBody(*this);
+}
+
 void RigidBody::onEnable() {
     if (World* w = world())
         w->system<PhysicsWorld>().addBody(*this);

@@ -73,6 +73,17 @@ public:
     // Bullet lets bodies at rest sleep until something touches them.
     bool isSleeping() const;
     void wakeUp();
+    // Stops the body where it stands and lets it sleep, wheels and all: a
+    // car on wheels casts no rays while asleep. A push, a physics move, a
+    // node move, motor torque on a wheel or a touch by a moving body wakes it;
+    // once woken it keeps awake as before until told to sleep again.
+    void sleep();
+    // Above 0, the body puts itself to sleep (as sleep() does) once it has
+    // moved slower than this, in units and in radians per second, for half
+    // a second. 0, the default, leaves sleeping to Bullet, which never puts
+    // a body on wheels to sleep.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void setSleepThreshold(float threshold);
 
     void onEnable() override;
     void onDisable() override;
@@ -98,6 +109,7 @@ private:
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
     glm::vec3 centerOfMass_{0.0f};
+    float sleepThreshold_ = 0.0f;
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

@@ -73,8 +73,6 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
 };
 
-// The wheels' rays. Bullet's vehicle forgets what a wheel stands on, so the
-// caster keeps it: the vehicle casts once per wheel, in wheel order, per step.
 // A sleeping car stands on its wheels as it was left: its wheels cast no
 // rays and push nothing until the chassis wakes.
 class VehicleAction : public btActionInterface {
@@ -90,6 +88,8 @@ private:
     btRaycastVehicle& vehicle_;
 };
 
+// The wheels' rays. Bullet's vehicle forgets what a wheel stands on, so the
+// caster keeps it: the vehicle casts once per wheel, in wheel order, per step.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btCollisionWorld& world, const btRigidBody& chassis, size_t wheels)

@@ -387,9 +387,13 @@ int Application::startWorld() {
 }
 
 int Application::finish(int code) {
+    // Like the dump, a report asked for and not written fails the run.
     if (std::string error;
-        parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error))
-        std::fprintf(stderr, "warning: memory report: %s\n", error.c_str());
+        parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error)) {
+        std::fprintf(stderr, "error: memory report: %s\n", error.c_str());
+        if (code == 0)
+            code = 1;
+    }
     // A dump asked for and not written is a run-time error like any other.
     if (!options_.dumpState.empty() && !writeDump(options_.dumpState) && code == 0)
         code = 1;

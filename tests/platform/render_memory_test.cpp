@@ -11,6 +11,7 @@
 
 #include "ScratchDir.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 using namespace tv;
@@ -110,4 +111,14 @@ TEST_F(OffscreenRenderMemory, MeshBuffersAndTheScreenshotRowsAreCounted) {
     EXPECT_GE(m.buffers,
               boxMesh->vertices.size() * sizeof(Vertex) + boxMesh->indices.size() * sizeof(uint32_t));
     EXPECT_EQ(m.readback, (160u * 4 + 1) * 120) << "one filter byte and the pixels per row";
+}
+
+// Layouts that make pictures fall back to icons when no GL runs (headless
+// runs without pictures); a target made there would lay out its car for nothing.
+TEST(RenderTargetWithoutContext, IsNotMade) {
+    if (glGetString(GL_VERSION))
+        GTEST_SKIP() << "a GL context is current";
+    std::string error;
+    EXPECT_EQ(RenderTarget::create({64, 64}, &error), nullptr);
+    EXPECT_NE(error.find("no GL context"), std::string::npos) << error;
 }

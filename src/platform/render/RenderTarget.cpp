@@ -31,6 +31,12 @@ std::shared_ptr<RenderTarget> RenderTarget::create(glm::ivec2 size, std::string*
     rt->depthKind_ = depth;
     glGenTextures(1, &rt->texture_);
     glGenFramebuffers(1, &rt->framebuffer_);
+    // Without a current context the GL hands out no names.
+    if (!rt->texture_ || !rt->framebuffer_) {
+        if (error)
+            *error = "no GL context for a render target";
+        return nullptr;
+    }
     return rt;
 }
 

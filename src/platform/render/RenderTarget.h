@@ -21,7 +21,8 @@ public:
     // one depth buffer.
     enum class Depth { Own, Borrowed };
 
-    // Null, with the reason in error, when the size is out of range.
+    // Null, with the reason in error, when the size is out of range or no
+    // GL context is current.
     static std::shared_ptr<RenderTarget> create(glm::ivec2 size, std::string* error = nullptr,
                                                 Depth depth = Depth::Own);
     // Makes the pixels (and an own depth buffer) on the first call; false,

@@ -5,13 +5,13 @@
 #include "platform/core/Object.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
 #include "ScratchDir.h"
 
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 using namespace tv;

@@ -14,7 +14,16 @@ size it splits the pages into: the GL driver's code (Mesa, LLVM and their
 libraries), the program and its other libraries, the heap (brk and malloc's
 arenas), GL buffers in shared memory, and other anonymous memory (thread
 stacks, the driver's buffers). Prints min/median of the peaks.
+
+Each run also writes the program's own --memory-report, and for the run
+nearest the median the script prints its split: the peak resident size the
+kernel recorded, and at the frame with the largest resident size the
+file-backed pages, malloc's heap (with the GL objects the renderer made, which
+the software driver keeps in that heap, and the rest: our objects and the
+driver's own), and the other anonymous pages (thread stacks, compiled
+shaders, the driver's mappings); above that frame, the screenshot's rows.
 """
+import json
 import argparse
 import os
 import re
@@ -86,6 +95,43 @@ def leaf_pid(pid):
     return pid
 
 
+def mib(n_bytes):
+    return n_bytes / (1024 * 1024)
+
+
+def print_report(path):
+    try:
+        with open(path) as f:
+            r = json.load(f)
+    except (OSError, ValueError):
+        print("    (no memory report)")
+        return
+    frame = r.get("largest_frame", {})
+    heap = frame.get("heap", {})
+    gl = frame.get("gl_objects")
+    in_use = heap.get("in_use_bytes", 0)
+    free_held = heap.get("free_held_bytes", 0)
+    anonymous = frame.get("anonymous_kib", 0) * 1024
+    rows = [("peak resident (VmHWM)", r.get("peak_rss_kib", 0) * 1024, 0),
+            ("at the largest frame", frame.get("rss_kib", 0) * 1024, 1),
+            ("file-backed: code of the driver, libraries, program", frame.get("file_backed_kib", 0) * 1024, 2),
+            ("malloc heap in use", in_use, 2)]
+    if gl:
+        rows.append(("GL objects we made", gl["total_bytes"], 3))
+        rows.append(("textures (the interface's atlases)", gl["textures_bytes"], 4))
+        rows.append(("render targets (own frame, pictures, depth)", gl["render_targets_bytes"], 4))
+        rows.append(("vertex and index buffers", gl["buffers_bytes"], 4))
+        rows.append(("the rest: our objects and the driver's own", max(0, in_use - gl["total_bytes"]), 3))
+    rows.append(("malloc heap held free", free_held, 2))
+    rows.append(("other anonymous: stacks, compiled shaders, driver mappings",
+                 max(0, anonymous - in_use - free_held), 2))
+    rows.append((f"above that frame (screenshot rows {mib(r.get('screenshot_rows_bytes', 0)):.1f} MiB)",
+                 max(0, (r.get("peak_rss_kib", 0) - frame.get("rss_kib", 0)) * 1024), 1))
+    print("    the program's own count (--memory-report), run nearest the median:")
+    for label, value, depth in rows:
+        print(f"    {'  ' * depth}{label:{64 - 2 * depth}s} {mib(value):6.1f} MiB")
+
+
 def run(cmd, seconds_cap):
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     peak = (0, {})
@@ -137,16 +183,22 @@ def main():
         if a.only and name != a.only:
             continue
         peaks = []
-        for _ in range(a.runs):
+        reports = []
+        for i in range(a.runs):
             save = tempfile.mkdtemp(prefix="tarvello-mem-")
-            peaks.append(run(make(save), a.seconds + 60))
+            report = os.path.join(work, f"{name}-{i}.json")
+            peaks.append(run(make(save) + ["--memory-report", report], a.seconds + 60))
+            reports.append(report)
             shutil.rmtree(save, ignore_errors=True)
         totals = [t for t, _ in peaks]
         lo, med = min(totals), statistics.median(totals)
         print(f"{name:9s} {a.size}: peak RSS min {lo / 1024:6.1f} MiB  median {med / 1024:6.1f} MiB  ({a.runs} runs)")
-        at = min(peaks, key=lambda x: abs(x[0] - med))[1]
+        nearest = min(range(len(peaks)), key=lambda i: abs(peaks[i][0] - med))
+        at = peaks[nearest][1]
+        print("    pages at the sampled peak (smaps):")
         for key in sorted(at, key=lambda k: -at[k]):
-            print(f"    {key:30s} {at[key] / 1024:6.1f} MiB")
+            print(f"      {key:30s} {at[key] / 1024:6.1f} MiB")
+        print_report(reports[nearest])
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/MemoryReport.h"
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -103,6 +104,7 @@ struct Application::Parts {
     std::filesystem::path saveDir;
     // The file of a screenshot step whose frame has not been checked yet.
     std::string screenshotStep;
+    std::unique_ptr<MemoryReport> memoryReport;
 };
 
 Application::Application(AppOptions options)
@@ -275,6 +277,10 @@ void Application::startInterface() {
         else
             std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
     }
+    if (!options_.memoryReport.empty()) {
+        p.memoryReport = std::make_unique<MemoryReport>(p.presentation.renderer());
+        p.engine.addModule(p.memoryReport.get());
+    }
     // Without a renderer no frame is drawn: the interface is laid out only
     // for the taps and the dump.
     if (!p.presentation.rendering())
@@ -381,6 +387,13 @@ int Application::startWorld() {
 }
 
 int Application::finish(int code) {
+    // Like the dump, a report asked for and not written fails the run.
+    if (std::string error;
+        parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error)) {
+        std::fprintf(stderr, "error: memory report: %s\n", error.c_str());
+        if (code == 0)
+            code = 1;
+    }
     // A dump asked for and not written is a run-time error like any other.
     if (!options_.dumpState.empty() && !writeDump(options_.dumpState) && code == 0)
         code = 1;

@@ -24,6 +24,7 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     std::string screenshot;
+    std::string memoryReport; // JSON of where the memory went, written at exit
     std::string remoteConfig;
     double remoteReadyAfter = 0.0;
     bool gallery = false;

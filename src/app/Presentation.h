@@ -37,6 +37,7 @@ public:
     EngineModule* windowModule() const;
     EngineModule* rendererModule() const;
     bool rendering() const { return renderer_ != nullptr; }
+    const Renderer* renderer() const { return renderer_.get(); }
 
     void requestScreenshot(const std::string& path);
     // Empty when the last requested screenshot was written.

@@ -36,6 +36,8 @@ public:
     // Single-channel distance atlas; the glyph edge sits at edgeValue().
     const std::vector<uint8_t>& atlas() const { return atlas_; }
     glm::ivec2 atlasSize() const { return atlasSize_; }
+    // Once the GL holds the atlas, layout needs only the glyph table.
+    void releaseAtlas() { atlas_ = {}; }
     static float edgeValue() { return 180.0f / 255.0f; }
 
     float lineHeight(float fontSize) const;

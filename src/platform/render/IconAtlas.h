@@ -21,6 +21,8 @@ public:
 
     IconAtlas();
     const std::vector<uint8_t>& pixels() const { return pixels_; } // RGB, rows top first
+    // Once the GL holds the pixels only the layout is needed.
+    void releasePixels() { pixels_ = {}; }
     glm::ivec2 size() const { return size_; }
     // Atlas rectangle of an icon (uv, top-left origin).
     glm::vec4 uvRect(Icon icon) const;

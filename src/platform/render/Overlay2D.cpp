@@ -111,12 +111,19 @@ std::unique_ptr<Overlay2D> Overlay2D::create(const Font* font, std::string* erro
     }
 
     o->iconTexture_ = makeTexture(GL_RGB, o->icons_.size(), o->icons_.pixels().data());
+    o->icons_.releasePixels();
     const uint8_t white[4] = {255, 255, 255, 255};
     o->whiteTexture_ = makeTexture(GL_RGBA, {1, 1}, white);
+    const glm::ivec2 fontSize = font ? font->atlasSize() : glm::ivec2(1);
     if (font)
-        o->fontTexture_ = makeTexture(GL_RED, font->atlasSize(), font->atlas().data());
+        o->fontTexture_ = makeTexture(GL_RED, fontSize, font->atlas().data());
     else
-        o->fontTexture_ = makeTexture(GL_RGBA, {1, 1}, white);
+        o->fontTexture_ = makeTexture(GL_RGBA, fontSize, white);
+    // The driver keeps RGB and single-channel textures as RGBA.
+    auto texels = [](glm::ivec2 size) {
+        return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+    };
+    o->textureBytes_ = texels(o->icons_.size()) + texels({1, 1}) + texels(fontSize);
 
     glGenVertexArrays(1, &o->vao_);
     glGenBuffers(1, &o->vbo_);
@@ -202,8 +209,9 @@ void Overlay2D::setState(int mode, unsigned texture, const glm::vec4& clip) {
 void Overlay2D::flush() {
     if (vertices_.empty())
         return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    streamBytes_ = std::max(streamBytes_, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();
 }

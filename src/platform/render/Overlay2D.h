@@ -6,6 +6,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/IconAtlas.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
 
     // Draws into the bound framebuffer of the given pixel size.
     void draw(const DrawList2D& list, glm::ivec2 size);
+    // Bytes of the atlases held by the GL, and of the streamed vertex buffer at its largest.
+    size_t textureBytes() const { return textureBytes_; }
+    size_t streamBytes() const { return streamBytes_; }
 
 private:
     struct Vertex {
@@ -44,6 +48,7 @@ private:
 
     const Font* font_ = nullptr;
     IconAtlas icons_;
+    size_t textureBytes_ = 0, streamBytes_ = 0;
     // Rounded rect, icon, texture, text.
     static constexpr int kModes = 4;
     unsigned programs_[kModes] = {};

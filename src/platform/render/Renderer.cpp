@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PngWriter.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/TrailRenderer.h"
@@ -13,7 +14,6 @@
 #include "platform/render/GlApi.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -114,6 +114,7 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ebo = 0;
+    size_t bytes = 0;
 };
 
 } // namespace
@@ -133,6 +134,21 @@ struct Renderer::Impl {
     GLsync presented = nullptr;
     // Depth buffers lent to render targets that borrow one, by size.
     std::vector<std::pair<glm::ivec2, GLuint>> lentDepth;
+    // Targets given their pixels here, for the memory count.
+    std::vector<std::weak_ptr<RenderTarget>> prepared;
+    size_t effectBufferBytes = 0;
+
+    // Gives a target its pixels before its first picture.
+    bool prepare(const std::shared_ptr<RenderTarget>& target, std::string* error = nullptr) {
+        const bool fresh = target->bytes() == 0;
+        if (!target->prepare(error))
+            return false;
+        if (fresh) {
+            std::erase_if(prepared, [](const std::weak_ptr<RenderTarget>& t) { return t.expired(); });
+            prepared.push_back(target);
+        }
+        return true;
+    }
 
     GLuint depthFor(glm::ivec2 size) {
         for (const auto& [s, id] : lentDepth)
@@ -204,6 +220,7 @@ struct Renderer::Impl {
                      GL_STATIC_DRAW);
         g.source = mesh;
         g.version = mesh->version();
+        g.bytes = mesh->vertices.size() * sizeof(Vertex) + mesh->indices.size() * sizeof(uint32_t);
         return g;
     }
 
@@ -223,8 +240,9 @@ struct Renderer::Impl {
         if (effectVertices.empty())
             return;
         glUniform1i(uEffectMode, mode);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices.size() * sizeof(EffectVertex)),
-                     effectVertices.data(), GL_STREAM_DRAW);
+        const size_t bytes = effectVertices.size() * sizeof(EffectVertex);
+        effectBufferBytes = std::max(effectBufferBytes, bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), effectVertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices.size()));
         ++drawCalls;
         effectVertices.clear();
@@ -292,10 +310,12 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     impl.overlay = Overlay2D::create(r->font_.get(), error);
     if (!impl.overlay)
         return nullptr;
+    if (r->font_)
+        r->font_->releaseAtlas();
 
     if (framebufferSize.x > 0 && framebufferSize.y > 0) {
         impl.frame = RenderTarget::create(framebufferSize, error);
-        if (!impl.frame)
+        if (!impl.frame || !impl.prepare(impl.frame, error))
             return nullptr;
         r->ownSize_ = framebufferSize;
     }
@@ -348,6 +368,8 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     for (const Camera* camera : cameras) {
         glm::ivec2 target = size;
         if (camera->targetTexture) {
+            if (!impl.prepare(camera->targetTexture))
+                continue;
             glBindFramebuffer(GL_FRAMEBUFFER, camera->targetTexture->framebuffer());
             target = camera->targetTexture->size();
             if (camera->targetTexture->borrowsDepth()) {
@@ -592,6 +614,22 @@ void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::i
     glBindVertexArray(0);
 }
 
+GpuMemory Renderer::gpuMemory() const {
+    const Impl& impl = *impl_;
+    GpuMemory m;
+    m.textures = impl.overlay ? impl.overlay->textureBytes() : 0;
+    for (const auto& target : impl.prepared)
+        if (const auto t = target.lock())
+            m.renderTargets += t->bytes();
+    for (const auto& [size, id] : impl.lentDepth)
+        m.renderTargets += depthBufferBytes(size);
+    for (const auto& [key, mesh] : impl.meshes)
+        m.buffers += mesh.bytes;
+    m.buffers += impl.effectBufferBytes + (impl.overlay ? impl.overlay->streamBytes() : 0);
+    m.readback = readback_;
+    return m;
+}
+
 glm::u8vec4 Renderer::readPixel(glm::ivec2 pixel) const {
     glm::u8vec4 out(0);
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= frameSize_.x || pixel.y >= frameSize_.y)
@@ -608,25 +646,20 @@ bool Renderer::saveFrame(const std::string& path, std::string* error) const {
             *error = "no frame has been drawn";
         return false;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(s.x) * s.y * 4);
+    PngScanlines picture(s);
+    readback_ = std::max(readback_, picture.bytes());
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->boundFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom up; PNG rows top down, turned over in place (a
-    // second copy of a large frame is memory for nothing). The picture is opaque.
+    // GL rows run bottom up, PNG rows top down: each row is read straight
+    // into its place, so the frame is held once. The picture is opaque.
     const size_t row = static_cast<size_t>(s.x) * 4;
-    for (int top = 0, bottom = s.y - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(pixels.begin() + static_cast<long>(row * top),
-                         pixels.begin() + static_cast<long>(row * (top + 1)),
-                         pixels.begin() + static_cast<long>(row * bottom));
-    for (size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 255;
-    if (!stbi_write_png(path.c_str(), s.x, s.y, 4, pixels.data(), static_cast<int>(row))) {
-        if (error)
-            *error = "cannot write " + path;
-        return false;
+    for (int y = 0; y < s.y; ++y) {
+        uint8_t* pixels = picture.row(s.y - 1 - y);
+        glReadPixels(0, y, s.x, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        for (size_t i = 3; i < row; i += 4)
+            pixels[i] = 255;
     }
-    return true;
+    return picture.write(path, error);
 }
 
 } // namespace tv

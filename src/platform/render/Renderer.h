@@ -9,6 +9,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Font.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,16 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
+};
+
+// What the renderer has asked the GL to hold, in bytes, and its largest
+// screenshot buffer.
+struct GpuMemory {
+    size_t textures = 0;      // the interface's atlases
+    size_t renderTargets = 0; // the own frame, the pictures drawn so far and their lent depth buffers
+    size_t buffers = 0;       // meshes' vertices and indices; streamed buffers at their largest
+    size_t readback = 0;      // the largest screenshot's rows, held on the CPU while it is written
+    size_t total() const { return textures + renderTargets + buffers; }
 };
 
 class Renderer : public EngineModule {
@@ -62,6 +73,7 @@ public:
     // The interface font (for measuring text).
     const Font* font() const { return font_.get(); }
     const RenderStats& stats() const { return stats_; }
+    GpuMemory gpuMemory() const;
     glm::ivec2 frameSize() const { return frameSize_; }
 
     void render(Engine& engine) override;
@@ -81,6 +93,7 @@ private:
     glm::ivec2 ownSize_{0};
     glm::ivec2 frameSize_{0};
     bool screenshotFramesOnly_ = false;
+    mutable size_t readback_ = 0;
 };
 
 } // namespace tv

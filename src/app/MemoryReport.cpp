@@ -1,0 +1,85 @@
+#include "app/MemoryReport.h"
+
+#include "platform/render/Renderer.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace tv {
+namespace {
+
+// A "Name:   123 kB" field of a /proc file, in KiB; 0 when missing.
+long procField(const char* file, const std::string& name) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == ':')
+            return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
+    return 0;
+}
+
+long residentKib() {
+    std::ifstream in("/proc/self/statm");
+    long size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+nlohmann::json heapJson() {
+    const struct mallinfo2 m = mallinfo2();
+    return {{"in_use_bytes", m.uordblks + m.hblkhd},
+            {"free_held_bytes", m.fordblks},
+            {"mmapped_bytes", m.hblkhd},
+            {"arena_bytes", m.arena}};
+}
+
+} // namespace
+
+void MemoryReport::render(Engine&) {
+    // Only a new high is worth the closer look.
+    if (residentKib() > largestRssKib_)
+        sample();
+}
+
+void MemoryReport::sample() {
+    largestRssKib_ = residentKib();
+    const long rss = procField("/proc/self/smaps_rollup", "Rss");
+    const long anonymous = procField("/proc/self/smaps_rollup", "Anonymous");
+    largest_ = {{"rss_kib", largestRssKib_},
+                {"file_backed_kib", rss - anonymous},
+                {"anonymous_kib", anonymous},
+                {"heap", heapJson()}};
+    if (renderer_) {
+        const GpuMemory g = renderer_->gpuMemory();
+        largest_["gl_objects"] = {{"textures_bytes", g.textures},
+                                  {"render_targets_bytes", g.renderTargets},
+                                  {"buffers_bytes", g.buffers},
+                                  {"total_bytes", g.total()}};
+    }
+}
+
+nlohmann::json MemoryReport::json() const {
+    nlohmann::json out = {{"peak_rss_kib", procField("/proc/self/status", "VmHWM")},
+                          {"largest_frame", largest_},
+                          {"at_exit", {{"rss_kib", residentKib()}, {"heap", heapJson()}}}};
+    if (renderer_)
+        out["screenshot_rows_bytes"] = renderer_->gpuMemory().readback;
+    return out;
+}
+
+bool MemoryReport::write(const std::string& path, std::string* error) const {
+    std::ofstream out(path);
+    out << json().dump(2) << '\n';
+    out.close();
+    if (!out) {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace tv

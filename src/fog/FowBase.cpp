@@ -45,7 +45,7 @@ void FowBase::onStart() {
         material->setColor("_TintColor", color_fog);
     }
     fogPlaneVertices.clear();
-    for (const Vertex& v : fogPlaneMesh->vertices)
+    for (const Vertex& v : fogPlaneMesh->vertices())
         fogPlaneVertices.push_back(v.position);
     fogPlaneColors.assign(fogPlaneVertices.size(), color_fog);
 }

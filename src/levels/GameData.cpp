@@ -6,6 +6,9 @@
 #include "levels/LevelPrefab.h"
 #include "platform/core/DataFile.h"
 
+#include <exception>
+#include <iostream>
+
 namespace tv {
 
 namespace {
@@ -110,10 +113,10 @@ std::string GameData::Load(const std::filesystem::path& dataDir) {
     if (!read.catalogue)
         return read.error;
     CatalogueFiles& files = *read.catalogue;
-    std::vector<std::shared_ptr<Prefab>> levels;
+    std::vector<Level> levels;
     for (size_t i = 0; i < files.levels.size(); ++i)
-        levels.push_back(buildLevelPrefab(files.levels[i], files.levelFiles[i].stem().string()));
-    Levels = std::move(levels);
+        levels.push_back({std::move(files.levels[i]), files.levelFiles[i].stem().string(), nullptr, {}});
+    levels_ = std::move(levels);
     LevelsSequence = std::move(files.levelsSequence);
     UserNames = std::move(files.userNames);
     CarList = std::move(files.cars);
@@ -128,6 +131,36 @@ template <class T> const T* entry(const std::vector<T>& list, int32_t index) {
 }
 
 } // namespace
+
+const LevelDesc* GameData::levelDesc(size_t index) const {
+    return index < levels_.size() ? &levels_[index].desc : nullptr;
+}
+
+const Prefab* GameData::levelTemplate(size_t index) const {
+    if (index >= levels_.size())
+        return nullptr;
+    const Level& level = levels_[index];
+    if (!level.prefab && level.error.empty()) {
+        try {
+            level.prefab = buildLevelPrefab(level.desc, level.rootName);
+        } catch (const std::exception& e) {
+            level.error =
+                "level " + std::to_string(index) + " (" + level.rootName + ") cannot be built: " + e.what();
+            std::cerr << "error: " << level.error << '\n';
+        }
+    }
+    return level.prefab.get();
+}
+
+std::string GameData::levelError(size_t index) const {
+    return index < levels_.size() ? levels_[index].error : std::string();
+}
+
+void GameData::putLevel(size_t index, LevelDesc level, std::string rootName) {
+    if (levels_.size() <= index)
+        levels_.resize(index + 1);
+    levels_[index] = {std::move(level), std::move(rootName), nullptr, {}};
+}
 
 const Object* GameData::carTemplate(int32_t index) const {
     const std::shared_ptr<Prefab>* car = entry(Cars, index);

@@ -53,7 +53,6 @@ public:
     // Random levels need at least two candidates past the first four.
     static constexpr size_t kMinLevels = 6;
 
-    std::vector<std::shared_ptr<Prefab>> Levels;
     std::vector<int32_t> LevelsSequence;
     std::vector<std::string> UserNames;
     // Filled with the car templates.
@@ -62,7 +61,18 @@ public:
     // The car list as the catalogue names it, index for index with Cars.
     std::vector<CarInfo> CarList;
 
-    const std::vector<std::shared_ptr<Prefab>>& levelsIndex() const { return Levels; }
+    size_t levelCount() const { return levels_.size(); }
+    // The checked description of catalogue level `index`; null past the end.
+    const LevelDesc* levelDesc(size_t index) const;
+    // The template of catalogue level `index`, built the first time it is
+    // asked for. Null past the end, or when it cannot be built: then the
+    // reason is written to the error stream once and kept in levelError.
+    const Prefab* levelTemplate(size_t index) const;
+    std::string levelError(size_t index) const;
+    // Puts `level` at catalogue index `index`, growing the list, without the
+    // catalogue's checks: for tests and tools that make their levels in code.
+    void putLevel(size_t index, LevelDesc level, std::string rootName);
+
     const std::vector<int32_t>& levelsSequence() const { return LevelsSequence; }
     const std::vector<std::string>& userNames() const { return UserNames; }
     const std::vector<CarVisualController*>& carVisualControllers() const { return CarVisualControllers; }
@@ -73,12 +83,23 @@ public:
     const Object* carTemplate(int32_t index) const;
     const Object* carBody(int32_t index) const;
 
-    // Loads the catalogue and builds every level template. Returns the first
-    // problem found ("" on success); on failure nothing here is replaced.
+    // Loads and checks the catalogue and every level it lists; the level
+    // templates follow when asked for. Returns the first problem found ("" on
+    // success); on failure nothing here is replaced.
     std::string Load(const std::filesystem::path& dataDir);
 
     // The record every world shares; it lives for the whole run.
     static GameData& Shared();
+
+private:
+    struct Level {
+        LevelDesc desc;
+        std::string rootName;
+        // Filled on first request; a failed build keeps its reason instead.
+        mutable std::shared_ptr<const Prefab> prefab;
+        mutable std::string error;
+    };
+    std::vector<Level> levels_;
 };
 
 } // namespace tv

@@ -7,9 +7,10 @@
 namespace tv {
 
 Object* instantiateLevel(World& world, const GameData& data, size_t index, Node* parent) {
-    if (index >= data.Levels.size() || !data.Levels[index])
+    const Prefab* prefab = data.levelTemplate(index);
+    if (!prefab)
         return nullptr;
-    Object* level = world.instantiate(data.Levels[index]->root(), parent);
+    Object* level = world.instantiate(prefab->root(), parent);
     dressCarSlots(world, data, *level);
     return level;
 }
@@ -51,7 +52,7 @@ void LevelBuilder::BuildLevel(bool isRestart) {
     World* w = world();
     if (!gameData || !w || !LevelHolder)
         return;
-    const int levelCount = static_cast<int>(gameData->Levels.size());
+    const int levelCount = static_cast<int>(gameData->levelCount());
     if (levelCount <= kFirstRandomLevel)
         return;
     const int index = chooseIndex(levelCount, isRestart);

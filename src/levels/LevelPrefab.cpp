@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 namespace tv {
 
@@ -133,7 +135,10 @@ private:
     BezierPathComponent* path(const std::string& name, Node& parent, const PathDesc& desc) {
         Object& o = placed(name, parent, desc.pose);
         prefab_->createObject("Elements", &o.node());
-        return o.addComponent<BezierPathComponent>(*BezierPath::create(desc.points));
+        std::optional<BezierPath> route = BezierPath::create(desc.points);
+        if (!route)
+            throw std::runtime_error(name + ": " + BezierPath::checkPoints(desc.points));
+        return o.addComponent<BezierPathComponent>(std::move(*route));
     }
 
     // The bonus of every Energy and Gas move waits at its spot.
@@ -145,6 +150,9 @@ private:
                 continue;
             if (!holder)
                 holder = &group("Bonuses");
+            if (move.path.points.size() <= static_cast<size_t>(path_point::kSpot))
+                throw std::runtime_error("the route of move " + std::to_string(i) +
+                                         " has no spot for its bonus");
             const glm::quat turn = quatFromEuler({0.0f, move.path.pose.yaw, 0.0f});
             const glm::vec3 spot = move.path.pose.position + turn * move.path.points[path_point::kSpot];
             const auto kind = move.settingsType == LevelController::SettingsType::Energy
@@ -225,8 +233,12 @@ private:
         buildTraffic(traffic);
         auto perMove = [&traffic](const std::vector<int>& indexes) {
             std::vector<Ref<ObstacleCarPathMooving>> out;
-            for (int index : indexes)
+            for (int index : indexes) {
+                if (index >= static_cast<int>(traffic.size()))
+                    throw std::runtime_error("a move starts or stops traffic car " + std::to_string(index) +
+                                             ", which the level lacks");
                 out.emplace_back(index >= 0 ? traffic[static_cast<size_t>(index)] : nullptr);
+            }
             return out;
         };
         controller_.obstacleCarPathMoovingsMove = perMove(level_.trafficStarts);

@@ -20,6 +20,9 @@ public:
     unsigned phases() const override { return 0; }
 };
 
+// Throws std::runtime_error for a description the level file's checks would
+// refuse and the template cannot be made from (a route its points do not
+// make, a move naming a traffic car the level lacks).
 std::unique_ptr<Prefab> buildLevelPrefab(const LevelDesc& level, const std::string& rootName);
 
 } // namespace tv

@@ -27,7 +27,7 @@ class GameData;
 class GarrageButton;
 class HeartSystemModule;
 class Label;
-class LevelController;
+struct LevelDesc;
 class MainConfig;
 class MoneyEffect;
 class ParticleSystem;
@@ -361,7 +361,7 @@ private:
     void RoadMapInitialization();
     Routine RoadMapEffectIE();
     // The level data the card shows for a road-map index.
-    const LevelController* CardLevel(int32_t index) const;
+    const LevelDesc* CardLevel(int32_t index) const;
 
     // Play HUD (UiControllerPlay.cpp).
     void PlaymodeInitialization();

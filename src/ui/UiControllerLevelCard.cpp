@@ -2,7 +2,7 @@
 
 #include "common/ScreenKit.h"
 #include "levels/GameData.h"
-#include "levels/LevelController.h"
+#include "levels/LevelFile.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Label.h"
 #include "profile/Profile.h"
@@ -38,10 +38,10 @@ std::string UiController::LevelCardTime(int32_t seconds) {
     return twoDigits(minutes) + ":" + twoDigits(total - 60 * minutes);
 }
 
-const LevelController* UiController::CardLevel(int32_t index) const {
-    if (!gameData || gameData->Levels.empty())
+const LevelDesc* UiController::CardLevel(int32_t index) const {
+    if (!gameData || gameData->levelCount() == 0)
         return nullptr;
-    const auto count = static_cast<int32_t>(gameData->Levels.size());
+    const auto count = static_cast<int32_t>(gameData->levelCount());
     int32_t entry = -1;
     if (mainConfig && index >= 0 && static_cast<size_t>(index) < mainConfig->LevelsSequence.size())
         entry = mainConfig->LevelsSequence[static_cast<size_t>(index)];
@@ -54,8 +54,7 @@ const LevelController* UiController::CardLevel(int32_t index) const {
         else
             entry = Profile::LvlRandom >= 0 && Profile::LvlRandom < count ? Profile::LvlRandom : 0;
     }
-    const auto& level = gameData->Levels[static_cast<size_t>(entry)];
-    return level ? level->root().getComponent<LevelController>() : nullptr;
+    return gameData->levelDesc(static_cast<size_t>(entry));
 }
 
 void UiController::ChooseLevel(int32_t Index, bool Haptic) {
@@ -75,10 +74,10 @@ void UiController::SetLevelCardMenu(bool State) {
         return;
     }
     setText(levelCardMenu_LevelTxt, "LEVEL " + std::to_string(static_cast<int64_t>(ChooseLevelIndex) + 1));
-    if (const LevelController* level = CardLevel(ChooseLevelIndex)) {
+    if (const LevelDesc* level = CardLevel(ChooseLevelIndex)) {
         setText(levelCardMenu_BeatLessText,
                 "Beat the level in <color=#53FF00>" + std::to_string(level->BeatTime) + "s</color> or less");
-        setText(levelCardMenu_TargetPakringTxt, "0 / " + std::to_string(level->PlayerPaths.size()));
+        setText(levelCardMenu_TargetPakringTxt, "0 / " + std::to_string(level->moves.size()));
         setText(levelCardMenu_TimerTxt, LevelCardTime(level->TimeForLevel));
     }
     for (const Ref<Object>& star : levelCardMenu_Stars)

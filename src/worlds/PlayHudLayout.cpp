@@ -2,7 +2,6 @@
 
 #include "driving/PathController.h"
 #include "levels/GameData.h"
-#include "levels/LevelController.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -29,10 +28,8 @@ constexpr float kSlotGap = 22.0f;
 
 int largestCarCount(const GameData& data) {
     int largest = kMinCheckLists;
-    for (const auto& level : data.Levels)
-        if (level)
-            if (const LevelController* c = level->root().getComponent<LevelController>())
-                largest = std::max(largest, static_cast<int>(c->PlayerPaths.size()));
+    for (size_t i = 0; i < data.levelCount(); ++i)
+        largest = std::max(largest, static_cast<int>(data.levelDesc(i)->moves.size()));
     return largest;
 }
 

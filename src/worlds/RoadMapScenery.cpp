@@ -237,13 +237,13 @@ void field(MeshBuilder& b, glm::vec2 centre, float yaw, Dice& dice) {
 }
 
 // The meadow: one plane whose colour drifts between greens.
-void layOutGround(World& world, Object& parent) {
+Mesh meadowMesh() {
     MeshBuilder b;
     b.transform(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, (kGroundStart + kGroundEnd) * 0.5f}));
     b.plane({kGroundWidth, kGroundEnd - kGroundStart}, {32, 168});
     Mesh mesh = b.build();
     const glm::vec3 light(0.52f, 0.76f, 0.34f), dark(0.38f, 0.64f, 0.28f);
-    for (Vertex& v : mesh.vertices) {
+    for (Vertex& v : mesh.editVertices()) {
         const float x = v.position.x, z = v.position.z;
         const float n = 0.5f + 0.25f * std::sin(0.11f * x + 0.07f * z) +
                         0.17f * std::sin(0.05f * x - 0.13f * z + 1.3f) +
@@ -251,8 +251,12 @@ void layOutGround(World& world, Object& parent) {
         v.color = glm::vec4(glm::mix(dark, light, std::clamp(n, 0.0f, 1.0f)), 1.0f);
     }
     mesh.markChanged();
+    return mesh;
+}
+
+void layOutGround(World& world, Object& parent) {
     Object* ground = world.createObject("RoadMapMeadow", &parent.node());
-    ground->addComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)),
+    ground->addComponent<MeshRenderer>(std::make_shared<Mesh>(meadowMesh),
                                        Material::make(glm::vec4(1.0f), "RoadMapMeadow"));
 }
 

@@ -332,7 +332,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     w.loading->gameController = w.game;
     w.loading->mainConfig = &config;
     w.loading->levelsSequence = &data.LevelsSequence;
-    w.loading->catalogueLevelCount = data.Levels.size();
+    w.loading->catalogueLevelCount = data.levelCount();
     w.loading->metaData = &metaData;
     w.loading->heartSystemModule = w.hearts;
 }

@@ -62,11 +62,11 @@ protected:
         const Node& plane = fog.fogPlane->node();
         float best = std::numeric_limits<float>::max();
         float alpha = -1000.0f;
-        for (size_t i = 0; i < fog.fogPlaneMesh->vertices.size(); ++i) {
-            const glm::vec3 d = plane.transformPoint(fog.fogPlaneMesh->vertices[i].position) - point;
+        for (size_t i = 0; i < fog.fogPlaneMesh->vertices().size(); ++i) {
+            const glm::vec3 d = plane.transformPoint(fog.fogPlaneMesh->vertices()[i].position) - point;
             if (glm::dot(d, d) < best) {
                 best = glm::dot(d, d);
-                alpha = fog.fogPlaneMesh->vertices[i].color.a;
+                alpha = fog.fogPlaneMesh->vertices()[i].color.a;
             }
         }
         EXPECT_LT(best, 1e-6f) << "no plane vertex at the probe";
@@ -74,10 +74,10 @@ protected:
     }
 
     static bool allFog(const FowBase& fog) {
-        for (const Vertex& v : fog.fogPlaneMesh->vertices)
+        for (const Vertex& v : fog.fogPlaneMesh->vertices())
             if (v.color.a != 1.0f)
                 return false;
-        return !fog.fogPlaneMesh->vertices.empty();
+        return !fog.fogPlaneMesh->vertices().empty();
     }
 };
 

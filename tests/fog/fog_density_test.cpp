@@ -75,7 +75,7 @@ TEST_F(FogDensityTest, WithNoUnitsThePlaneIsFullFogAfterEachRecomputation) {
     frame();
     EXPECT_TRUE(allFog(*fog));
     // The fog colour stays in every vertex; only the alpha is the density.
-    for (const Vertex& v : fog->fogPlaneMesh->vertices)
+    for (const Vertex& v : fog->fogPlaneMesh->vertices())
         EXPECT_EQ(glm::vec3(v.color), glm::vec3(0.1f, 0.2f, 0.3f));
 }
 
@@ -90,9 +90,9 @@ TEST_F(FogDensityTest, ThePlaneGetsItsOwnTintedMeshAndMaterialAndTheTemplateStay
     EXPECT_NE(renderer->mesh, templateRenderer.mesh);
     EXPECT_EQ(renderer->sharedMaterial()->color, fog->color_fog);
     EXPECT_EQ(templateRenderer.sharedMaterial()->color, glm::vec4(1.0f));
-    for (const Vertex& v : templateRenderer.mesh->vertices)
+    for (const Vertex& v : templateRenderer.mesh->vertices())
         EXPECT_EQ(v.color, glm::vec4(1.0f));
-    ASSERT_EQ(fog->fogPlaneVertices.size(), templateRenderer.mesh->vertices.size());
+    ASSERT_EQ(fog->fogPlaneVertices.size(), templateRenderer.mesh->vertices().size());
     EXPECT_EQ(fog->fogPlaneVertices.size(), 25u);
 
     // A second fog from the same template paints a plane of its own.

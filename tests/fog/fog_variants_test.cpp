@@ -14,7 +14,7 @@ using FogVariantsTest = FogFixture;
 // Every plane vertex in world space.
 std::vector<glm::vec3> worldVertices(const FowBase& fog) {
     std::vector<glm::vec3> out;
-    for (const Vertex& v : fog.fogPlaneMesh->vertices)
+    for (const Vertex& v : fog.fogPlaneMesh->vertices())
         out.push_back(fog.fogPlane->node().transformPoint(v.position));
     return out;
 }

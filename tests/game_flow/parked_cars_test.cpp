@@ -84,10 +84,12 @@ TEST_F(ParkedCarsTest, EverySlotGetsItsCarsBodyPaintAndCollidersOnABodyThatStand
 }
 
 TEST_F(ParkedCarsTest, AModelTheCatalogueLacksParksTheFirstCar) {
-    // The slot in the level template asks for a car index past the list.
+    // The first parked car asks for a car index past the list.
     GameData& data = GameData::Shared();
-    Prefab& level = *data.Levels.at(kParkedCarsLevel);
-    level.root().getComponentsInChildren<CarSlot>(true).front()->CarModelIndex = 99;
+    LevelDesc level = *data.levelDesc(kParkedCarsLevel);
+    ASSERT_FALSE(level.parkedCars.empty());
+    level.parkedCars.front().look.model = 99;
+    data.putLevel(kParkedCarsLevel, level, "level_with_an_unknown_car");
     store.setInt("Lvl", kParkedCarsLevel);
     start(worldNumber(WorldIndex::Play));
     CarVisualController* visual = body(*slots().front());

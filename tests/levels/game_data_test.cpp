@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -42,17 +43,76 @@ struct GameDataTest : ::testing::Test {
 TEST_F(GameDataTest, LoadsTheShippedCatalogue) {
     GameData data;
     ASSERT_EQ(data.Load(TARVELLO_SOURCE_DATA_DIR), "");
-    EXPECT_GE(data.levelsIndex().size(), GameData::kMinLevels);
+    EXPECT_GE(data.levelCount(), GameData::kMinLevels);
     EXPECT_EQ(data.CarList.size(), 9u);
     EXPECT_GE(data.userNames().size(), 20u);
     for (int32_t index : data.levelsSequence())
-        EXPECT_LT(index, static_cast<int32_t>(data.levelsIndex().size()));
-    for (const auto& level : data.levelsIndex()) {
+        EXPECT_LT(index, static_cast<int32_t>(data.levelCount()));
+    for (size_t i = 0; i < data.levelCount(); ++i) {
+        const Prefab* level = data.levelTemplate(i);
+        ASSERT_NE(level, nullptr) << data.levelError(i);
+        // Built once: every later request hands out the same template.
+        EXPECT_EQ(data.levelTemplate(i), level);
         auto* controller = level->root().getComponent<LevelController>();
         ASSERT_NE(controller, nullptr) << level->root().name();
+        // What the HUD and the level card read from the descriptions.
+        EXPECT_EQ(controller->playerPaths().size(), data.levelDesc(i)->moves.size());
+        EXPECT_EQ(controller->BeatTime, data.levelDesc(i)->BeatTime);
+        EXPECT_EQ(controller->TimeForLevel, data.levelDesc(i)->TimeForLevel);
         EXPECT_EQ(controller->movesToParking().size(), controller->playerPaths().size());
         EXPECT_EQ(controller->parkingTypes().size(), controller->playerPaths().size());
         EXPECT_EQ(controller->settingsTypes().size(), controller->playerPaths().size());
+    }
+    EXPECT_EQ(data.levelTemplate(data.levelCount()), nullptr);
+    EXPECT_EQ(data.levelDesc(data.levelCount()), nullptr);
+}
+
+TEST_F(GameDataTest, ALevelWhoseTemplateCannotBeBuiltIsRefusedWithItsReason) {
+    GameData shipped;
+    ASSERT_EQ(shipped.Load(TARVELLO_SOURCE_DATA_DIR), "");
+    const LevelDesc& good = *shipped.levelDesc(0);
+    ASSERT_FALSE(good.moves.empty());
+    struct Case {
+        const char* what;
+        std::function<void(LevelDesc&)> breakIt;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a route of three points", [](LevelDesc& l) { l.moves[0].path.points.resize(3); },
+         "level 2 (broken) cannot be built: PlayerPath_0: an open Bezier path needs 3k + 1 points (k >= 1), "
+         "got 3"},
+        {"a guide that is not a number", [](LevelDesc& l) { l.moves[0].guide.points[1].x = std::nanf(""); },
+         "level 2 (broken) cannot be built: MoveToParking_0: Bezier path point 1 has a coordinate that is "
+         "not a "
+         "finite number"},
+        {"a move starting a traffic car the level lacks",
+         [](LevelDesc& l) { l.trafficStarts.assign(l.moves.size(), 4); },
+         "level 2 (broken) cannot be built: a move starts or stops traffic car 4, which the level lacks"},
+        {"a bonus move whose route ends before its spot",
+         [](LevelDesc& l) {
+             l.moves[0].settingsType = LevelController::SettingsType::Energy;
+             l.moves[0].path.points.resize(4);
+         },
+         "level 2 (broken) cannot be built: the route of move 0 has no spot for its bonus"},
+    };
+    for (const Case& c : cases) {
+        GameData data;
+        data.putLevel(0, good, "fine");
+        LevelDesc broken = good;
+        broken.traffic.clear();
+        c.breakIt(broken);
+        data.putLevel(2, broken, "broken");
+        EXPECT_EQ(data.levelCount(), 3u) << c.what;
+        EXPECT_EQ(data.levelTemplate(2), nullptr) << c.what;
+        EXPECT_EQ(data.levelError(2), c.error) << c.what;
+        // The refusal is kept; asking again neither builds nor reports anew.
+        EXPECT_EQ(data.levelTemplate(2), nullptr) << c.what;
+        EXPECT_EQ(data.levelError(2), c.error) << c.what;
+        // The other levels are untouched by it.
+        EXPECT_NE(data.levelTemplate(0), nullptr) << c.what;
+        EXPECT_EQ(data.levelError(0), "") << c.what;
+        ASSERT_NE(data.levelTemplate(1), nullptr) << c.what;
+        EXPECT_EQ(data.levelTemplate(1)->root().getComponent<LevelController>()->playerPaths().size(), 0u);
     }
 }
 
@@ -102,11 +162,15 @@ TEST_F(GameDataTest, ABadFileLeavesTheCatalogueAsItWas) {
         SetUp(); // fresh copy: overwrite what the previous case broke
         GameData data;
         ASSERT_EQ(data.Load(dir.path()), "") << c.what;
-        const auto levelsBefore = data.Levels;
+        const size_t countBefore = data.levelCount();
+        const Prefab* templateBefore = data.levelTemplate(7);
+        const LevelDesc* descBefore = data.levelDesc(7);
         const auto namesBefore = data.UserNames;
         c.breakIt(*this);
         EXPECT_EQ(data.Load(dir.path()), dir.path().string() + c.error) << c.what;
-        EXPECT_EQ(data.Levels, levelsBefore) << c.what;
+        EXPECT_EQ(data.levelCount(), countBefore) << c.what;
+        EXPECT_EQ(data.levelTemplate(7), templateBefore) << c.what;
+        EXPECT_EQ(data.levelDesc(7), descBefore) << c.what;
         EXPECT_EQ(data.UserNames, namesBefore) << c.what;
     }
 }

@@ -13,9 +13,9 @@ namespace {
 GameData syntheticCatalogue(int count) {
     GameData data;
     for (int i = 0; i < count; ++i) {
-        auto prefab = std::make_shared<Prefab>(std::string("L").append(std::to_string(i)));
-        prefab->root().addComponent<LevelController>()->BeatTime = i;
-        data.Levels.push_back(prefab);
+        LevelDesc level;
+        level.BeatTime = i;
+        data.putLevel(static_cast<size_t>(i), level, std::string("L").append(std::to_string(i)));
     }
     return data;
 }

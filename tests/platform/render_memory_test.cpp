@@ -109,7 +109,7 @@ TEST_F(OffscreenRenderMemory, MeshBuffersAndTheScreenshotRowsAreCounted) {
     ASSERT_TRUE(renderer->screenshotError().empty()) << renderer->screenshotError();
     const GpuMemory m = renderer->gpuMemory();
     EXPECT_GE(m.buffers,
-              boxMesh->vertices.size() * sizeof(Vertex) + boxMesh->indices.size() * sizeof(uint32_t));
+              boxMesh->vertices().size() * sizeof(Vertex) + boxMesh->indices().size() * sizeof(uint32_t));
     EXPECT_EQ(m.readback, (160u * 4 + 1) * 120) << "one filter byte and the pixels per row";
 }
 

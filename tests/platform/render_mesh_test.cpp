@@ -22,11 +22,11 @@ void expectVec(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 // Every triangle's stored normal is unit length, matches its winding, and
 // (for shapes convex about `center`) points away from the centre.
 void expectOutwardUnitNormals(const Mesh& mesh, const glm::vec3& center, bool convex) {
-    ASSERT_EQ(mesh.indices.size() % 3, 0u);
-    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-        const Vertex& a = mesh.vertices[mesh.indices[i]];
-        const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
-        const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+    ASSERT_EQ(mesh.indices().size() % 3, 0u);
+    for (size_t i = 0; i < mesh.indices().size(); i += 3) {
+        const Vertex& a = mesh.vertices()[mesh.indices()[i]];
+        const Vertex& b = mesh.vertices()[mesh.indices()[i + 1]];
+        const Vertex& c = mesh.vertices()[mesh.indices()[i + 2]];
         EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
         const glm::vec3 wound = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
         EXPECT_GT(glm::dot(wound, a.normal), 0.999f) << "triangle " << i / 3;
@@ -56,7 +56,7 @@ TEST_P(MeshShapes, CountsBoundsAndOutwardNormals) {
     MeshBuilder b;
     c.build(b);
     const Mesh mesh = b.build();
-    EXPECT_EQ(mesh.vertices.size(), c.vertices);
+    EXPECT_EQ(mesh.vertices().size(), c.vertices);
     const Bounds bounds = mesh.bounds();
     expectVec(bounds.min, c.bounds.min);
     expectVec(bounds.max, c.bounds.max);
@@ -134,17 +134,17 @@ TEST(MeshBuilder, SlotsBecomeSubmeshesAndMergeKeepsThem) {
     parts.slot(1).color(glm::vec4(1, 0, 0, 1)).box({1, 1, 1});
     const Mesh two = parts.build();
     ASSERT_EQ(two.slotCount(), 2);
-    EXPECT_EQ(two.submeshes[0].indexCount, 36u);
-    EXPECT_EQ(two.submeshes[1].firstIndex, 36u);
-    EXPECT_EQ(two.vertices[two.indices[36]].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(two.submeshes()[0].indexCount, 36u);
+    EXPECT_EQ(two.submeshes()[1].firstIndex, 36u);
+    EXPECT_EQ(two.vertices()[two.indices()[36]].color, glm::vec4(1, 0, 0, 1));
 
     MeshBuilder merged;
     merged.slot(1).merge(two, glm::translate(glm::mat4(1.0f), {10, 0, 0}));
     const Mesh m = merged.build();
     ASSERT_EQ(m.slotCount(), 3);
-    EXPECT_EQ(m.submeshes[0].indexCount, 0u);
-    EXPECT_EQ(m.submeshes[1].indexCount, 36u);
-    EXPECT_EQ(m.submeshes[2].indexCount, 36u);
+    EXPECT_EQ(m.submeshes()[0].indexCount, 0u);
+    EXPECT_EQ(m.submeshes()[1].indexCount, 36u);
+    EXPECT_EQ(m.submeshes()[2].indexCount, 36u);
     expectVec(m.bounds().min, {9.5f, -0.5f, -0.5f});
 }
 
@@ -154,12 +154,12 @@ TEST(MeshBuilder, MirroredTransformKeepsNormalsOutward) {
     b.merge(box, glm::scale(glm::mat4(1.0f), {-1, 1, 1}));
     b.transform(glm::translate(glm::scale(glm::mat4(1.0f), {1, -2, 1}), {5, 0, 0})).box({1, 1, 1});
     const Mesh m = b.build();
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vertex& a = m.vertices[m.indices[i]];
+    for (size_t i = 0; i < m.indices().size(); i += 3) {
+        const Vertex& a = m.vertices()[m.indices()[i]];
         const glm::vec3 center = a.position.x > 2.5f ? glm::vec3(5, 0, 0) : glm::vec3(0);
-        const glm::vec3 centroid =
-            (a.position + m.vertices[m.indices[i + 1]].position + m.vertices[m.indices[i + 2]].position) /
-            3.0f;
+        const glm::vec3 centroid = (a.position + m.vertices()[m.indices()[i + 1]].position +
+                                    m.vertices()[m.indices()[i + 2]].position) /
+                                   3.0f;
         EXPECT_GT(glm::dot(a.normal, centroid - center), 0.0f);
         EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
     }
@@ -186,8 +186,53 @@ TEST(Mesh, SetColorsChangesVersionAndIgnoresExtraEntries) {
     const uint64_t v = m.version();
     m.setColors(std::vector<glm::vec4>(10, glm::vec4(0, 0, 0, 0.5f)));
     EXPECT_GT(m.version(), v);
-    for (const Vertex& vert : m.vertices)
+    for (const Vertex& vert : m.vertices())
         EXPECT_EQ(vert.color.a, 0.5f);
+}
+
+TEST(Mesh, MakesItsGeometryOnceWhenFirstRead) {
+    int made = 0;
+    const Mesh m([&made] {
+        ++made;
+        return MeshBuilder().box({2, 2, 2}).build();
+    });
+    const Mesh copy = m;
+    EXPECT_FALSE(m.built());
+    EXPECT_EQ(made, 0);
+    expectVec(m.bounds().max, {1, 1, 1});
+    EXPECT_EQ(m.vertices().size(), 36u);
+    EXPECT_TRUE(m.built());
+    EXPECT_EQ(made, 1);
+    // A copy taken before the first read makes the same geometry of its own.
+    EXPECT_FALSE(copy.built());
+    EXPECT_EQ(copy.vertices().size(), 36u);
+    expectVec(copy.vertices()[0].position, m.vertices()[0].position);
+}
+
+TEST(Mesh, BoundsFollowEditedVertices) {
+    Mesh m = MeshBuilder().box({2, 2, 2}).build();
+    expectVec(m.bounds().max, {1, 1, 1});
+    for (Vertex& v : m.editVertices())
+        v.position *= 3.0f;
+    m.markChanged();
+    expectVec(m.bounds().max, {3, 3, 3});
+}
+
+TEST(MeshBuilder, AMeshKeepsTheShapeItWasBuiltFrom) {
+    MeshBuilder b;
+    b.box({1, 1, 1});
+    const Mesh first = b.build();
+    MeshBuilder copy = b;
+    b.transform(glm::translate(glm::mat4(1.0f), {5, 0, 0})).box({1, 1, 1});
+    copy.color(glm::vec4(1, 0, 0, 1)).plane({1, 1});
+    const Mesh second = b.build();
+    const Mesh third = copy.build();
+    EXPECT_EQ(first.vertices().size(), 36u);
+    expectVec(first.bounds().max, {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(second.vertices().size(), 72u);
+    expectVec(second.bounds().max, {5.5f, 0.5f, 0.5f});
+    EXPECT_EQ(third.vertices().size(), 40u);
+    EXPECT_EQ(third.vertices()[0].color, glm::vec4(1, 0, 0, 1));
 }
 
 TEST(Material, NamedColourSetsOnlyThePropertyTheMaterialHas) {

@@ -12,17 +12,20 @@
 #include "profile/Profile.h"
 #include "tuning/MainConfig.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace tv::test {
 
 namespace {
 
 class LevelCardTest : public RoadMapFixture {
 protected:
-    static const LevelController& catalogueLevel(int32_t entry) {
-        return *GameData::Shared()
-                    .Levels.at(static_cast<size_t>(entry))
-                    ->root()
-                    .getComponent<LevelController>();
+    static const LevelDesc& catalogueLevel(int32_t entry) {
+        const LevelDesc* level = GameData::Shared().levelDesc(static_cast<size_t>(entry));
+        if (!level)
+            throw std::out_of_range("no catalogue level " + std::to_string(entry));
+        return *level;
     }
     int starsOnCard() {
         int n = 0;
@@ -57,12 +60,11 @@ TEST_F(LevelCardTest, TheCardNamesTheLevelItsTargetsAndItsStars) {
         haptics.clearRecords();
         ui->ChooseLevel(c.index, false);
         ASSERT_TRUE(cardShown());
-        const LevelController& level = catalogueLevel(sequence.at(static_cast<size_t>(c.index)));
+        const LevelDesc& level = catalogueLevel(sequence.at(static_cast<size_t>(c.index)));
         EXPECT_EQ(ui->levelCardMenu_LevelTxt->text(), "LEVEL " + std::to_string(c.index + 1));
         EXPECT_EQ(ui->levelCardMenu_BeatLessText->text(),
                   "Beat the level in <color=#53FF00>" + std::to_string(level.BeatTime) + "s</color> or less");
-        EXPECT_EQ(ui->levelCardMenu_TargetPakringTxt->text(),
-                  "0 / " + std::to_string(level.PlayerPaths.size()));
+        EXPECT_EQ(ui->levelCardMenu_TargetPakringTxt->text(), "0 / " + std::to_string(level.moves.size()));
         EXPECT_EQ(ui->levelCardMenu_TimerTxt->text(), UiController::LevelCardTime(level.TimeForLevel));
         EXPECT_EQ(starsOnCard(), c.stars);
         EXPECT_TRUE(haptics.pulses().empty()) << "opening the card gives no pulse of its own";
@@ -105,7 +107,7 @@ TEST_F(LevelCardTest, ALevelTheSequenceCannotNameReadsTheLevelThePlayWorldBuilds
         EXPECT_EQ(ui->levelCardMenu_TimerTxt->text(),
                   UiController::LevelCardTime(catalogueLevel(c.reads).TimeForLevel));
         EXPECT_EQ(ui->levelCardMenu_TargetPakringTxt->text(),
-                  "0 / " + std::to_string(catalogueLevel(c.reads).PlayerPaths.size()));
+                  "0 / " + std::to_string(catalogueLevel(c.reads).moves.size()));
     }
 }
 

@@ -25,7 +25,7 @@ protected:
             if (o->name().rfind("RoadMapScenery", 0) == 0 || o->name() == "RoadMapMeadow")
                 if (const MeshRenderer* r = o->getComponent<MeshRenderer>()) {
                     std::vector<glm::vec3>& v = out.emplace_back();
-                    for (const Vertex& vertex : r->mesh->vertices)
+                    for (const Vertex& vertex : r->mesh->vertices())
                         v.push_back(vertex.position);
                 }
         return out;

@@ -203,7 +203,7 @@ void buildGallery(World& world) {
     fogBuilder.color(glm::vec4(0.05f, 0.06f, 0.12f, 1.0f)).plane({14.0f, 10.0f}, {28, 20});
     auto fogMesh = fogBuilder.buildShared();
     std::vector<glm::vec4> colors;
-    for (const Vertex& v : fogMesh->vertices) {
+    for (const Vertex& v : fogMesh->vertices()) {
         const float d = glm::length(glm::vec2(v.position.x - 1.5f, v.position.z));
         colors.push_back({0.05f, 0.06f, 0.12f, std::clamp((d - 2.0f) / 3.0f, 0.0f, 0.7f)});
     }

@@ -5,53 +5,160 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace tv {
 
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> submeshes)
+    : vertices_(std::move(vertices)), indices_(std::move(indices)), submeshes_(std::move(submeshes)) {}
+
+Mesh::Mesh(std::function<Mesh()> make)
+    : make_(std::make_shared<const std::function<Mesh()>>(std::move(make))) {}
+
+void Mesh::realise() const {
+    if (!make_)
+        return;
+    const std::shared_ptr<const std::function<Mesh()>> make = std::move(make_);
+    make_.reset();
+    Mesh made = (*make)();
+    made.realise();
+    vertices_ = std::move(made.vertices_);
+    indices_ = std::move(made.indices_);
+    submeshes_ = std::move(made.submeshes_);
+}
+
+const std::vector<Vertex>& Mesh::vertices() const {
+    realise();
+    return vertices_;
+}
+
+const std::vector<uint32_t>& Mesh::indices() const {
+    realise();
+    return indices_;
+}
+
+const std::vector<SubMesh>& Mesh::submeshes() const {
+    realise();
+    return submeshes_;
+}
+
+std::vector<Vertex>& Mesh::editVertices() {
+    realise();
+    bounds_.reset();
+    return vertices_;
+}
+
+void Mesh::markChanged() {
+    bounds_.reset();
+    ++version_;
+}
+
 Bounds Mesh::bounds() const {
-    if (vertices.empty())
-        return {};
-    Bounds b{vertices[0].position, vertices[0].position};
-    for (const Vertex& v : vertices) {
+    if (bounds_)
+        return *bounds_;
+    const std::vector<Vertex>& all = vertices();
+    Bounds b;
+    if (!all.empty())
+        b = {all[0].position, all[0].position};
+    for (const Vertex& v : all) {
         b.min = glm::min(b.min, v.position);
         b.max = glm::max(b.max, v.position);
     }
+    bounds_ = b;
     return b;
 }
 
 void Mesh::setColors(const std::vector<glm::vec4>& colors) {
-    const size_t n = std::min(colors.size(), vertices.size());
+    realise();
+    const size_t n = std::min(colors.size(), vertices_.size());
     for (size_t i = 0; i < n; ++i)
-        vertices[i].color = colors[i];
-    markChanged();
+        vertices_[i].color = colors[i];
+    ++version_;
 }
 
-MeshBuilder& MeshBuilder::color(const glm::vec4& c) {
+namespace {
+
+float signedArea(const std::vector<glm::vec2>& p) {
+    float a = 0.0f;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const glm::vec2& u = p[i];
+        const glm::vec2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a * 0.5f;
+}
+
+float cross2(const glm::vec2& a, const glm::vec2& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+bool insideTriangle(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+    return cross2(b - a, p - a) >= 0.0f && cross2(c - b, p - b) >= 0.0f && cross2(a - c, p - c) >= 0.0f;
+}
+
+// Writes the triangles the builder's notes describe.
+class Geometry {
+public:
+    Geometry& color(const glm::vec4& c);
+    Geometry& slot(int index);
+    Geometry& transform(const glm::mat4& m);
+    Geometry& box(const glm::vec3& size, float bevel);
+    Geometry& cylinder(float radius, float length, int segments, float bevel);
+    Geometry& plane(const glm::vec2& size, glm::ivec2 cells);
+    Geometry& extrude(const std::vector<glm::vec2>& outline, float depth);
+    Geometry& lathe(const std::vector<glm::vec2>& profile, int segments);
+    Geometry& merge(const Mesh& mesh, const glm::mat4& m);
+    Geometry& triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+    Mesh build() const;
+
+private:
+    // A convex planar polygon facing along `outward` (its winding is fixed to match).
+    void face(std::vector<glm::vec3> points, const glm::vec3& outward);
+    void pushTriangle(int slot, const Vertex& a, const Vertex& b, const Vertex& c);
+
+    struct Tri {
+        Vertex v[3];
+    };
+    std::vector<std::vector<Tri>> slots_{1};
+    std::vector<Vertex> sharedVertices_; // plane grids keep shared vertices
+    struct SharedTri {
+        int slot;
+        uint32_t i[3];
+    };
+    std::vector<SharedTri> sharedTris_;
+    glm::vec4 color_{1.0f};
+    int slot_ = 0;
+    glm::mat4 transform_{1.0f};
+    glm::mat3 normalMatrix_{1.0f};
+    bool flips_ = false;
+};
+
+Geometry& Geometry::color(const glm::vec4& c) {
     color_ = c;
     return *this;
 }
 
-MeshBuilder& MeshBuilder::slot(int index) {
+Geometry& Geometry::slot(int index) {
     slot_ = std::max(0, index);
     if (slots_.size() <= static_cast<size_t>(slot_))
         slots_.resize(slot_ + 1);
     return *this;
 }
 
-MeshBuilder& MeshBuilder::transform(const glm::mat4& m) {
+Geometry& Geometry::transform(const glm::mat4& m) {
     transform_ = m;
     normalMatrix_ = glm::inverseTranspose(glm::mat3(m));
     flips_ = glm::determinant(glm::mat3(m)) < 0.0f;
     return *this;
 }
 
-void MeshBuilder::pushTriangle(int slot, const Vertex& a, const Vertex& b, const Vertex& c) {
+void Geometry::pushTriangle(int slot, const Vertex& a, const Vertex& b, const Vertex& c) {
     if (slots_.size() <= static_cast<size_t>(slot))
         slots_.resize(slot + 1);
     slots_[slot].push_back({{a, b, c}});
 }
 
-MeshBuilder& MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+Geometry& Geometry::triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     glm::vec3 p[3] = {glm::vec3(transform_ * glm::vec4(a, 1.0f)), glm::vec3(transform_ * glm::vec4(b, 1.0f)),
                       glm::vec3(transform_ * glm::vec4(c, 1.0f))};
     if (flips_)
@@ -66,7 +173,7 @@ MeshBuilder& MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const
     return *this;
 }
 
-void MeshBuilder::face(std::vector<glm::vec3> points, const glm::vec3& outward) {
+void Geometry::face(std::vector<glm::vec3> points, const glm::vec3& outward) {
     if (points.size() < 3)
         return;
     const glm::vec3 n = glm::cross(points[1] - points[0], points[2] - points[0]);
@@ -76,7 +183,7 @@ void MeshBuilder::face(std::vector<glm::vec3> points, const glm::vec3& outward) 
         triangle(points[0], points[i], points[i + 1]);
 }
 
-MeshBuilder& MeshBuilder::box(const glm::vec3& size, float bevel) {
+Geometry& Geometry::box(const glm::vec3& size, float bevel) {
     const glm::vec3 h = size * 0.5f;
     const float b = std::clamp(bevel, 0.0f, std::min({h.x, h.y, h.z}) * 0.999f);
     const glm::vec3 inner = h - glm::vec3(b);
@@ -138,7 +245,7 @@ MeshBuilder& MeshBuilder::box(const glm::vec3& size, float bevel) {
     return *this;
 }
 
-MeshBuilder& MeshBuilder::cylinder(float radius, float length, int segments, float bevel) {
+Geometry& Geometry::cylinder(float radius, float length, int segments, float bevel) {
     segments = std::max(3, segments);
     const float hl = length * 0.5f;
     const float b = std::clamp(bevel, 0.0f, std::min(radius, hl) * 0.999f);
@@ -172,7 +279,7 @@ MeshBuilder& MeshBuilder::cylinder(float radius, float length, int segments, flo
     return *this;
 }
 
-MeshBuilder& MeshBuilder::plane(const glm::vec2& size, glm::ivec2 cells) {
+Geometry& Geometry::plane(const glm::vec2& size, glm::ivec2 cells) {
     cells = glm::max(cells, glm::ivec2(1));
     const glm::vec3 n = glm::normalize(normalMatrix_ * glm::vec3(0, 1, 0));
     const auto base = static_cast<uint32_t>(sharedVertices_.size());
@@ -198,24 +305,118 @@ MeshBuilder& MeshBuilder::plane(const glm::vec2& size, glm::ivec2 cells) {
     return *this;
 }
 
-namespace {
-
-float signedArea(const std::vector<glm::vec2>& p) {
-    float a = 0.0f;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2& u = p[i];
-        const glm::vec2& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
+Geometry& Geometry::extrude(const std::vector<glm::vec2>& outline, float depth) {
+    if (outline.size() < 3)
+        return *this;
+    std::vector<glm::vec2> ccw = outline;
+    if (signedArea(ccw) < 0.0f)
+        std::reverse(ccw.begin(), ccw.end());
+    const float hx = depth * 0.5f;
+    auto at = [](const glm::vec2& p, float x) { return glm::vec3(x, p.y, p.x); };
+    for (size_t i = 0; i < ccw.size(); ++i) {
+        const glm::vec2& p0 = ccw[i];
+        const glm::vec2& p1 = ccw[(i + 1) % ccw.size()];
+        const glm::vec2 d = p1 - p0;
+        // Outward of a counter-clockwise (z, y) outline is (dy, -dz).
+        const glm::vec3 out(0.0f, -d.x, d.y);
+        face({at(p0, -hx), at(p1, -hx), at(p1, hx), at(p0, hx)}, out);
     }
-    return a * 0.5f;
+    const std::vector<uint32_t> tris = triangulatePolygon(ccw);
+    for (size_t t = 0; t + 2 < tris.size(); t += 3)
+        for (float s : {-1.0f, 1.0f}) {
+            const glm::vec3 a = at(ccw[tris[t]], s * hx), b = at(ccw[tris[t + 1]], s * hx),
+                            c = at(ccw[tris[t + 2]], s * hx);
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            if (n.x * s >= 0.0f)
+                triangle(a, b, c);
+            else
+                triangle(a, c, b);
+        }
+    return *this;
 }
 
-float cross2(const glm::vec2& a, const glm::vec2& b) {
-    return a.x * b.y - a.y * b.x;
+Geometry& Geometry::lathe(const std::vector<glm::vec2>& profile, int segments) {
+    segments = std::max(3, segments);
+    auto at = [&](const glm::vec2& p, int i) {
+        const float t = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+        return glm::vec3(p.x * std::cos(t), p.y, p.x * std::sin(t));
+    };
+    for (size_t k = 0; k + 1 < profile.size(); ++k) {
+        const glm::vec2 p0 = profile[k], p1 = profile[k + 1];
+        const glm::vec2 d = p1 - p0;
+        for (int i = 0; i < segments; ++i) {
+            const float mid =
+                glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
+            // Outward of a bottom-to-top (r, y) profile is (dy, -dr).
+            const glm::vec3 out(d.y * std::cos(mid), -d.x, d.y * std::sin(mid));
+            std::vector<glm::vec3> pts = {at(p0, i), at(p0, i + 1), at(p1, i + 1), at(p1, i)};
+            if (p0.x <= 1e-6f)
+                pts.erase(pts.begin());
+            else if (p1.x <= 1e-6f)
+                pts.pop_back();
+            face(pts, out);
+        }
+    }
+    return *this;
 }
 
-bool insideTriangle(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
-    return cross2(b - a, p - a) >= 0.0f && cross2(c - b, p - b) >= 0.0f && cross2(a - c, p - c) >= 0.0f;
+Geometry& Geometry::merge(const Mesh& mesh, const glm::mat4& m) {
+    const glm::mat4 full = transform_ * m;
+    const glm::mat3 nm = glm::inverseTranspose(glm::mat3(full));
+    const bool flip = glm::determinant(glm::mat3(full)) < 0.0f;
+    auto moved = [&](const Vertex& v) {
+        return Vertex{glm::vec3(full * glm::vec4(v.position, 1.0f)), glm::normalize(nm * v.normal), v.color};
+    };
+    const std::vector<Vertex>& vertices = mesh.vertices();
+    const std::vector<uint32_t>& indices = mesh.indices();
+    std::vector<SubMesh> subs = mesh.submeshes();
+    if (subs.empty())
+        subs.push_back({0, static_cast<uint32_t>(indices.size())});
+    for (size_t s = 0; s < subs.size(); ++s) {
+        const int target = slot_ + static_cast<int>(s);
+        for (uint32_t k = subs[s].firstIndex; k + 2 < subs[s].firstIndex + subs[s].indexCount; k += 3) {
+            const Vertex a = moved(vertices[indices[k]]);
+            const Vertex b = moved(vertices[indices[k + 1]]);
+            const Vertex c = moved(vertices[indices[k + 2]]);
+            if (flip)
+                pushTriangle(target, a, c, b);
+            else
+                pushTriangle(target, a, b, c);
+        }
+    }
+    return *this;
+}
+
+Mesh Geometry::build() const {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<SubMesh> submeshes;
+    // Sized once: meshes live as long as their templates, and grown vectors
+    // would keep up to twice the room they need.
+    size_t ownVertices = 0;
+    for (const std::vector<Tri>& slot : slots_)
+        ownVertices += 3 * slot.size();
+    vertices.reserve(sharedVertices_.size() + ownVertices);
+    indices.reserve(3 * sharedTris_.size() + ownVertices);
+    vertices = sharedVertices_;
+    int slotCount = static_cast<int>(slots_.size());
+    for (const SharedTri& t : sharedTris_)
+        slotCount = std::max(slotCount, t.slot + 1);
+    for (int s = 0; s < slotCount; ++s) {
+        SubMesh sub{static_cast<uint32_t>(indices.size()), 0};
+        for (const SharedTri& t : sharedTris_)
+            if (t.slot == s)
+                indices.insert(indices.end(), {t.i[0], t.i[1], t.i[2]});
+        if (static_cast<size_t>(s) < slots_.size())
+            for (const Tri& t : slots_[s])
+                for (const Vertex& v : t.v) {
+                    indices.push_back(static_cast<uint32_t>(vertices.size()));
+                    vertices.push_back(v);
+                }
+        sub.indexCount = static_cast<uint32_t>(indices.size()) - sub.firstIndex;
+        submeshes.push_back(sub);
+    }
+    return Mesh(std::move(vertices), std::move(indices), std::move(submeshes));
 }
 
 } // namespace
@@ -255,114 +456,86 @@ std::vector<uint32_t> triangulatePolygon(const std::vector<glm::vec2>& polygon) 
     return out;
 }
 
-MeshBuilder& MeshBuilder::extrude(const std::vector<glm::vec2>& outline, float depth) {
-    if (outline.size() < 3)
-        return *this;
-    std::vector<glm::vec2> ccw = outline;
-    if (signedArea(ccw) < 0.0f)
-        std::reverse(ccw.begin(), ccw.end());
-    const float hx = depth * 0.5f;
-    auto at = [](const glm::vec2& p, float x) { return glm::vec3(x, p.y, p.x); };
-    for (size_t i = 0; i < ccw.size(); ++i) {
-        const glm::vec2& p0 = ccw[i];
-        const glm::vec2& p1 = ccw[(i + 1) % ccw.size()];
-        const glm::vec2 d = p1 - p0;
-        // Outward of a counter-clockwise (z, y) outline is (dy, -dz).
-        const glm::vec3 out(0.0f, -d.x, d.y);
-        face({at(p0, -hx), at(p1, -hx), at(p1, hx), at(p0, hx)}, out);
-    }
-    const std::vector<uint32_t> tris = triangulatePolygon(ccw);
-    for (size_t t = 0; t + 2 < tris.size(); t += 3)
-        for (float s : {-1.0f, 1.0f}) {
-            const glm::vec3 a = at(ccw[tris[t]], s * hx), b = at(ccw[tris[t + 1]], s * hx),
-                            c = at(ccw[tris[t + 2]], s * hx);
-            const glm::vec3 n = glm::cross(b - a, c - a);
-            if (n.x * s >= 0.0f)
-                triangle(a, b, c);
-            else
-                triangle(a, c, b);
-        }
+MeshBuilder& MeshBuilder::note(Step step) {
+    if (steps_.use_count() > 1)
+        steps_ = std::make_shared<std::vector<Step>>(*steps_);
+    steps_->push_back(std::move(step));
     return *this;
+}
+
+MeshBuilder& MeshBuilder::color(const glm::vec4& c) {
+    return note(SetColor{c});
+}
+
+MeshBuilder& MeshBuilder::slot(int index) {
+    return note(SetSlot{index});
+}
+
+MeshBuilder& MeshBuilder::transform(const glm::mat4& m) {
+    return note(SetTransform{m});
+}
+
+MeshBuilder& MeshBuilder::box(const glm::vec3& size, float bevel) {
+    return note(Box{size, bevel});
+}
+
+MeshBuilder& MeshBuilder::cylinder(float radius, float length, int segments, float bevel) {
+    return note(Cylinder{radius, length, segments, bevel});
+}
+
+MeshBuilder& MeshBuilder::plane(const glm::vec2& size, glm::ivec2 cells) {
+    return note(Plane{size, cells});
+}
+
+MeshBuilder& MeshBuilder::extrude(const std::vector<glm::vec2>& outline, float depth) {
+    return note(Extrude{outline, depth});
 }
 
 MeshBuilder& MeshBuilder::lathe(const std::vector<glm::vec2>& profile, int segments) {
-    segments = std::max(3, segments);
-    auto at = [&](const glm::vec2& p, int i) {
-        const float t = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
-        return glm::vec3(p.x * std::cos(t), p.y, p.x * std::sin(t));
-    };
-    for (size_t k = 0; k + 1 < profile.size(); ++k) {
-        const glm::vec2 p0 = profile[k], p1 = profile[k + 1];
-        const glm::vec2 d = p1 - p0;
-        for (int i = 0; i < segments; ++i) {
-            const float mid =
-                glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
-            // Outward of a bottom-to-top (r, y) profile is (dy, -dr).
-            const glm::vec3 out(d.y * std::cos(mid), -d.x, d.y * std::sin(mid));
-            std::vector<glm::vec3> pts = {at(p0, i), at(p0, i + 1), at(p1, i + 1), at(p1, i)};
-            if (p0.x <= 1e-6f)
-                pts.erase(pts.begin());
-            else if (p1.x <= 1e-6f)
-                pts.pop_back();
-            face(pts, out);
-        }
-    }
-    return *this;
+    return note(Lathe{profile, segments});
 }
 
 MeshBuilder& MeshBuilder::merge(const Mesh& mesh, const glm::mat4& m) {
-    const glm::mat4 full = transform_ * m;
-    const glm::mat3 nm = glm::inverseTranspose(glm::mat3(full));
-    const bool flip = glm::determinant(glm::mat3(full)) < 0.0f;
-    auto moved = [&](const Vertex& v) {
-        return Vertex{glm::vec3(full * glm::vec4(v.position, 1.0f)), glm::normalize(nm * v.normal), v.color};
-    };
-    std::vector<SubMesh> subs = mesh.submeshes;
-    if (subs.empty())
-        subs.push_back({0, static_cast<uint32_t>(mesh.indices.size())});
-    for (size_t s = 0; s < subs.size(); ++s) {
-        const int target = slot_ + static_cast<int>(s);
-        for (uint32_t k = subs[s].firstIndex; k + 2 < subs[s].firstIndex + subs[s].indexCount; k += 3) {
-            const Vertex a = moved(mesh.vertices[mesh.indices[k]]);
-            const Vertex b = moved(mesh.vertices[mesh.indices[k + 1]]);
-            const Vertex c = moved(mesh.vertices[mesh.indices[k + 2]]);
-            if (flip)
-                pushTriangle(target, a, c, b);
-            else
-                pushTriangle(target, a, b, c);
-        }
-    }
-    return *this;
+    return note(Merge{std::make_shared<const Mesh>(mesh), m});
+}
+
+MeshBuilder& MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    return note(Triangle{a, b, c});
+}
+
+Mesh MeshBuilder::replay(const std::vector<Step>& steps) {
+    Geometry g;
+    for (const Step& step : steps)
+        std::visit(
+            [&g](const auto& s) {
+                using S = std::decay_t<decltype(s)>;
+                if constexpr (std::is_same_v<S, SetColor>)
+                    g.color(s.color);
+                else if constexpr (std::is_same_v<S, SetSlot>)
+                    g.slot(s.index);
+                else if constexpr (std::is_same_v<S, SetTransform>)
+                    g.transform(s.m);
+                else if constexpr (std::is_same_v<S, Box>)
+                    g.box(s.size, s.bevel);
+                else if constexpr (std::is_same_v<S, Cylinder>)
+                    g.cylinder(s.radius, s.length, s.segments, s.bevel);
+                else if constexpr (std::is_same_v<S, Plane>)
+                    g.plane(s.size, s.cells);
+                else if constexpr (std::is_same_v<S, Extrude>)
+                    g.extrude(s.outline, s.depth);
+                else if constexpr (std::is_same_v<S, Lathe>)
+                    g.lathe(s.profile, s.segments);
+                else if constexpr (std::is_same_v<S, Merge>)
+                    g.merge(*s.mesh, s.m);
+                else
+                    g.triangle(s.a, s.b, s.c);
+            },
+            step);
+    return g.build();
 }
 
 Mesh MeshBuilder::build() const {
-    Mesh mesh;
-    // Sized once: meshes live as long as their templates, and grown vectors
-    // would keep up to twice the room they need.
-    size_t ownVertices = 0;
-    for (const std::vector<Tri>& slot : slots_)
-        ownVertices += 3 * slot.size();
-    mesh.vertices.reserve(sharedVertices_.size() + ownVertices);
-    mesh.indices.reserve(3 * sharedTris_.size() + ownVertices);
-    mesh.vertices = sharedVertices_;
-    int slotCount = static_cast<int>(slots_.size());
-    for (const SharedTri& t : sharedTris_)
-        slotCount = std::max(slotCount, t.slot + 1);
-    for (int s = 0; s < slotCount; ++s) {
-        SubMesh sub{static_cast<uint32_t>(mesh.indices.size()), 0};
-        for (const SharedTri& t : sharedTris_)
-            if (t.slot == s)
-                mesh.indices.insert(mesh.indices.end(), {t.i[0], t.i[1], t.i[2]});
-        if (static_cast<size_t>(s) < slots_.size())
-            for (const Tri& t : slots_[s])
-                for (const Vertex& v : t.v) {
-                    mesh.indices.push_back(static_cast<uint32_t>(mesh.vertices.size()));
-                    mesh.vertices.push_back(v);
-                }
-        sub.indexCount = static_cast<uint32_t>(mesh.indices.size()) - sub.firstIndex;
-        mesh.submeshes.push_back(sub);
-    }
-    return mesh;
+    return Mesh([steps = steps_] { return replay(*steps); });
 }
 
 } // namespace tv

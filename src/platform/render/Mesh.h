@@ -6,7 +6,10 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <variant>
 #include <vector>
 
 namespace tv {
@@ -32,28 +35,46 @@ struct Bounds {
 
 class Mesh {
 public:
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<SubMesh> submeshes;
+    Mesh() = default;
+    Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> submeshes);
+    // A mesh whose geometry `make` produces the first time anything reads it,
+    // so that templates nobody draws or measures never pay for their vertices.
+    explicit Mesh(std::function<Mesh()> make);
 
-    int slotCount() const { return static_cast<int>(submeshes.size()); }
+    const std::vector<Vertex>& vertices() const;
+    const std::vector<uint32_t>& indices() const;
+    const std::vector<SubMesh>& submeshes() const;
+    // False while the geometry waits for its first reader.
+    bool built() const { return !make_; }
+
+    int slotCount() const { return static_cast<int>(submeshes().size()); }
     Bounds bounds() const;
 
     // Replaces the vertex colours (one per vertex; extra entries are ignored,
     // missing ones keep their colour) and marks the mesh changed.
     void setColors(const std::vector<glm::vec4>& colors);
-    // Call after editing vertices or indices directly.
-    void markChanged() { ++version_; }
+    // For editing the vertices in place; call markChanged() after.
+    std::vector<Vertex>& editVertices();
+    void markChanged();
     uint64_t version() const { return version_; }
 
 private:
+    void realise() const;
+
+    // Filled from make_ on first read, hence mutable behind the const readers.
+    mutable std::vector<Vertex> vertices_;
+    mutable std::vector<uint32_t> indices_;
+    mutable std::vector<SubMesh> submeshes_;
+    mutable std::shared_ptr<const std::function<Mesh()>> make_;
+    mutable std::optional<Bounds> bounds_;
     uint64_t version_ = 1;
 };
 
 // Builds flat-shaded meshes: every face has its own vertices and normal, so
 // the look stays crisp and low-poly. Primitives are centred at the origin,
 // then moved by the current transform and written into the current slot
-// with the current colour.
+// with the current colour. The builder only notes the calls; the meshes it
+// builds make their vertices from those notes when first read.
 class MeshBuilder {
 public:
     MeshBuilder& color(const glm::vec4& c);
@@ -86,25 +107,52 @@ public:
     std::shared_ptr<Mesh> buildShared() const { return std::make_shared<Mesh>(build()); }
 
 private:
-    // A convex planar polygon facing along `outward` (its winding is fixed to match).
-    void face(std::vector<glm::vec3> points, const glm::vec3& outward);
-    void pushTriangle(int slot, const Vertex& a, const Vertex& b, const Vertex& c);
+    // What each call asked for, replayed in order when a mesh is read.
+    struct SetColor {
+        glm::vec4 color;
+    };
+    struct SetSlot {
+        int index;
+    };
+    struct SetTransform {
+        glm::mat4 m;
+    };
+    struct Box {
+        glm::vec3 size;
+        float bevel;
+    };
+    struct Cylinder {
+        float radius, length;
+        int segments;
+        float bevel;
+    };
+    struct Plane {
+        glm::vec2 size;
+        glm::ivec2 cells;
+    };
+    struct Extrude {
+        std::vector<glm::vec2> outline;
+        float depth;
+    };
+    struct Lathe {
+        std::vector<glm::vec2> profile;
+        int segments;
+    };
+    struct Merge {
+        std::shared_ptr<const Mesh> mesh;
+        glm::mat4 m;
+    };
+    struct Triangle {
+        glm::vec3 a, b, c;
+    };
+    using Step =
+        std::variant<SetColor, SetSlot, SetTransform, Box, Cylinder, Plane, Extrude, Lathe, Merge, Triangle>;
 
-    struct Tri {
-        Vertex v[3];
-    };
-    std::vector<std::vector<Tri>> slots_{1};
-    std::vector<Vertex> sharedVertices_; // plane grids keep shared vertices
-    struct SharedTri {
-        int slot;
-        uint32_t i[3];
-    };
-    std::vector<SharedTri> sharedTris_;
-    glm::vec4 color_{1.0f};
-    int slot_ = 0;
-    glm::mat4 transform_{1.0f};
-    glm::mat3 normalMatrix_{1.0f};
-    bool flips_ = false;
+    MeshBuilder& note(Step step);
+    static Mesh replay(const std::vector<Step>& steps);
+
+    // Shared with the meshes built so far; copied before the next note.
+    std::shared_ptr<std::vector<Step>> steps_ = std::make_shared<std::vector<Step>>();
 };
 
 // Triangulates a simple 2D polygon (ear clipping); returns index triples.

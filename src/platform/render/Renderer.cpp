@@ -213,14 +213,14 @@ struct Renderer::Impl {
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
-                     mesh->vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)),
+                     mesh->vertices().data(), GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
-                     GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)),
+                     mesh->indices().data(), GL_STATIC_DRAW);
         g.source = mesh;
         g.version = mesh->version();
-        g.bytes = mesh->vertices.size() * sizeof(Vertex) + mesh->indices.size() * sizeof(uint32_t);
+        g.bytes = mesh->vertices().size() * sizeof(Vertex) + mesh->indices().size() * sizeof(uint32_t);
         return g;
     }
 
@@ -464,7 +464,7 @@ void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::i
     std::vector<const MeshRenderer*> casters;
     const Material fallback;
     auto drawSlot = [&](const MeshRenderer& mr, GpuMesh& g, int slot, const Material& m) {
-        const SubMesh& sub = mr.mesh->submeshes[static_cast<size_t>(slot)];
+        const SubMesh& sub = mr.mesh->submeshes()[static_cast<size_t>(slot)];
         if (sub.indexCount == 0)
             return;
         if (m.doubleSided)
@@ -490,7 +490,7 @@ void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::i
     };
 
     for (const MeshRenderer* mr : scene.meshRenderers) {
-        if (!mr->visible || !mr->mesh || mr->mesh->indices.empty() || !camera.drawsLayer(mr->layer()))
+        if (!mr->visible || !mr->mesh || mr->mesh->indices().empty() || !camera.drawsLayer(mr->layer()))
             continue;
         if (mr->castsContactShadow)
             casters.push_back(mr);

@@ -127,9 +127,17 @@ private:
     size_t next_ = 0;
 };
 
+// Translation × rotation × scale, written out: multiplying the three
+// matrices only adds zeros and multiplies by one, so this gives the same
+// values at a fraction of the work.
 glm::mat4 localMatrix(const Node& n) {
-    return glm::translate(glm::mat4(1.0f), n.localPosition()) * glm::mat4_cast(n.localRotation()) *
-           glm::scale(glm::mat4(1.0f), n.localScale());
+    glm::mat4 m = glm::mat4_cast(n.localRotation());
+    const glm::vec3& s = n.localScale();
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(n.localPosition(), 1.0f);
+    return m;
 }
 
 // Placement of a node relative to an ancestor, from the local values alone.
@@ -190,6 +198,10 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // Bullet would refit every object's box each step; static colliders
+        // and sleeping bodies only move when we place them, and placing them
+        // refits their box.
+        dynamics.setForceUpdateAllAabbs(false);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         std::fill(std::begin(masks), std::end(masks), kAllLayers);
     }

@@ -11,7 +11,7 @@ using namespace tvtest;
 
 namespace {
 
-struct MemoryReportRun : ::testing::Test {
+struct OffscreenRenderMemoryReport : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override { dir = makeTempDir("tarvello-memory"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -23,7 +23,7 @@ struct MemoryReportRun : ::testing::Test {
     }
 };
 
-TEST_F(MemoryReportRun, SplitsThePeakOfAScreenshotRun) {
+TEST_F(OffscreenRenderMemoryReport, SplitsThePeakOfAScreenshotRun) {
     const RunResult r = run((dir / "memory.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json report = readJson(dir / "memory.json");
@@ -40,7 +40,7 @@ TEST_F(MemoryReportRun, SplitsThePeakOfAScreenshotRun) {
     EXPECT_EQ(report.at("screenshot_rows_bytes").get<size_t>(), (180u * 4 + 1) * 320);
 }
 
-TEST_F(MemoryReportRun, AReportThatCannotBeWrittenFailsTheRun) {
+TEST_F(OffscreenRenderMemoryReport, AReportThatCannotBeWrittenFailsTheRun) {
     const RunResult r = run((dir / "missing" / "memory.json").string());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("memory report"), std::string::npos) << r.output;

@@ -46,7 +46,7 @@ const Picture kPictures[] = {
     {"noise",
      {37, 11},
      [](int x, int y) {
-         const unsigned h = static_cast<unsigned>(x * 73856093) ^ static_cast<unsigned>(y * 19349663);
+         const unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
          return glm::u8vec4(h & 255u, (h >> 8) & 255u, (h >> 16) & 255u, (h >> 24) | 128u);
      }},
     {"transparent", {12, 12}, [](int x, int y) { return glm::u8vec4(x * 20, y * 20, 0, (x + y) * 10); }},

@@ -31,7 +31,10 @@ TEST_F(OffscreenRenderMemoryReport, SplitsThePeakOfAScreenshotRun) {
     const long rss = frame.at("rss_kib");
     EXPECT_GT(rss, 0);
     EXPECT_GE(report.at("peak_rss_kib").get<long>(), rss);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator answers malloc's statistics with zeros.
     EXPECT_GT(frame.at("heap").at("in_use_bytes").get<size_t>(), 0u);
+#endif
     const nlohmann::json& gl = frame.at("gl_objects");
     EXPECT_EQ(gl.at("render_targets_bytes").get<size_t>(), 180u * 320 * 4 * 2)
         << "the own frame's colour and depth only: no panel has shown a car picture";

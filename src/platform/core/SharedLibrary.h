@@ -3,7 +3,9 @@
 // The window, GL, audio and desktop libraries are opened this way the first
 // time something needs them, so a run that draws nothing never maps them.
 
+#include <atomic>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -51,6 +53,38 @@ private:
 
     void* handle_ = nullptr;
     std::string name_;
+};
+
+// A table of functions taken from one library, filled once, by whichever
+// thread first needs it, and read without a lock from then on.
+template <class Api> class LibraryTable {
+public:
+    // The table; first, under the lock, fill(library, api) opens the library
+    // and binds the functions, and the table is published when it returns
+    // true. Null while it has not succeeded.
+    template <class Fill> const Api* once(Fill&& fill) {
+        if (ready_.load(std::memory_order_acquire))
+            return &api_;
+        std::lock_guard lock(mutex_);
+        if (ready_.load(std::memory_order_relaxed))
+            return &api_;
+        Api api{};
+        std::optional<SharedLibrary> library;
+        if (!fill(library, api))
+            return nullptr;
+        api_ = api;
+        library_ = std::move(library);
+        ready_.store(true, std::memory_order_release);
+        return &api_;
+    }
+    // Api's defaults until the table is published.
+    const Api& api() const { return api_; }
+
+private:
+    std::mutex mutex_;
+    std::optional<SharedLibrary> library_;
+    Api api_{};
+    std::atomic<bool> ready_{false};
 };
 
 } // namespace tv

@@ -2,70 +2,45 @@
 
 #include "platform/core/SharedLibrary.h"
 
-#include <atomic>
-#include <mutex>
-#include <optional>
-
 namespace tv {
 
 namespace {
 
 constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 
-struct SdlLoader {
-    std::mutex mutex;
-    std::optional<SharedLibrary> library;
-    SdlApi api;
-    std::atomic<bool> ready{false};
-};
-
-SdlLoader& loader() {
-    static SdlLoader instance;
+LibraryTable<SdlApi>& table() {
+    static LibraryTable<SdlApi> instance;
     return instance;
 }
 
-// Binds every function from library and publishes the table; the caller holds the mutex.
-const SdlApi* publish(SdlLoader& l, SharedLibrary library, std::string* error) {
-    SdlApi api;
+bool bindAll(const SharedLibrary& library, SdlApi& api, std::string* error) {
 #define TV_SDL_BIND(name)                                                                                    \
     if (!library.bind(api.name, "SDL_" #name, error))                                                        \
-        return nullptr;
+        return false;
     TV_SDL_FUNCTIONS(TV_SDL_BIND)
 #undef TV_SDL_BIND
-    l.api = api;
-    l.library = std::move(library);
-    l.ready.store(true, std::memory_order_release);
-    return &l.api;
+    return true;
 }
 
 } // namespace
 
 const SdlApi* loadSdl(std::string* error) {
-    SdlLoader& l = loader();
-    if (l.ready.load(std::memory_order_acquire))
-        return &l.api;
-    std::lock_guard lock(l.mutex);
-    if (l.ready.load(std::memory_order_relaxed))
-        return &l.api;
-    // SDL's audio and event threads may outlive the table at exit: it stays mapped.
-    std::optional<SharedLibrary> library =
-        SharedLibrary::open({kSdlLibrary, "libSDL2.so"}, SharedLibrary::Residency::Resident, error);
-    return library ? publish(l, std::move(*library), error) : nullptr;
+    return table().once([error](std::optional<SharedLibrary>& library, SdlApi& api) {
+        // SDL's audio and event threads may outlive the table at exit: it stays mapped.
+        library = SharedLibrary::open({kSdlLibrary, "libSDL2.so"}, SharedLibrary::Residency::Resident, error);
+        return library && bindAll(*library, api, error);
+    });
 }
 
 const SdlApi* sdlIfLoaded() {
-    SdlLoader& l = loader();
-    if (l.ready.load(std::memory_order_acquire))
-        return &l.api;
-    std::lock_guard lock(l.mutex);
-    if (l.ready.load(std::memory_order_relaxed))
-        return &l.api;
-    std::optional<SharedLibrary> library = SharedLibrary::ifLoaded(kSdlLibrary);
-    return library ? publish(l, std::move(*library), nullptr) : nullptr;
+    return table().once([](std::optional<SharedLibrary>& library, SdlApi& api) {
+        library = SharedLibrary::ifLoaded(kSdlLibrary);
+        return library && bindAll(*library, api, nullptr);
+    });
 }
 
 const SdlApi& sdl() {
-    return loader().api;
+    return table().api();
 }
 
 } // namespace tv

@@ -1,6 +1,7 @@
 // The whole game, in process: a level's winning script played headless from
-// the program's start (catalogue, store, worlds) to its end, and the level
-// solver on levels of one, two and three moves.
+// the program's start (catalogue, store, worlds) to its end, the same
+// script's frames alone, and the level solver on levels of one, two and
+// three moves.
 
 #include "app/Application.h"
 #include "app/LevelSolver.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -78,6 +80,54 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
     state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessLevelRun)
+    ->Arg(0)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
+
+// The same scripts with the start-up left out: only the frames from the
+// level's first to the script's end are timed.
+void BM_HeadlessLevelLoop(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const fs::path script = winningScript(level);
+    const fs::path work = scratchDir("loop");
+    double gameSeconds = 0.0;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppOptions o;
+        o.headless = true;
+        o.world = 2;
+        o.level = level;
+        o.clock = 1700000000;
+        o.script = script.string();
+        o.saveDir = (work / std::to_string(run++)).string();
+        resetGameForNewRun();
+        auto app = std::make_unique<Application>(o);
+        if (app->startHeadless() != 0) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        const double start = app->engine().time();
+        state.ResumeTiming();
+        while (!app->scriptDone())
+            app->runHeadlessFrame();
+        state.PauseTiming();
+        if (!app->scriptError().empty()) {
+            state.SkipWithError("the script failed");
+            break;
+        }
+        gameSeconds += app->engine().time() - start;
+        app.reset();
+        state.ResumeTiming();
+    }
+    fs::remove_all(work);
+    state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessLevelLoop)
     ->Arg(0)
     ->Arg(9)
     ->Unit(benchmark::kMillisecond)

@@ -737,3 +737,91 @@ TEST_F(PhysicsFixture, CarsOnlySleepWhenAllowedAndAfterStandingStill) {
     EXPECT_FALSE(driven->getComponent<RigidBody>()->isSleeping());
     EXPECT_GT(driven->node().position().z, stopped.z + 5.0f);
 }
+
+namespace {
+
+struct GroundCase {
+    const char* name;
+    // Makes the ground; a box's top face is its local +y, at half its size.
+    std::function<Object*(PhysicsFixture&)> make;
+    bool box = true;
+};
+
+} // namespace
+
+// The wheels meet boxes with an exact slab test of their own, and every other
+// shape (or a box the ray starts in) through Bullet's ray test: on a box a
+// wheel stands on its top face right below it, and within Bullet's own
+// tolerance of what the world's ray test (an iterative cast) finds.
+TEST_F(PhysicsFixture, WheelsFindTheGroundBelowThem) {
+    const std::vector<GroundCase> cases = {
+        {"flat box", [](PhysicsFixture& f) { return f.ground(); }},
+        {"box tilted forward",
+         [](PhysicsFixture& f) {
+             Object* g = f.ground();
+             g->node().setEulerAngles({10.0f, 0.0f, 0.0f});
+             return g;
+         }},
+        {"box turned and tilted sideways",
+         [](PhysicsFixture& f) {
+             Object* g = f.ground();
+             g->node().setEulerAngles({0.0f, 35.0f, 8.0f});
+             return g;
+         }},
+        {"unit box on a scaled node",
+         [](PhysicsFixture& f) {
+             Object* g = f.box("Ground", {0, -0.25f, 0}, {1, 1, 1}, 0.0f);
+             g->node().setLocalScale({30.0f, 0.5f, 30.0f});
+             return g;
+         }},
+        {"box whose top the wheels start in",
+         [](PhysicsFixture& f) {
+             return f.box("Block", {0, 0.1f, 0}, {10, 1, 10}, 0.0f);
+         },
+         false},
+        {"sphere",
+         [](PhysicsFixture& f) {
+             Object* s = f.world().createObject("Hill");
+             s->node().setPosition({0, -20.0f, 0});
+             s->addComponent<SphereCollider>()->setRadius(20.0f);
+             return s;
+         },
+         false},
+        {"nothing below", [](PhysicsFixture&) { return static_cast<Object*>(nullptr); }, false},
+    };
+    constexpr int kCarLayer = 5;
+    for (const GroundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.loadWorldNow(1);
+        Object* ground = c.make(*this);
+        Object* car = makeCar(world(), {0.3f, 0.5f, -0.2f});
+        car->setLayer(kCarLayer);
+        car->getComponent<RigidBody>()->setKinematic(true);
+        run(2);
+        for (WheelCollider* w : car->getComponentsInChildren<WheelCollider>()) {
+            SCOPED_TRACE(w->object().name());
+            const glm::vec3 hardPoint = w->node().transformPoint(w->center());
+            RaycastHit ray;
+            const bool rayHits = physics().raycast(
+                hardPoint, {0, -1, 0}, w->suspensionDistance() + w->radius(), &ray, ~(1u << kCarLayer));
+            WheelHit hit;
+            ASSERT_EQ(w->getGroundHit(hit), rayHits);
+            ASSERT_EQ(w->isGrounded(), rayHits);
+            if (!rayHits)
+                continue;
+            EXPECT_EQ(hit.object, ground);
+            EXPECT_EQ(ray.object, ground);
+            if (!c.box) {
+                EXPECT_LT(glm::distance(hit.point, ray.point), 1e-4f);
+                EXPECT_LT(glm::distance(hit.normal, ray.normal), 1e-4f);
+                continue;
+            }
+            EXPECT_NEAR(hit.point.x, hardPoint.x, 1e-5f);
+            EXPECT_NEAR(hit.point.z, hardPoint.z, 1e-5f);
+            const glm::vec3 local = ground->node().inverseTransformPoint(hit.point);
+            EXPECT_NEAR(local.y, 0.5f * ground->getComponent<BoxCollider>()->size().y, 1e-5f);
+            EXPECT_LT(glm::distance(hit.normal, ground->node().rotation() * glm::vec3(0, 1, 0)), 1e-5f);
+            EXPECT_LT(glm::distance(hit.point, ray.point), 2e-3f);
+        }
+    }
+}

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace tv {
 
@@ -88,6 +90,90 @@ private:
     btRaycastVehicle& vehicle_;
 };
 
+// Where a ray from `from` to `to` (in the box's frame) first enters a box of
+// half extents h, as a fraction of the ray, with the face's outward normal;
+// nothing when it misses.
+std::optional<std::pair<btScalar, btVector3>> rayIntoBox(const btVector3& from, const btVector3& to,
+                                                         const btVector3& h) {
+    const btVector3 d = to - from;
+    btScalar enter = 0.0f;
+    btScalar leave = 1.0f;
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar f = from[axis];
+        if (d[axis] == 0.0f) {
+            if (f < -h[axis] || f > h[axis])
+                return std::nullopt;
+            continue;
+        }
+        btScalar near = (-h[axis] - f) / d[axis];
+        btScalar far = (h[axis] - f) / d[axis];
+        if (near > far)
+            std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            face = axis;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return std::nullopt;
+    }
+    if (face < 0)
+        return std::nullopt;
+    btVector3 normal(0.0f, 0.0f, 0.0f);
+    normal[face] = d[face] > 0.0f ? -1.0f : 1.0f;
+    return std::make_pair(enter, normal);
+}
+
+// The wheels' walk through the broadphase. A box, what wheels stand on nearly
+// always, is met with the exact slab test in place of Bullet's iterative
+// convex cast; any other shape, and a ray that starts inside a box, goes
+// through Bullet's own ray test.
+struct WheelRayWalk : btBroadphaseRayCallback {
+    WheelRayWalk(const btVector3& from, const btVector3& to, RayCallback& result)
+        : from(from), to(to), result(result) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0.0f)
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 localFrom = pose.invXform(from);
+            const bool startsInside = std::fabs(localFrom.x()) <= h.x() &&
+                                      std::fabs(localFrom.y()) <= h.y() && std::fabs(localFrom.z()) <= h.z();
+            if (!startsInside) {
+                if (auto hit = rayIntoBox(localFrom, pose.invXform(to), h);
+                    hit && hit->first < result.m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult local(object, nullptr, pose.getBasis() * hit->second,
+                                                           hit->first);
+                    result.addSingleResult(local, true);
+                }
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                        btTransform(btMatrix3x3::getIdentity(), to), object, shape, pose,
+                                        result);
+        return true;
+    }
+
+    btVector3 from, to;
+    RayCallback& result;
+};
+
 // The wheels' rays. Bullet's vehicle forgets what a wheel stands on, so the
 // caster keeps it: the vehicle casts once per wheel, in wheel order, per step.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -101,7 +187,8 @@ public:
             ray.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
             ray.m_collisionFilterMask = proxy->m_collisionFilterMask;
         }
-        world_.rayTest(from, to, ray);
+        WheelRayWalk walk(from, to, ray);
+        world_.getBroadphase()->rayTest(from, to, walk);
         Hit& hit = hits_[next_++ % hits_.size()];
         hit = {ray.hasHit() ? ray.m_collisionObject : nullptr, ray.child};
         if (!ray.hasHit())

@@ -151,6 +151,22 @@ TEST(DataFileRead, ReadsRegularFilesUpToTheLimitOnly) {
     }
 }
 
+// A file can hold more than its size said when it was opened (a file still
+// being written, or one of the kernel's, which all say 0 bytes).
+TEST(DataFileRead, ReadsAFileLongerThanItsSizeSaidUpToTheLimit) {
+    const std::filesystem::path kernel = "/proc/version";
+    std::ostringstream whole;
+    whole << std::ifstream(kernel).rdbuf();
+    ASSERT_GT(whole.str().size(), 10u);
+    std::string text, error;
+    EXPECT_TRUE(readDataFile(kernel, whole.str().size(), text, error)) << error;
+    EXPECT_EQ(text, whole.str());
+    text = "untouched";
+    EXPECT_FALSE(readDataFile(kernel, whole.str().size() - 1, text, error));
+    EXPECT_EQ(error, "is larger than the " + std::to_string(whole.str().size() - 1) + "-byte limit");
+    EXPECT_EQ(text, "untouched");
+}
+
 TEST(RemoteConfigFile, IsRefusedForARepeatedKeyOrAFileOfTheWrongKind) {
     test::ScratchDir dir;
     const auto twice = dir.path() / "twice.json";

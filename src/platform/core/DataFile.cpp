@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -160,28 +161,31 @@ bool readDataFile(const std::filesystem::path& path, size_t maxBytes, std::strin
         error = "is not a regular file";
         return false;
     }
-    const std::string tooLarge = "is larger than the " + std::to_string(maxBytes) + "-byte limit";
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        error = tooLarge;
+    const auto tooLarge = [&] {
+        error = "is larger than the " + std::to_string(maxBytes) + "-byte limit";
         return false;
-    }
-    // The file may still grow while it is read: never more than the limit.
-    std::string read;
-    std::vector<char> buffer(64 * 1024);
+    };
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return tooLarge();
+    // Read straight into the text, sized for the file and one byte more: the
+    // file may still grow while it is read, but never past the limit.
+    std::string read(static_cast<size_t>(info.st_size) + 1, '\0');
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(file.fd(), buffer.data(), buffer.size());
+        if (used == read.size())
+            read.resize(std::min(2 * read.size(), maxBytes) + 1);
+        const ssize_t n = ::read(file.fd(), read.data() + used, read.size() - used);
         if (n < 0) {
             error = "cannot be read";
             return false;
         }
         if (n == 0)
             break;
-        read.append(buffer.data(), static_cast<size_t>(n));
-        if (read.size() > maxBytes) {
-            error = tooLarge;
-            return false;
-        }
+        used += static_cast<size_t>(n);
+        if (used > maxBytes)
+            return tooLarge();
     }
+    read.resize(used);
     text = std::move(read);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace tv::json_read {
 
@@ -57,10 +58,15 @@ Value Value::at(const char* key) const {
 std::optional<Value> Value::find(const char* key) const {
     if (!json_->is_object())
         return std::nullopt;
-    const auto it = json_->find(key);
+    // Measured once, not at every comparison of the object's keys.
+    const std::string_view name(key);
+    const auto it = json_->find(name);
     if (it == json_->end())
         return std::nullopt;
-    return Value(*it, pointer_ + "/" + key);
+    std::string pointer;
+    pointer.reserve(pointer_.size() + 1 + name.size());
+    pointer.append(pointer_).append(1, '/').append(name);
+    return Value(*it, std::move(pointer));
 }
 
 void Value::expectArray(size_t exactSize) const {

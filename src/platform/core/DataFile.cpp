@@ -59,11 +59,11 @@ public:
     bool binary(json::binary_t& v) { return put(std::move(v)); }
 
     bool start_object(std::size_t) {
-        open_.push_back({&slot(json::value_t::object), nullptr, nullptr});
+        open_.push_back({&place(json(json::value_t::object)), nullptr, nullptr});
         return true;
     }
     bool start_array(std::size_t) {
-        open_.push_back({&slot(json::value_t::array), nullptr, nullptr});
+        open_.push_back({&place(json(json::value_t::array)), nullptr, nullptr});
         return true;
     }
     bool end_object() {
@@ -107,22 +107,17 @@ private:
     };
 
     // Where the next value goes: the top, the end of an array, or an object's current key.
-    json& slot(json::value_t type) {
+    json& place(json value) {
         if (open_.empty())
-            return out_.value = json(type);
+            return out_.value = std::move(value);
         Open& parent = open_.back();
         if (parent.value->is_array())
-            return parent.value->get_ref<json::array_t&>().emplace_back(type);
-        return *parent.element = json(type);
+            return parent.value->get_ref<json::array_t&>().emplace_back(std::move(value));
+        return *parent.element = std::move(value);
     }
 
     template <class T> bool put(T&& v) {
-        if (open_.empty())
-            out_.value = json(std::forward<T>(v));
-        else if (Open& parent = open_.back(); parent.value->is_array())
-            parent.value->get_ref<json::array_t&>().emplace_back(std::forward<T>(v));
-        else
-            *parent.element = json(std::forward<T>(v));
+        place(json(std::forward<T>(v)));
         return true;
     }
 

@@ -1,17 +1,25 @@
 // What the start-up pays for the catalogue, and what it leaves for later:
 // reading and checking every level file with the car templates (paid by
 // every run), building one level's template (paid when it is played), and
-// making the car meshes' vertices (paid on the first frame drawn).
+// making the car meshes' vertices (paid on the first frame drawn). The
+// catalogue's read is also split: its files' text, the strict parse of it
+// (beside nlohmann's plain parse, the floor), and turning it into levels.
 
 #include "levels/CarCatalogue.h"
 #include "levels/GameData.h"
+#include "levels/LevelFile.h"
 #include "levels/LevelPrefab.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Object.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +37,77 @@ void BM_LoadCatalogue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCatalogue(benchmark::State& state) {
+    for (auto _ : state) {
+        const CatalogueRead read = readCatalogue(TARVELLO_SOURCE_DATA_DIR);
+        if (!read.catalogue)
+            throw std::runtime_error(read.error);
+        benchmark::DoNotOptimize(read.catalogue->levels.data());
+    }
+}
+BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
+
+// The text of the catalogue and of every level file it names.
+std::vector<std::string> catalogueTexts() {
+    const std::filesystem::path dir = TARVELLO_SOURCE_DATA_DIR;
+    std::vector<std::string> texts(1);
+    std::string error;
+    if (!readDataFile(dir / "catalogue.json", kMaxCatalogueBytes, texts[0], error))
+        throw std::runtime_error(error);
+    const nlohmann::json catalogue = nlohmann::json::parse(texts[0]);
+    for (const auto& name : catalogue.at("levels")) {
+        std::string& text = texts.emplace_back();
+        if (!readDataFile(dir / name.get<std::string>(), kMaxLevelFileBytes, text, error))
+            throw std::runtime_error(error);
+    }
+    return texts;
+}
+
+void setBytes(benchmark::State& state, const std::vector<std::string>& texts) {
+    size_t bytes = 0;
+    for (const std::string& text : texts)
+        bytes += text.size();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_ParseCatalogueStrict(benchmark::State& state) {
+    const std::vector<std::string> texts = catalogueTexts();
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            const StrictJson parsed = parseStrictJson(text);
+            if (!parsed.ok)
+                throw std::runtime_error(parsed.error);
+            benchmark::DoNotOptimize(parsed.value.size());
+        }
+    setBytes(state, texts);
+}
+BENCHMARK(BM_ParseCatalogueStrict)->Unit(benchmark::kMillisecond);
+
+void BM_ParseCataloguePlain(benchmark::State& state) {
+    const std::vector<std::string> texts = catalogueTexts();
+    for (auto _ : state)
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(nlohmann::json::parse(text).size());
+    setBytes(state, texts);
+}
+BENCHMARK(BM_ParseCataloguePlain)->Unit(benchmark::kMillisecond);
+
+// The level files' text to levels: the strict parse and the reading of it
+// (less BM_ParseCatalogueStrict, what the reading costs).
+void BM_ReadLevelsFromText(benchmark::State& state) {
+    std::vector<std::string> texts = catalogueTexts();
+    texts.erase(texts.begin());
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            const LevelParse level = parseLevel(text, "level");
+            if (!level.level)
+                throw std::runtime_error(level.error);
+            benchmark::DoNotOptimize(level.level->moves.data());
+        }
+    setBytes(state, texts);
+}
+BENCHMARK(BM_ReadLevelsFromText)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLevelTemplate(benchmark::State& state) {
     GameData data;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace tv::json_read {
 
@@ -48,31 +49,57 @@ bool Value::has(const char* key) const {
 }
 
 Value Value::at(const char* key) const {
-    if (!has(key))
+    std::optional<Value> value = find(key);
+    if (!value)
         fail(std::string("missing field \"") + key + "\"");
-    return Value((*json_)[key], pointer_ + "/" + key);
+    return std::move(*value);
 }
 
 std::optional<Value> Value::find(const char* key) const {
-    if (!has(key))
+    if (!json_->is_object())
         return std::nullopt;
-    return Value((*json_)[key], pointer_ + "/" + key);
+    // Measured once, not at every comparison of the object's keys.
+    const std::string_view name(key);
+    const auto it = json_->find(name);
+    if (it == json_->end())
+        return std::nullopt;
+    std::string pointer;
+    pointer.reserve(pointer_.size() + 1 + name.size());
+    pointer.append(pointer_).append(1, '/').append(name);
+    return Value(*it, std::move(pointer));
+}
+
+void Value::expectArray(size_t exactSize) const {
+    if (!json_->is_array())
+        fail(std::string("expected an array, got ") + typeName(*json_));
+    if (json_->size() != exactSize)
+        fail("expected " + std::to_string(exactSize) + " values, got " + std::to_string(json_->size()));
 }
 
 std::vector<Value> Value::items() const {
     if (!json_->is_array())
         fail(std::string("expected an array, got ") + typeName(*json_));
     std::vector<Value> out;
+    out.reserve(json_->size());
     for (size_t i = 0; i < json_->size(); ++i)
         out.emplace_back((*json_)[i], pointer_ + "/" + std::to_string(i));
     return out;
 }
 
 std::vector<Value> Value::items(size_t exactSize) const {
-    std::vector<Value> out = items();
-    if (out.size() != exactSize)
-        fail("expected " + std::to_string(exactSize) + " values, got " + std::to_string(out.size()));
-    return out;
+    expectArray(exactSize);
+    return items();
+}
+
+float Value::numberAt(size_t index, float min, float max) const {
+    // A number in range needs no pointer; anything else is told by the item itself.
+    const nlohmann::json& item = (*json_)[index];
+    if (item.is_number()) {
+        const double v = item.get<double>();
+        if (std::isfinite(v) && v >= min && v <= max)
+            return static_cast<float>(v);
+    }
+    return Value(item, pointer_ + "/" + std::to_string(index)).number(min, max);
 }
 
 float Value::number(float min, float max) const {
@@ -112,14 +139,14 @@ std::string Value::text() const {
 }
 
 glm::vec3 Value::vec3() const {
-    const std::vector<Value> v = items(3);
+    expectArray(3);
     constexpr float kMax = 1000.0f;
-    return {v[0].number(-kMax, kMax), v[1].number(-kMax, kMax), v[2].number(-kMax, kMax)};
+    return {numberAt(0, -kMax, kMax), numberAt(1, -kMax, kMax), numberAt(2, -kMax, kMax)};
 }
 
 glm::vec2 Value::vec2(float min, float max) const {
-    const std::vector<Value> v = items(2);
-    return {v[0].number(min, max), v[1].number(min, max)};
+    expectArray(2);
+    return {numberAt(0, min, max), numberAt(1, min, max)};
 }
 
 } // namespace tv::json_read

@@ -55,16 +55,21 @@ public:
     // One of the names, returning its index.
     template <class E> E choice(std::initializer_list<std::pair<const char*, E>> names) const {
         const std::string name = text();
-        std::string allowed;
-        for (const auto& [n, e] : names) {
+        for (const auto& [n, e] : names)
             if (name == n)
                 return e;
+        std::string allowed;
+        for (const auto& [n, e] : names)
             allowed += (allowed.empty() ? "" : ", ") + std::string("\"") + n + "\"";
-        }
         fail("unknown value \"" + name + "\", expected one of " + allowed);
     }
 
 private:
+    // An array of exactly that many values.
+    void expectArray(size_t exactSize) const;
+    // The index'th item of an array, a number in [min, max].
+    float numberAt(size_t index, float min, float max) const;
+
     const nlohmann::json* json_;
     std::string pointer_;
 };

@@ -25,7 +25,8 @@ constexpr int kMaxModel = 99;
 constexpr int kMaxMoves = 8;
 
 float readYaw(const Value& v) {
-    return v.find("yaw") ? v.at("yaw").number(-360.0f, 360.0f) : 0.0f;
+    const auto yaw = v.find("yaw");
+    return yaw ? yaw->number(-360.0f, 360.0f) : 0.0f;
 }
 
 Pose readPose(const Value& v) {
@@ -33,7 +34,8 @@ Pose readPose(const Value& v) {
 }
 
 CarLook readLook(const Value& v) {
-    return {v.at("model").integer(0, kMaxModel), v.find("color") ? v.at("color").integer(0, kMaxModel) : 0};
+    const auto color = v.find("color");
+    return {v.at("model").integer(0, kMaxModel), color ? color->integer(0, kMaxModel) : 0};
 }
 
 std::vector<glm::vec3> readPoints(const Value& v) {
@@ -86,9 +88,9 @@ ObstacleDesc readObstacle(const Value& v) {
                                                 {"planter", ObstacleKind::Planter},
                                                 {"kerb", ObstacleKind::Kerb},
                                                 {"booth", ObstacleKind::Booth}});
-    o.shape = v.find("shape") ? v.at("shape").choice<ObstacleShape>(
-                                    {{"box", ObstacleShape::Box}, {"cylinder", ObstacleShape::Cylinder}})
-                              : ObstacleShape::Box;
+    if (const auto shape = v.find("shape"))
+        o.shape = shape->choice<ObstacleShape>(
+            {{"box", ObstacleShape::Box}, {"cylinder", ObstacleShape::Cylinder}});
     o.pose = readPose(v);
     const Value size = v.at("size");
     const std::vector<Value> s = size.items(3);
@@ -100,14 +102,16 @@ ObstacleDesc readObstacle(const Value& v) {
 
 ParkedCarDesc readParkedCar(const Value& v) {
     v.expectObject({"position", "yaw", "model", "color", "signal"});
-    return {readPose(v), readLook(v), v.find("signal") && v.at("signal").boolean()};
+    const auto signal = v.find("signal");
+    return {readPose(v), readLook(v), signal && signal->boolean()};
 }
 
 MoveDesc readMove(const Value& v) {
     v.expectObject({"path", "guide", "parkingType", "settingsType"});
     MoveDesc m;
     m.path = readPlayerPath(v.at("path"));
-    m.guide = v.find("guide") ? readRoute(v.at("guide")) : m.path;
+    const auto guide = v.find("guide");
+    m.guide = guide ? readRoute(*guide) : m.path;
     if (auto t = v.find("parkingType"))
         m.parkingType =
             t->choice<PT>({{"Usual", PT::Usual}, {"Parallel", PT::Parallel}, {"Backfront", PT::Backfront}});
@@ -124,7 +128,8 @@ TrafficCarDesc readTraffic(const Value& v) {
     t.speed = v.at("speed").number(0.001f, 10.0f);
     t.brakes = v.at("brakes").number(0.0001f, 10.0f);
     t.gain = v.at("gain").number(0.0f, kMax);
-    t.startPosition = v.find("startPosition") ? v.at("startPosition").number(0.0f, kMax) : 0.0f;
+    const auto start = v.find("startPosition");
+    t.startPosition = start ? start->number(0.0f, kMax) : 0.0f;
     const float length = BezierPath::create(t.path.points)->vertexPath().length();
     if (t.startPosition >= length)
         v.at("startPosition")
@@ -135,16 +140,16 @@ TrafficCarDesc readTraffic(const Value& v) {
 BarrierDesc readBarrier(const Value& v) {
     v.expectObject({"position", "yaw", "length", "timer"});
     BarrierDesc b{readPose(v), v.at("length").number(0.5f, 50.0f), 3.0f};
-    if (v.find("timer"))
-        b.timer = v.at("timer").number(0.0f, 600.0f);
+    if (const auto timer = v.find("timer"))
+        b.timer = timer->number(0.0f, 600.0f);
     return b;
 }
 
 TrainDesc readTrain(const Value& v) {
     v.expectObject({"position", "yaw", "length", "speed", "wagons"});
     TrainDesc t{readPose(v), v.at("length").number(1.0f, kMax), v.at("speed").number(0.01f, 100.0f)};
-    if (v.find("wagons"))
-        t.wagons = v.at("wagons").integer(0, 8);
+    if (const auto wagons = v.find("wagons"))
+        t.wagons = wagons->integer(0, 8);
     return t;
 }
 
@@ -284,8 +289,8 @@ LevelDesc readLevel(const Value& root) {
             {{"asphalt", GroundSurface::Asphalt}, {"concrete", GroundSurface::Concrete}});
     level.BeatTime = root.at("BeatTime").integer(0, 3600);
     level.TimeForLevel = root.at("TimeForLevel").integer(1, 3600);
-    level.IsUndergroundParking =
-        root.find("IsUndergroundParking") && root.at("IsUndergroundParking").boolean();
+    const auto underground = root.find("IsUndergroundParking");
+    level.IsUndergroundParking = underground && underground->boolean();
 
     level.markings = readList<MarkingDesc>(root, "markings", readMarking);
     level.obstacles = readList<ObstacleDesc>(root, "obstacles", readObstacle);

@@ -170,6 +170,25 @@ TEST(LevelFileTest, RefusesBadFieldsWithTheirPlace) {
          "test.json: /parkedCars/0/model: expected a whole number in [0, 99], got -1"},
         {"root not an object", [](json& j) { j = json::array(); },
          "test.json: /: expected an object, got an array"},
+        {"lot too narrow",
+         [](json& j) {
+             j["lot"]["size"] = {30, 2};
+         },
+         "test.json: /lot/size/1: expected a number in [4, 1000], got 2"},
+        {"position not an array", [](json& j) { j["markings"][0]["position"] = 3; },
+         "test.json: /markings/0/position: expected an array, got a number"},
+        {"yaw as a text", [](json& j) { j["parkedCars"][0]["yaw"] = "90"; },
+         "test.json: /parkedCars/0/yaw: expected a number, got a text"},
+        {"colour as a fraction", [](json& j) { j["parkedCars"][0]["color"] = 1.5; },
+         "test.json: /parkedCars/0/color: expected a whole number, got a fraction"},
+        {"unknown shape", [](json& j) { j["obstacles"][0]["shape"] = "cone"; },
+         "test.json: /obstacles/0/shape: unknown value \"cone\", expected one of \"box\", \"cylinder\""},
+        {"signal as a number", [](json& j) { j["parkedCars"][0]["signal"] = 1; },
+         "test.json: /parkedCars/0/signal: expected true or false, got a number"},
+        {"guide not an object", [](json& j) { j["moves"][0]["guide"] = json::array(); },
+         "test.json: /moves/0/guide: expected an object, got an array"},
+        {"underground as a text", [](json& j) { j["IsUndergroundParking"] = "yes"; },
+         "test.json: /IsUndergroundParking: expected true or false, got a text"},
     };
     for (const Case& c : cases) {
         json level = minimalLevel();

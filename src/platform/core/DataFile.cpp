@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <set>
+#include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -40,17 +42,104 @@ std::string pointerToken(const std::string& key) {
     return token;
 }
 
-// Where the parser is: one entry per open object or array.
-struct Place {
-    bool isArray = false;
-    size_t index = 0;
-    std::string key;
-    std::set<std::string> keys;
-};
+// Builds the value as nlohmann's own parser does, and stops at the first key
+// an object already holds: the object being built is the record of its keys.
+class StrictBuilder {
+public:
+    using json = nlohmann::json;
 
-struct RepeatedKey {
-    std::string pointer;
-    std::string key;
+    explicit StrictBuilder(StrictJson& out) : out_(out) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(json::number_integer_t v) { return put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return put(v); }
+    bool string(json::string_t& v) { return put(v); }
+    bool binary(json::binary_t& v) { return put(std::move(v)); }
+
+    bool start_object(std::size_t) {
+        open_.push_back({&place(json(json::value_t::object)), nullptr, nullptr});
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back({&place(json(json::value_t::array)), nullptr, nullptr});
+        return true;
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+
+    bool key(json::string_t& key) {
+        Open& object = open_.back();
+        const auto [entry, added] = object.value->get_ref<json::object_t&>().try_emplace(key);
+        if (!added) {
+            refuseRepeated(key);
+            return false;
+        }
+        object.key = &entry->first;
+        object.element = &entry->second;
+        return true;
+    }
+
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        if constexpr (std::is_same_v<Exception, json::parse_error>) {
+            out_.error = "byte " + std::to_string(e.byte) + ": not valid JSON";
+        } else {
+            // The text parser reports only 1e400 and the like this way.
+            static_assert(std::is_same_v<Exception, json::out_of_range>);
+            out_.error = "a number too large to hold";
+        }
+        return false;
+    }
+
+private:
+    // An open object or array; an object's current key and the value it names.
+    struct Open {
+        json* value;
+        const std::string* key;
+        json* element;
+    };
+
+    // Where the next value goes: the top, the end of an array, or an object's current key.
+    json& place(json value) {
+        if (open_.empty())
+            return out_.value = std::move(value);
+        Open& parent = open_.back();
+        if (parent.value->is_array())
+            return parent.value->get_ref<json::array_t&>().emplace_back(std::move(value));
+        return *parent.element = std::move(value);
+    }
+
+    template <class T> bool put(T&& v) {
+        place(json(std::forward<T>(v)));
+        return true;
+    }
+
+    // Every open value but the object holding the key: an array by the index
+    // of the value being read (its last so far), an object by its current key.
+    void refuseRepeated(const std::string& key) {
+        std::string pointer;
+        for (size_t i = 0; i + 1 < open_.size(); ++i) {
+            const Open& place = open_[i];
+            pointer += '/';
+            pointer +=
+                place.value->is_array() ? std::to_string(place.value->size() - 1) : pointerToken(*place.key);
+        }
+        out_.repeatedKey = true;
+        out_.pointer = std::move(pointer);
+        out_.repeated = key;
+        out_.error =
+            (out_.pointer.empty() ? "/" : out_.pointer) + ": the key \"" + out_.repeated + "\" appears twice";
+    }
+
+    StrictJson& out_;
+    std::vector<Open> open_;
 };
 
 } // namespace
@@ -67,86 +156,41 @@ bool readDataFile(const std::filesystem::path& path, size_t maxBytes, std::strin
         error = "is not a regular file";
         return false;
     }
-    const std::string tooLarge = "is larger than the " + std::to_string(maxBytes) + "-byte limit";
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        error = tooLarge;
+    const auto tooLarge = [&] {
+        error = "is larger than the " + std::to_string(maxBytes) + "-byte limit";
         return false;
-    }
-    // The file may still grow while it is read: never more than the limit.
-    std::string read;
-    std::vector<char> buffer(64 * 1024);
+    };
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return tooLarge();
+    // Read straight into the text, sized for the file and one byte more: the
+    // file may still grow while it is read, but never past the limit.
+    std::string read(static_cast<size_t>(info.st_size) + 1, '\0');
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(file.fd(), buffer.data(), buffer.size());
+        if (used == read.size())
+            read.resize(std::min(2 * read.size(), maxBytes) + 1);
+        const ssize_t n = ::read(file.fd(), read.data() + used, read.size() - used);
         if (n < 0) {
             error = "cannot be read";
             return false;
         }
         if (n == 0)
             break;
-        read.append(buffer.data(), static_cast<size_t>(n));
-        if (read.size() > maxBytes) {
-            error = tooLarge;
-            return false;
-        }
+        used += static_cast<size_t>(n);
+        if (used > maxBytes)
+            return tooLarge();
     }
+    read.resize(used);
     text = std::move(read);
     return true;
 }
 
 StrictJson parseStrictJson(std::string_view text) {
-    using json = nlohmann::json;
     StrictJson out;
-    std::vector<Place> places;
-    // A finished value moves its array on to the next index.
-    const auto valueDone = [&places] {
-        if (!places.empty() && places.back().isArray)
-            ++places.back().index;
-    };
-    const json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            places.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            if (!places.empty())
-                places.pop_back();
-            valueDone();
-            break;
-        case json::parse_event_t::key: {
-            Place& object = places.back();
-            object.key = parsed.get<std::string>();
-            if (!object.keys.insert(object.key).second) {
-                std::string pointer;
-                for (size_t i = 0; i + 1 < places.size(); ++i)
-                    pointer.append("/").append(places[i].isArray ? std::to_string(places[i].index)
-                                                                 : pointerToken(places[i].key));
-                throw RepeatedKey{pointer, object.key};
-            }
-            break;
-        }
-        case json::parse_event_t::value:
-            valueDone();
-            break;
-        }
-        return true;
-    };
-    try {
-        out.value = json::parse(text.begin(), text.end(), watch);
-        out.ok = true;
-    } catch (const RepeatedKey& repeated) {
-        out.repeatedKey = true;
-        out.pointer = repeated.pointer;
-        out.repeated = repeated.key;
-        out.error =
-            (out.pointer.empty() ? "/" : out.pointer) + ": the key \"" + out.repeated + "\" appears twice";
-    } catch (const json::parse_error& e) {
-        out.error = "byte " + std::to_string(e.byte) + ": not valid JSON";
-    } catch (const json::out_of_range&) {
-        // The plain parser throws this, not a parse error, for 1e400.
-        out.error = "a number too large to hold";
-    }
+    StrictBuilder builder(out);
+    out.ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    if (!out.ok)
+        out.value = nullptr;
     return out;
 }
 

@@ -1,5 +1,6 @@
 // What the renderer asks the GL to hold: pictures take their pixels only
-// from the first frame that draws them, and its count follows them.
+// from the first frame that draws them, meshes only once they come into
+// view, and its count follows them.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -121,4 +122,24 @@ TEST(RenderTargetWithoutContext, IsNotMade) {
     std::string error;
     EXPECT_EQ(RenderTarget::create({64, 64}, &error), nullptr);
     EXPECT_NE(error.find("no GL context"), std::string::npos) << error;
+}
+
+TEST_F(OffscreenRenderMemory, MeshesOutOfSightAreNeitherSentNorKept) {
+    auto farMesh = MeshBuilder().box({1, 1, 1}).buildShared();
+    Object* far = engine.world()->createObject("Far");
+    far->node().setPosition({60, 0, 0});
+    far->addComponent<MeshRenderer>(farMesh, Material::make({0, 1, 0, 1}));
+    engine.runFrame(0.02);
+    const size_t boxBytes = 36 * sizeof(Vertex) + 36 * sizeof(uint32_t);
+    EXPECT_EQ(renderer->gpuMemory().buffers, boxBytes) << "the box in view only";
+    EXPECT_FALSE(farMesh->built()) << "measured to be left out, then let go";
+    EXPECT_FALSE(boxMesh->built()) << "the GPU holds the box's vertices, the mesh need not";
+    EXPECT_EQ(boxMesh->indexCount(), 36u);
+
+    far->node().setPosition({1.5f, 0, 0});
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->gpuMemory().buffers, 2 * boxBytes) << "in view, it is sent";
+    const glm::u8vec4 seen = renderer->readPixel({kFrame.x / 2 + 30, kFrame.y / 2});
+    EXPECT_TRUE(seen.g > 150 && seen.r < 60) << "and drawn";
+    EXPECT_EQ(farMesh->vertices().size(), 36u) << "read again, the geometry is made again";
 }

@@ -280,3 +280,37 @@ TEST(IconAtlas, EmojiFeaturesAreHolesInTheFace) {
             EXPECT_TRUE(differ) << i << " and " << j;
         }
 }
+
+TEST(Mesh, ReleasedGeometryIsMadeAgainAndOnlyRecipesLetItGo) {
+    Mesh made = MeshBuilder().box({2, 2, 2}).slot(1).box({1, 1, 1}).build();
+    EXPECT_FALSE(made.releaseGeometry()) << "never read: nothing to let go";
+    const std::vector<Vertex> first = made.vertices();
+    const std::vector<SubMesh> slots = made.submeshes();
+    ASSERT_TRUE(made.releaseGeometry());
+    EXPECT_FALSE(made.built());
+    // What a draw asks for stays without making the vertices again.
+    EXPECT_EQ(made.indexCount(), 72u);
+    EXPECT_EQ(made.slotCount(), 2);
+    expectVec(made.bounds().max, {1, 1, 1});
+    EXPECT_FALSE(made.built());
+    ASSERT_EQ(made.vertices().size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        expectVec(made.vertices()[i].position, first[i].position);
+    EXPECT_EQ(made.submeshes().size(), slots.size());
+
+    // Edited meshes keep their own vertices: the recipe would undo the edit.
+    Mesh edited = MeshBuilder().box({2, 2, 2}).build();
+    edited.editVertices()[0].position = {5, 5, 5};
+    edited.markChanged();
+    EXPECT_FALSE(edited.releaseGeometry());
+    expectVec(edited.vertices()[0].position, {5, 5, 5});
+    Mesh recoloured = MeshBuilder().box({2, 2, 2}).build();
+    recoloured.setColors({glm::vec4(0, 0, 1, 1)});
+    EXPECT_FALSE(recoloured.releaseGeometry());
+    EXPECT_EQ(recoloured.vertices()[0].color, glm::vec4(0, 0, 1, 1));
+
+    // Plain vertex lists have nothing to make them again from.
+    Mesh plain({Vertex{}, Vertex{}, Vertex{}}, {0, 1, 2}, {{0, 3}});
+    EXPECT_FALSE(plain.releaseGeometry());
+    EXPECT_EQ(plain.indexCount(), 3u);
+}

@@ -16,15 +16,15 @@ Mesh::Mesh(std::function<Mesh()> make)
     : make_(std::make_shared<const std::function<Mesh()>>(std::move(make))) {}
 
 void Mesh::realise() const {
-    if (!make_)
+    if (built_ || !make_)
         return;
-    const std::shared_ptr<const std::function<Mesh()>> make = std::move(make_);
-    make_.reset();
-    Mesh made = (*make)();
+    Mesh made = (*make_)();
     made.realise();
     vertices_ = std::move(made.vertices_);
     indices_ = std::move(made.indices_);
     submeshes_ = std::move(made.submeshes_);
+    built_ = true;
+    released_ = false;
 }
 
 const std::vector<Vertex>& Mesh::vertices() const {
@@ -38,14 +38,33 @@ const std::vector<uint32_t>& Mesh::indices() const {
 }
 
 const std::vector<SubMesh>& Mesh::submeshes() const {
-    realise();
+    if (!released_)
+        realise();
     return submeshes_;
+}
+
+size_t Mesh::indexCount() const {
+    return released_ ? indexCount_ : indices().size();
 }
 
 std::vector<Vertex>& Mesh::editVertices() {
     realise();
+    // Edited vertices are the mesh's own from now on: its recipe would lose them.
+    make_.reset();
     bounds_.reset();
     return vertices_;
+}
+
+bool Mesh::releaseGeometry() {
+    if (!make_ || !built_)
+        return false;
+    bounds();
+    indexCount_ = indices_.size();
+    std::vector<Vertex>().swap(vertices_);
+    std::vector<uint32_t>().swap(indices_);
+    built_ = false;
+    released_ = true;
+    return true;
 }
 
 void Mesh::markChanged() {
@@ -70,6 +89,7 @@ Bounds Mesh::bounds() const {
 
 void Mesh::setColors(const std::vector<glm::vec4>& colors) {
     realise();
+    make_.reset();
     const size_t n = std::min(colors.size(), vertices_.size());
     for (size_t i = 0; i < n; ++i)
         vertices_[i].color = colors[i];

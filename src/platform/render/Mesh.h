@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,11 +45,20 @@ public:
     const std::vector<Vertex>& vertices() const;
     const std::vector<uint32_t>& indices() const;
     const std::vector<SubMesh>& submeshes() const;
-    // False while the geometry waits for its first reader.
-    bool built() const { return !make_; }
+    // False while the geometry waits for its reader (first, or again after
+    // releaseGeometry).
+    bool built() const { return built_ || !make_; }
 
     int slotCount() const { return static_cast<int>(submeshes().size()); }
+    // What a draw needs to know without the vertices themselves.
+    size_t indexCount() const;
     Bounds bounds() const;
+
+    // Frees the vertices and indices of a mesh made from a recipe and never
+    // edited, keeping its bounds, index count and submeshes: the renderer
+    // calls it once the GPU holds them. The next reader makes them again.
+    // False (nothing freed) for any other mesh.
+    bool releaseGeometry();
 
     // Replaces the vertex colours (one per vertex; extra entries are ignored,
     // missing ones keep their colour) and marks the mesh changed.
@@ -65,7 +75,13 @@ private:
     mutable std::vector<Vertex> vertices_;
     mutable std::vector<uint32_t> indices_;
     mutable std::vector<SubMesh> submeshes_;
+    // The recipe, kept after the first read so that released geometry can be
+    // made again; an edited mesh drops it.
     mutable std::shared_ptr<const std::function<Mesh()>> make_;
+    mutable bool built_ = false;
+    // Kept while the geometry is released.
+    mutable bool released_ = false;
+    mutable size_t indexCount_ = 0;
     mutable std::optional<Bounds> bounds_;
     uint64_t version_ = 1;
 };

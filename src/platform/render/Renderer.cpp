@@ -117,6 +117,26 @@ struct GpuMesh {
     size_t bytes = 0;
 };
 
+// True when a box, placed by clipFromLocal, lies wholly beyond one side of
+// the view volume: nothing of it can reach a pixel.
+bool outsideView(const glm::mat4& clipFromLocal, const Bounds& box) {
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                               i & 4 ? box.max.z : box.min.z);
+        corners[i] = clipFromLocal * glm::vec4(corner, 1.0f);
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-1.0f, 1.0f}) {
+            bool allBeyond = true;
+            for (const glm::vec4& c : corners)
+                allBeyond = allBeyond && side * c[axis] > c.w;
+            if (allBeyond)
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 struct Renderer::Impl {
@@ -221,6 +241,8 @@ struct Renderer::Impl {
         g.source = mesh;
         g.version = mesh->version();
         g.bytes = mesh->vertices().size() * sizeof(Vertex) + mesh->indices().size() * sizeof(uint32_t);
+        // The GPU holds them now; a mesh made from a recipe can make them again.
+        mesh->releaseGeometry();
         return g;
     }
 
@@ -490,8 +512,16 @@ void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::i
     };
 
     for (const MeshRenderer* mr : scene.meshRenderers) {
-        if (!mr->visible || !mr->mesh || mr->mesh->indices().empty() || !camera.drawsLayer(mr->layer()))
+        if (!mr->visible || !mr->mesh || mr->mesh->indexCount() == 0 || !camera.drawsLayer(mr->layer()))
             continue;
+        // Out of sight: neither drawn nor sent to the GPU. Shadow casters are
+        // kept, as their shadow may reach into the view.
+        if (!mr->castsContactShadow &&
+            outsideView(viewProj * mr->node().localToWorld(), mr->mesh->bounds())) {
+            // Measuring may have made the geometry; an unseen mesh need not keep it.
+            mr->mesh->releaseGeometry();
+            continue;
+        }
         if (mr->castsContactShadow)
             casters.push_back(mr);
         GpuMesh* g = nullptr;

@@ -49,6 +49,18 @@ const fs::path& winningScript(int level) {
     return scripts.emplace(level, file).first->second;
 }
 
+// A headless run of the play world at level `level`, playing `script`.
+AppOptions levelRunOptions(int level, const fs::path& script, const fs::path& saveDir) {
+    AppOptions o;
+    o.headless = true;
+    o.world = 2;
+    o.level = level;
+    o.clock = 1700000000;
+    o.script = script.string();
+    o.saveDir = saveDir.string();
+    return o;
+}
+
 double minimum(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
@@ -61,13 +73,7 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
     double gameSeconds = 0.0;
     int run = 0;
     for (auto _ : state) {
-        AppOptions o;
-        o.headless = true;
-        o.world = 2;
-        o.level = level;
-        o.clock = 1700000000;
-        o.script = script.string();
-        o.saveDir = (work / std::to_string(run++)).string();
+        const AppOptions o = levelRunOptions(level, script, work / std::to_string(run++));
         resetGameForNewRun();
         Application app(o);
         if (app.run() != 0) {
@@ -98,13 +104,7 @@ void BM_HeadlessLevelLoop(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AppOptions o;
-        o.headless = true;
-        o.world = 2;
-        o.level = level;
-        o.clock = 1700000000;
-        o.script = script.string();
-        o.saveDir = (work / std::to_string(run++)).string();
+        const AppOptions o = levelRunOptions(level, script, work / std::to_string(run++));
         resetGameForNewRun();
         auto app = std::make_unique<Application>(o);
         if (app->startHeadless() != 0) {

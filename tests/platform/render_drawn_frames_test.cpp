@@ -10,6 +10,8 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
+#include "OffscreenScene.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,27 +22,14 @@ using namespace tv;
 
 namespace {
 
-struct OffscreenRenderDrawnFrames : ::testing::Test {
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    Engine engine;
-    Camera* camera = nullptr;
+struct OffscreenRenderDrawnFrames : tvtest::OffscreenScene {
     Object* box = nullptr;
     std::vector<std::shared_ptr<RenderTarget>> pictureTargets;
 
     void SetUp() override {
-        std::string error;
-        window = SdlWindow::open({{64, 64}, "test", true, false}, &error);
-        if (!window)
-            GTEST_SKIP() << "no GL context: " << error;
-        renderer = Renderer::create({160, 120}, &error);
-        ASSERT_TRUE(renderer) << error;
-        engine.registerWorld(0, [](World&) {});
-        engine.loadWorldNow(0);
-        engine.addModule(renderer.get());
-        Object* cam = engine.world()->createObject("Camera");
-        cam->node().setPosition({0, 0, -5});
-        camera = cam->addComponent<Camera>();
+        OffscreenScene::SetUp();
+        if (!staged())
+            return;
         box = engine.world()->createObject("Box");
         box->addComponent<MeshRenderer>(MeshBuilder().box({2, 2, 2}).buildShared(),
                                         Material::make({1, 0, 0, 1}));

@@ -6,6 +6,8 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
+#include "OffscreenScene.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,26 +19,11 @@ namespace {
 
 // Renders through SDL's offscreen driver; skipped where no GLES 3 context
 // can be made at all.
-struct OffscreenRender : ::testing::Test {
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    Engine engine;
-    Camera* camera = nullptr;
-
+struct OffscreenRender : tvtest::OffscreenScene {
     void SetUp() override {
-        std::string error;
-        window = SdlWindow::open({{64, 64}, "test", true, false}, &error);
-        if (!window)
-            GTEST_SKIP() << "no GL context: " << error;
-        renderer = Renderer::create({160, 120}, &error);
-        ASSERT_TRUE(renderer) << error;
-        engine.registerWorld(0, [](World&) {});
-        engine.loadWorldNow(0);
-        engine.addModule(renderer.get());
-        Object* cam = engine.world()->createObject("Camera");
-        cam->node().setPosition({0, 0, -5});
-        camera = cam->addComponent<Camera>();
-        camera->clearColor = {0.1f, 0.2f, 0.9f, 1.0f};
+        OffscreenScene::SetUp();
+        if (staged())
+            camera->clearColor = {0.1f, 0.2f, 0.9f, 1.0f};
     }
     Object* box(const glm::vec4& color, glm::vec3 position = {0, 0, 0}) {
         Object* o = engine.world()->createObject("Box");

@@ -11,6 +11,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
+#include "OffscreenScene.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +20,15 @@ using namespace tv;
 
 namespace {
 
-constexpr glm::ivec2 kFrame{160, 120};
 constexpr size_t kFrameBytes = 160 * 120 * 4 * 2; // colour and depth
 
-struct OffscreenRenderMemory : ::testing::Test {
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    Engine engine;
+struct OffscreenRenderMemory : tvtest::OffscreenScene {
     std::shared_ptr<Mesh> boxMesh;
 
     void SetUp() override {
-        std::string error;
-        window = SdlWindow::open({{64, 64}, "test", true, false}, &error);
-        if (!window)
-            GTEST_SKIP() << "no GL context: " << error;
-        renderer = Renderer::create(kFrame, &error);
-        ASSERT_TRUE(renderer) << error;
-        engine.registerWorld(0, [](World&) {});
-        engine.loadWorldNow(0);
-        engine.addModule(renderer.get());
-        Object* cam = engine.world()->createObject("Camera");
-        cam->node().setPosition({0, 0, -5});
-        cam->addComponent<Camera>();
+        OffscreenScene::SetUp();
+        if (!staged())
+            return;
         boxMesh = MeshBuilder().box({2, 2, 2}).buildShared();
         engine.world()->createObject("Box")->addComponent<MeshRenderer>(boxMesh,
                                                                         Material::make({1, 0, 0, 1}));
@@ -50,9 +38,9 @@ struct OffscreenRenderMemory : ::testing::Test {
         auto target = RenderTarget::create(size, nullptr, depth);
         Object* eye = engine.world()->createObject("Eye");
         eye->node().setPosition({0, 0, -5});
-        auto* camera = eye->addComponent<Camera>();
-        camera->targetTexture = target;
-        camera->onlyWhenShown = true;
+        auto* eyeCamera = eye->addComponent<Camera>();
+        eyeCamera->targetTexture = target;
+        eyeCamera->onlyWhenShown = true;
         return target;
     }
     static DrawItem2D shown(const RenderTarget& target) {

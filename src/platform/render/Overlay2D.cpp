@@ -1,6 +1,7 @@
 #include "platform/render/Overlay2D.h"
 
 #include "platform/render/GlProgram.h"
+#include "platform/render/RenderTarget.h"
 
 #include "platform/render/GlApi.h"
 
@@ -119,11 +120,7 @@ std::unique_ptr<Overlay2D> Overlay2D::create(const Font* font, std::string* erro
         o->fontTexture_ = makeTexture(GL_RED, fontSize, font->atlas().data());
     else
         o->fontTexture_ = makeTexture(GL_RGBA, fontSize, white);
-    // The driver keeps RGB and single-channel textures as RGBA.
-    auto texels = [](glm::ivec2 size) {
-        return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
-    };
-    o->textureBytes_ = texels(o->icons_.size()) + texels({1, 1}) + texels(fontSize);
+    o->textureBytes_ = pixelBytes(o->icons_.size()) + pixelBytes({1, 1}) + pixelBytes(fontSize);
 
     glGenVertexArrays(1, &o->vao_);
     glGenBuffers(1, &o->vbo_);

@@ -12,11 +12,7 @@ unsigned createDepthBuffer(glm::ivec2 size) {
     return depth;
 }
 
-size_t depthBufferBytes(glm::ivec2 size) {
-    return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
-}
-
-size_t colourBytes(glm::ivec2 size) {
+size_t pixelBytes(glm::ivec2 size) {
     return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
 }
 
@@ -68,7 +64,7 @@ bool RenderTarget::prepare(std::string* error) {
 size_t RenderTarget::bytes() const {
     if (!prepared_)
         return 0;
-    return colourBytes(size_) + (depth_ ? depthBufferBytes(size_) : 0);
+    return pixelBytes(size_) + (depth_ ? pixelBytes(size_) : 0);
 }
 
 RenderTarget::~RenderTarget() {

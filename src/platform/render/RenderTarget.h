@@ -28,6 +28,7 @@ public:
     // Makes the pixels (and an own depth buffer) on the first call; false,
     // with the reason in error, when the framebuffer cannot be made.
     bool prepare(std::string* error = nullptr);
+    bool prepared() const { return prepared_; }
     // Bytes of the pixels and the own depth buffer made so far.
     size_t bytes() const;
     ~RenderTarget();
@@ -52,9 +53,9 @@ private:
 
 // A depth renderbuffer of that size, in the format render targets use.
 unsigned createDepthBuffer(glm::ivec2 size);
-// The memory such a buffer and a colour texture take: 24-bit depth is held
-// in 32 bits.
-size_t depthBufferBytes(glm::ivec2 size);
-size_t colourBytes(glm::ivec2 size);
+// What the GL holds for a picture of that size: four bytes a pixel, for RGBA
+// colour, for 24-bit depth (held in 32 bits), and for the RGB and
+// single-channel textures the driver widens to RGBA.
+size_t pixelBytes(glm::ivec2 size);
 
 } // namespace tv

@@ -160,7 +160,7 @@ struct Renderer::Impl {
 
     // Gives a target its pixels before its first picture.
     bool prepare(const std::shared_ptr<RenderTarget>& target, std::string* error = nullptr) {
-        const bool fresh = target->bytes() == 0;
+        const bool fresh = !target->prepared();
         if (!target->prepare(error))
             return false;
         if (fresh) {
@@ -652,7 +652,7 @@ GpuMemory Renderer::gpuMemory() const {
         if (const auto t = target.lock())
             m.renderTargets += t->bytes();
     for (const auto& [size, id] : impl.lentDepth)
-        m.renderTargets += depthBufferBytes(size);
+        m.renderTargets += pixelBytes(size);
     for (const auto& [key, mesh] : impl.meshes)
         m.buffers += mesh.bytes;
     m.buffers += impl.effectBufferBytes + (impl.overlay ? impl.overlay->streamBytes() : 0);

@@ -6,19 +6,22 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace tv {
 namespace {
 
-// A "Name:   123 kB" field of a /proc file, in KiB; 0 when missing.
-long procField(const char* file, const std::string& name) {
+// The "Name:   123 kB" fields of a /proc file, in KiB, read in one pass;
+// a missing name reads 0.
+std::map<std::string, long> procFields(const char* file) {
+    std::map<std::string, long> fields;
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line))
-        if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == ':')
-            return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
-    return 0;
+        if (const size_t colon = line.find(':'); colon != std::string::npos)
+            fields[line.substr(0, colon)] = std::strtol(line.c_str() + colon + 1, nullptr, 10);
+    return fields;
 }
 
 long residentKib() {
@@ -40,14 +43,16 @@ nlohmann::json heapJson() {
 
 void MemoryReport::render(Engine&) {
     // Only a new high is worth the closer look.
-    if (residentKib() > largestRssKib_)
-        sample();
+    if (const long rss = residentKib(); rss > largestRssKib_)
+        sample(rss);
 }
 
-void MemoryReport::sample() {
-    largestRssKib_ = residentKib();
-    const long rss = procField("/proc/self/smaps_rollup", "Rss");
-    const long anonymous = procField("/proc/self/smaps_rollup", "Anonymous");
+void MemoryReport::sample(long residentKib) {
+    largestRssKib_ = residentKib;
+    // The kernel walks every mapping to make this file: read it once.
+    std::map<std::string, long> rollup = procFields("/proc/self/smaps_rollup");
+    const long rss = rollup["Rss"];
+    const long anonymous = rollup["Anonymous"];
     largest_ = {{"rss_kib", largestRssKib_},
                 {"file_backed_kib", rss - anonymous},
                 {"anonymous_kib", anonymous},
@@ -62,7 +67,7 @@ void MemoryReport::sample() {
 }
 
 nlohmann::json MemoryReport::json() const {
-    nlohmann::json out = {{"peak_rss_kib", procField("/proc/self/status", "VmHWM")},
+    nlohmann::json out = {{"peak_rss_kib", procFields("/proc/self/status")["VmHWM"]},
                           {"largest_frame", largest_},
                           {"at_exit", {{"rss_kib", residentKib()}, {"heap", heapJson()}}}};
     if (renderer_)

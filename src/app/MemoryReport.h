@@ -26,7 +26,7 @@ public:
     bool write(const std::string& path, std::string* error) const;
 
 private:
-    void sample();
+    void sample(long residentKib);
     const Renderer* renderer_;
     long largestRssKib_ = 0;
     nlohmann::json largest_ = nlohmann::json::object();

@@ -25,6 +25,7 @@
 #include "platform/services/SystemClock.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/UiSystem.h"
+#include "profile/SaveSystem.h"
 #include "worlds/Worlds.h"
 
 #include <algorithm>
@@ -202,7 +203,7 @@ void Application::startServices() {
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
     if (options_.flushEachFrame) {
-        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs);
+        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs, [] { SaveSystem::WriteProfile(); });
         s.prefs = p.frameStore.get();
         p.engine.addModule(p.frameStore.get());
     }
@@ -397,9 +398,9 @@ int Application::finish(int code) {
     // A dump asked for and not written is a run-time error like any other.
     if (!options_.dumpState.empty() && !writeDump(options_.dumpState) && code == 0)
         code = 1;
-    // What the game has already written to the store (switches, counters,
-    // stars) reaches the file on a normal exit too, not only at the focus
-    // loss that saves the profile.
+    // The profile and what else the game wrote reach the file on every way
+    // out of a run: a quit, the end of --seconds, a signal.
+    SaveSystem::WriteProfile();
     if (Parts& p = *parts_; p.prefs && !p.prefs->flush())
         std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
     return code;

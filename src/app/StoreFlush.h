@@ -10,11 +10,16 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 
+#include <functional>
+
 namespace tv {
 
 class FrameFlushedStore final : public PreferenceStore, public EngineModule {
 public:
-    explicit FrameFlushedStore(PreferenceStore& store) : store_(store) {}
+    // beforeFlush runs at the end of every frame, just before its flush: the
+    // profile hands over what changed in the frame.
+    FrameFlushedStore(PreferenceStore& store, std::function<void()> beforeFlush)
+        : store_(store), beforeFlush_(std::move(beforeFlush)) {}
 
     void setInt(const std::string& key, int32_t value) override { store_.setInt(key, value); }
     void setFloat(const std::string& key, float value) override { store_.setFloat(key, value); }
@@ -42,6 +47,7 @@ public:
 
 private:
     PreferenceStore& store_;
+    std::function<void()> beforeFlush_;
     // A refusing disk is reported once, not every frame; the writes stay
     // pending and go with the next flush that works.
     bool refused_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -89,6 +90,49 @@ void loadIndex(const char* key, int32_t& field, int32_t low, int32_t high) {
               << "], keeping " << field << '\n';
 }
 
+// The profile's stored fields, in the order a save writes them.
+struct ProfileKey {
+    const char* key;
+    int32_t* field;
+};
+const ProfileKey kProfileKeys[] = {
+    {"Lvl", &Profile::Lvl},
+    {"LvlRandom", &Profile::LvlRandom},
+    {"RecordLvl", &Profile::RecordLvl},
+    {"Money", &Profile::Money},
+    {"PremMoney", &Profile::PremMoney},
+    {"Tickets", &Profile::Tickets},
+    {"PlayerCarIndex", &Profile::PlayerCarIndex},
+    {"PlayerColorIndex", &Profile::PlayerColorIndex},
+    {"PlayerLampIndex", &Profile::PlayerLampIndex},
+    {"Hearts", &Profile::Hearts},
+    {"UnlockPercent", &Profile::UnlockPercent},
+    {"UnlockCarIndex", &Profile::UnlockCarIndex},
+    {"Place", &Profile::Place},
+    {"LvlReward", &Profile::LvlReward},
+    {"LvlInter", &Profile::LvlInter},
+};
+
+// What each field held when it was last handed to the store; none after a
+// load or a clear, so that the first frame after either writes them all.
+std::optional<int32_t> handedValues[std::size(kProfileKeys)];
+
+void handProfile() {
+    for (size_t i = 0; i < std::size(kProfileKeys); ++i) {
+        const int32_t value = *kProfileKeys[i].field;
+        if (handedValues[i] != value) {
+            attachedStore->setInt(kProfileKeys[i].key, value);
+            handedValues[i] = value;
+        }
+    }
+}
+
+void forgetHandedValues() {
+    for (std::optional<int32_t>& value : handedValues) {
+        value.reset();
+    }
+}
+
 void writeInt(const std::string& key, int32_t value) {
     if (attachedStore != nullptr) {
         attachedStore->setInt(key, value);
@@ -101,6 +145,7 @@ void SaveSystem::Attach(PreferenceStore* newStore, const LocalClock* newClock, P
     attachedStore = newStore;
     attachedClock = newClock;
     attachedHooks = std::move(newHooks);
+    forgetHandedValues();
 }
 
 void SaveSystem::Initialization() {
@@ -141,6 +186,7 @@ void SaveSystem::Initialization() {
     }
     if (attachedHooks.setSoundOn)
         attachedHooks.setSoundOn(GetSound());
+    forgetHandedValues();
     IsInit = true;
 }
 
@@ -148,21 +194,7 @@ bool SaveSystem::Save() {
     if (attachedStore == nullptr) {
         return false;
     }
-    attachedStore->setInt("Lvl", Profile::Lvl);
-    attachedStore->setInt("LvlRandom", Profile::LvlRandom);
-    attachedStore->setInt("RecordLvl", Profile::RecordLvl);
-    attachedStore->setInt("Money", Profile::Money);
-    attachedStore->setInt("PremMoney", Profile::PremMoney);
-    attachedStore->setInt("Tickets", Profile::Tickets);
-    attachedStore->setInt("PlayerCarIndex", Profile::PlayerCarIndex);
-    attachedStore->setInt("PlayerColorIndex", Profile::PlayerColorIndex);
-    attachedStore->setInt("PlayerLampIndex", Profile::PlayerLampIndex);
-    attachedStore->setInt("Hearts", Profile::Hearts);
-    attachedStore->setInt("UnlockPercent", Profile::UnlockPercent);
-    attachedStore->setInt("UnlockCarIndex", Profile::UnlockCarIndex);
-    attachedStore->setInt("Place", Profile::Place);
-    attachedStore->setInt("LvlReward", Profile::LvlReward);
-    attachedStore->setInt("LvlInter", Profile::LvlInter);
+    handProfile();
     if (!attachedStore->flush()) {
         std::cerr << "tarvello: the preference store refused to save the profile\n";
         return false;
@@ -170,10 +202,19 @@ bool SaveSystem::Save() {
     return true;
 }
 
+void SaveSystem::WriteProfile() {
+    // Before the load the fields hold no one's progress; writing them each
+    // frame would overwrite the stored one.
+    if (attachedStore != nullptr && IsInit) {
+        handProfile();
+    }
+}
+
 void SaveSystem::DeleteAll() {
     if (attachedStore != nullptr) {
         attachedStore->deleteAll();
     }
+    forgetHandedValues();
 }
 
 void SaveSystem::SaveLevelProgress(int32_t Level, int32_t Score) {

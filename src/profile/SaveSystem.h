@@ -41,6 +41,12 @@ public:
     static void Initialization();
     // Writes the profile and flushes the store; false when the disk refused the flush.
     static bool Save();
+    // Hands the profile fields that changed since they were last handed (all
+    // of them after a load) to the store. Called at the end of every frame,
+    // before its flush, so a change is in the same transaction as the keys
+    // written with it (a purchase's price with its unlock flags). Does
+    // nothing until the profile is loaded.
+    static void WriteProfile();
     // Deletes every stored key (the file follows at the next flush).
     static void DeleteAll();
 

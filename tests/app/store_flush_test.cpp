@@ -40,7 +40,7 @@ public:
 
 TEST(FrameFlushedStore, AFrameMakesOneFlushWhateverTheGameAsks) {
     tv::MemoryPreferenceStore disk;
-    tv::FrameFlushedStore store(disk);
+    tv::FrameFlushedStore store(disk, {});
     tv::Engine engine;
     engine.addModule(&store);
     engine.registerWorld(0, [](tv::World&) {});

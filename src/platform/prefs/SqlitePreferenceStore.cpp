@@ -367,18 +367,19 @@ void SqlitePreferenceStore::markDirty(const std::string& key) {
 }
 
 void SqlitePreferenceStore::setInt(const std::string& key, int32_t value) {
-    table_.set(key, value);
-    markDirty(key);
+    // An unchanged value leaves the file as it is: nothing to write.
+    if (table_.set(key, value))
+        markDirty(key);
 }
 
 void SqlitePreferenceStore::setFloat(const std::string& key, float value) {
-    table_.set(key, value);
-    markDirty(key);
+    if (table_.set(key, value))
+        markDirty(key);
 }
 
 void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) {
-    table_.set(key, value);
-    markDirty(key);
+    if (table_.set(key, value))
+        markDirty(key);
 }
 
 int32_t SqlitePreferenceStore::getInt(const std::string& key, int32_t fallback) const {

@@ -4,6 +4,7 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StopSignals.h"
 #include "app/StoreFlush.h"
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
@@ -401,8 +402,13 @@ int Application::finish(int code) {
     // The profile and what else the game wrote reach the file on every way
     // out of a run: a quit, the end of --seconds, a signal.
     SaveSystem::WriteProfile();
-    if (Parts& p = *parts_; p.prefs && !p.prefs->flush())
-        std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
+    // A run that ends with progress it could not save has failed, whatever it did before.
+    if (Parts& p = *parts_; p.prefs && !p.prefs->flush()) {
+        std::fprintf(stderr, "error: the progress of this run could not be saved in %s: %s\n",
+                     p.saveDir.c_str(), p.prefs->lastError().c_str());
+        if (code == 0)
+            code = 1;
+    }
     return code;
 }
 
@@ -411,7 +417,7 @@ int Application::runHeadless() {
     Engine& engine = p.engine;
     startWorld();
     if (p.script) {
-        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested()) {
+        while (!p.script->finished() && p.script->error().empty() && !stopAsked()) {
             engine.runFrame(kHeadlessFrame);
             checkScreenshotStep();
         }
@@ -424,7 +430,7 @@ int Application::runHeadless() {
     // The screenshot is of the last frame, so there is at least one.
     if (!options_.screenshot.empty())
         frames = std::max(frames, 1LL);
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+    for (long long i = 0; i < frames && !stopAsked(); ++i) {
         if (i == frames - 1 && !options_.screenshot.empty())
             p.presentation.requestScreenshot(options_.screenshot);
         engine.runFrame(kHeadlessFrame);
@@ -448,7 +454,7 @@ int Application::runWindowed() {
     Clock::time_point last = Clock::now();
     double sinceScript = 0.0;
     bool screenshotTaken = false;
-    while (!engine.quitRequested()) {
+    while (!stopAsked()) {
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -477,6 +483,17 @@ int Application::runWindowed() {
                 std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
     }
     return finish(0);
+}
+
+bool Application::stopAsked() {
+    Engine& engine = parts_->engine;
+    // A stop signal ends the run as the back key does: out of the foreground
+    // (the profile is saved, the reminder scheduled), then quit.
+    if (stopSignal() != 0 && !engine.quitRequested()) {
+        engine.setFocus(false);
+        engine.quit();
+    }
+    return engine.quitRequested();
 }
 
 int Application::startHeadless() {
@@ -519,6 +536,8 @@ Engine& Application::engine() {
 int Application::run() {
     if (const int code = setUp(); code != 0)
         return code;
+    // After the window, whose library installs handlers of its own.
+    catchStopSignals();
     return options_.headless ? runHeadless() : runWindowed();
 }
 

@@ -1,0 +1,200 @@
+// What the player has seen stays: a game killed right after it changed the
+// profile keeps the change whole (the thing with its price), a stop signal in
+// either mode saves and ends cleanly.
+
+#include "RunTarvello.h"
+
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/services/LocalClock.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+using namespace tvtest;
+
+namespace {
+
+constexpr int64_t kClock = 1798034709;
+
+// The rows of the file as another program sees them now (ints and texts).
+std::map<std::string, nlohmann::json> fileRows(const std::filesystem::path& save) {
+    std::map<std::string, nlohmann::json> rows;
+    sqlite3* db = nullptr;
+    const std::string file = (save / "prefs.sqlite").string();
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                const std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                if (kind == "int")
+                    rows[key] = sqlite3_column_int(s, 2);
+                else if (kind == "text")
+                    rows[key] = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+int intRow(const std::map<std::string, nlohmann::json>& rows, const std::string& key, int absent = -1) {
+    const auto it = rows.find(key);
+    return it != rows.end() && it->second.is_number() ? it->second.get<int>() : absent;
+}
+
+using Rows = std::map<std::string, nlohmann::json>;
+
+class SaveSafety : public testing::Test {
+protected:
+    void SetUp() override { dir = makeTempDir("tarvello-save-safety"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Polls the file until `until` holds for it (or the process ends).
+    Rows watch(pid_t pid, const std::function<bool(const Rows&)>& until) {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            Rows rows = fileRows(dir / "save");
+            if (until(rows))
+                return rows;
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                ADD_FAILURE() << "the game ended before the change reached its file";
+                return rows;
+            }
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+                ADD_FAILURE() << "the change never reached the file";
+                return rows;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    std::filesystem::path dir;
+};
+
+// A change and what pays for it: kill the game as soon as either shows in
+// the file; the file, and the next start, then hold both.
+TEST_F(SaveSafety, AKillRightAfterAChangeKeepsTheThingWithItsPrice) {
+    const RunResult solved =
+        runTarvello({"solve", "--level", "0", "--write-script", (dir / "win.json").string()});
+    ASSERT_EQ(solved.exitCode, 0) << solved.output;
+    nlohmann::json winSteps = readJson(dir / "win.json");
+
+    struct Case {
+        const char* name;
+        int world;
+        std::vector<std::string> extra;
+        std::function<void(tv::PreferenceStore&)> fill;
+        nlohmann::json steps;
+        std::function<bool(const Rows&)> thing;
+        std::function<bool(const Rows&)> price;
+    };
+    const auto tap = [](const char* name) { return nlohmann::json{{"tap", name}}; };
+    const nlohmann::json settle = {{"wait", 1.5}};
+    const Case cases[] = {
+        {"garage purchase", 3, {}, [](tv::PreferenceStore& s) { s.setInt("PremMoney", 5000); },
+         nlohmann::json::array({settle, tap("CarCard_1"), tap("BuyCar")}),
+         [](const Rows& r) { return intRow(r, "UnlockCar1") == 1; },
+         [](const Rows& r) { return intRow(r, "PremMoney") == 4250; }},
+        {"win", 2, {"--level", "0"}, [](tv::PreferenceStore&) {}, winSteps,
+         [](const Rows& r) { return intRow(r, "Lvl") == 1; },
+         [](const Rows& r) { return intRow(r, "Money") == 100 && intRow(r, "LevelProgressScore0") == 3; }},
+        {"roulette claim", 0, {},
+         [](tv::PreferenceStore& s) {
+             s.setInt("Tickets", 1);
+             s.setInt("Hearts", 5);
+         },
+         nlohmann::json::array({settle, tap("OpenRoulet"), tap("SpeedTicket"), {{"wait", 11}}, tap("GetReward")}),
+         [](const Rows& r) {
+             return intRow(r, "Money", 0) > 0 || intRow(r, "PremMoney", 0) > 0 || intRow(r, "Hearts") > 5;
+         },
+         [](const Rows& r) { return intRow(r, "Tickets") == 0; }},
+        {"heart purchase", 0, {},
+         [](tv::PreferenceStore& s) {
+             s.setInt("Money", 1000);
+             s.setInt("Hearts", 1);
+         },
+         nlohmann::json::array({settle, tap("OpenHeartsPanel"), tap("HeartsBuyButton")}),
+         [](const Rows& r) { return intRow(r, "Hearts") == 2; },
+         [](const Rows& r) { return intRow(r, "Money") == 500; }},
+        {"reward video", 3, {"--ads", "watch"}, [](tv::PreferenceStore& s) { s.setInt("LvlInter", 2); },
+         nlohmann::json::array({settle, tap("CarCard_1"), tap("RewardGarrageMoney")}),
+         [](const Rows& r) { return intRow(r, "PremMoney") == 100; },
+         [](const Rows& r) { return intRow(r, "LvlInter") == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "save");
+        prepareStore(dir / "save", c.fill);
+        nlohmann::json steps = c.steps;
+        steps.push_back({{"wait", 100000}});
+        writeFile(dir / "script.json", steps.dump());
+        std::vector<std::string> args = {"--headless", "--world", std::to_string(c.world), "--save-dir",
+                                         (dir / "save").string(), "--clock", std::to_string(kClock),
+                                         "--script", (dir / "script.json").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const pid_t pid = launchTarvello(args);
+        ASSERT_GT(pid, 0);
+        const Rows seen = watch(pid, [&c](const Rows& r) { return c.thing(r) || c.price(r); });
+        ::kill(pid, SIGKILL);
+        EXPECT_EQ(waitTarvello(pid), 128 + SIGKILL);
+        const Rows after = fileRows(dir / "save");
+        EXPECT_TRUE(c.thing(seen) && c.price(seen)) << "one was seen without the other";
+        EXPECT_TRUE(c.thing(after) && c.price(after));
+
+        // The next start plays on from both.
+        const RunResult next = runTarvello({"--headless", "--world", "1", "--save-dir", (dir / "save").string(),
+                                            "--clock", std::to_string(kClock + 60), "--seconds", "0.1", "--dump-state",
+                                            (dir / "next.json").string()});
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        const nlohmann::json profile = readJson(dir / "next.json")["profile"];
+        for (const char* key : {"Lvl", "Money", "PremMoney", "Tickets", "LvlInter"})
+            EXPECT_EQ(profile[key], intRow(after, key, 0)) << key;
+    }
+}
+
+// A stop signal, headless or in a window: the run ends by itself with 0,
+// having left the foreground first (the time stored, the reminder
+// scheduled), as quitting does.
+TEST_F(SaveSafety, EachStopSignalSavesAndEndsCleanlyInBothModes) {
+    struct Mode {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const Mode modes[] = {
+        {"headless", {"--headless", "--seconds", "100000"}, {}},
+        {"windowed", {}, {"DISPLAY=:77", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}},
+    };
+    for (const Mode& mode : modes)
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(testing::Message() << mode.name << ", signal " << signal);
+            std::filesystem::remove_all(dir / "save");
+            prepareStore(dir / "save", [](tv::PreferenceStore& s) {
+                s.setInt("Hearts", 2);
+                s.setInt("HeartsTime", 300);
+                s.setString("LastSessionTime", tv::formatDateTime(kClock));
+            });
+            std::vector<std::string> args = {"--world", "1", "--save-dir", (dir / "save").string(), "--clock",
+                                             std::to_string(kClock)};
+            args.insert(args.end(), mode.args.begin(), mode.args.end());
+            const pid_t pid = launchTarvello(args, mode.env, dir / "output.txt");
+            ASSERT_GT(pid, 0);
+            // Playing: the heart timer has stored a tick.
+            watch(pid, [](const Rows& r) { return intRow(r, "HeartsTime", 300) < 300; });
+            ::kill(pid, signal);
+            EXPECT_EQ(waitTarvello(pid), 0) << readFile(dir / "output.txt");
+            const nlohmann::json reminders = readJson(dir / "save" / "notifications.json");
+            EXPECT_EQ(reminders.size(), 1u) << "leaving schedules the reminder";
+            EXPECT_EQ(intRow(fileRows(dir / "save"), "Hearts"), 2);
+        }
+}
+
+} // namespace

@@ -22,6 +22,7 @@
 #include "platform/services/ManualClock.h"
 #include "platform/services/Random.h"
 #include "platform/services/SaveDirectory.h"
+#include "platform/services/SaveFolder.h"
 #include "platform/services/SdlRumbleBackend.h"
 #include "platform/services/SystemClock.h"
 #include "platform/ui/UiQueries.h"
@@ -87,6 +88,8 @@ std::string defaultDataDir(const char* argv0) {
 }
 
 struct Application::Parts {
+    // Held for the whole run, let go last.
+    std::unique_ptr<SaveFolderLock> folderLock;
     Engine engine;
     std::unique_ptr<SqlitePreferenceStore> prefs;
     std::unique_ptr<LocalClock> clock;
@@ -151,6 +154,28 @@ int Application::openSaveStore() {
         return 1;
     }
     p.saveDir = dir.path;
+    // Runs kept in memory (the solver's trials) neither take the folder nor touch its files.
+    if (!options_.scratchStore) {
+        SaveFolderLock::Result locked = SaveFolderLock::acquire(p.saveDir);
+        if (locked.heldElsewhere) {
+            std::fprintf(stderr,
+                         "error: Tarvello is already running with the save folder %s; close that game first "
+                         "(or give this one another --save-dir)\n",
+                         p.saveDir.c_str());
+            return 1;
+        }
+        if (!locked.lock) {
+            std::fprintf(stderr, "error: %s\n", locked.error.c_str());
+            return 1;
+        }
+        p.folderLock = std::move(locked.lock);
+        for (const std::string& name : saveFolderFileNames()) {
+            if (std::string error; !setAsideUnlessRegular(p.saveDir / name, error)) {
+                std::fprintf(stderr, "error: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    }
 
     // Headless, or with a given start, the clock moves with game time.
     if (options_.headless || options_.clock) {

@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <map>
@@ -195,6 +197,65 @@ TEST_F(SaveSafety, EachStopSignalSavesAndEndsCleanlyInBothModes) {
             EXPECT_EQ(reminders.size(), 1u) << "leaving schedules the reminder";
             EXPECT_EQ(intRow(fileRows(dir / "save"), "Hearts"), 2);
         }
+}
+
+// One running game per save folder: a second start says so and changes
+// nothing; a killed game's lock never blocks the next start; tools with
+// their own saves run beside it.
+TEST_F(SaveSafety, ASecondGameOnTheSameFolderIsRefusedAndAKilledOnesLockIsNot) {
+    const auto save = dir / "save";
+    prepareStore(save, [](tv::PreferenceStore& s) { s.setInt("PremMoney", 5000); });
+    const pid_t first = launchTarvello({"--headless", "--world", "3", "--save-dir", save.string(), "--clock",
+                                        std::to_string(kClock), "--seconds", "100000"});
+    ASSERT_GT(first, 0);
+    const Rows before = watch(first, [](const Rows& r) { return r.count("Hearts") != 0; });
+
+    writeFile(dir / "buy.json", R"([{"wait": 1.5}, {"tap": "CarCard_1"}, {"tap": "BuyCar"}])");
+    const RunResult second = runTarvello({"--headless", "--world", "3", "--save-dir", save.string(), "--script",
+                                          (dir / "buy.json").string(), "--seconds", "1"});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.output.find("already running with the save folder " + save.string()), std::string::npos)
+        << second.output;
+    EXPECT_EQ(fileRows(save), before) << "the refused game changed nothing";
+
+    const RunResult monkey = runTarvello({"--seed", "3", "monkey", "--seconds", "1"});
+    EXPECT_EQ(monkey.exitCode, 0) << monkey.output;
+
+    ::kill(first, SIGKILL);
+    ASSERT_EQ(waitTarvello(first), 128 + SIGKILL);
+    const RunResult after = runTarvello({"--headless", "--world", "3", "--save-dir", save.string(), "--script",
+                                         (dir / "buy.json").string(), "--seconds", "1"});
+    EXPECT_EQ(after.exitCode, 0) << after.output;
+    EXPECT_EQ(intRow(fileRows(save), "PremMoney"), 4250);
+}
+
+// A FIFO, a folder or a device under one of the save folder's names would
+// hang the start or take the writes: each is moved aside with one line.
+TEST_F(SaveSafety, WhatIsNotARegularFileInTheSaveFolderIsSetAside) {
+    const auto save = dir / "save";
+    std::filesystem::create_directories(save);
+    ASSERT_EQ(::mkfifo((save / "analytics.jsonl").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((save / "notifications.json").c_str(), 0644), 0);
+    std::filesystem::create_directory(save / "tarvello.lock");
+    const pid_t pid = launchTarvello({"--headless", "--world", "0", "--save-dir", save.string(), "--seconds", "1"},
+                                     {}, dir / "output.txt");
+    ASSERT_GT(pid, 0);
+    const auto start = std::chrono::steady_clock::now();
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+            ::kill(pid, SIGKILL);
+            FAIL() << "the start hung on a file that is not regular";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string output = readFile(dir / "output.txt");
+    for (const char* name : {"analytics.jsonl", "notifications.json", "tarvello.lock"}) {
+        SCOPED_TRACE(name);
+        const auto status = std::filesystem::status(save / name);
+        EXPECT_TRUE(!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) << output;
+        EXPECT_TRUE(std::filesystem::exists(save / (std::string(name) + ".not-a-file")));
+        EXPECT_NE(output.find(std::string(name) + " is not a regular file"), std::string::npos) << output;
+    }
 }
 
 } // namespace

@@ -39,6 +39,7 @@ public:
     void deleteAll() override { store_.deleteAll(); }
     // Taken at the frame's end; false only while the disk has been refusing.
     bool flush() override { return !refused_; }
+    bool refusing() const override { return store_.refusing(); }
     std::vector<std::pair<std::string, PrefValue>> entries() const override { return store_.entries(); }
 
     // The frame's one flush, in the loop's last step, after every update and
@@ -51,6 +52,8 @@ private:
     // A refusing disk is reported once, not every frame; the writes stay
     // pending and go with the next flush that works.
     bool refused_ = false;
+    // While refusing, the store is tried again once a second, not every frame.
+    double lastTry_ = 0.0;
 };
 
 } // namespace tv

@@ -1,6 +1,7 @@
 #include "profile/SaveSystem.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -88,6 +89,15 @@ void loadIndex(const char* key, int32_t& field, int32_t low, int32_t high) {
     }
     std::cerr << "tarvello: stored " << key << " " << *value << " is outside [" << low << ", " << high
               << "], keeping " << field << '\n';
+}
+
+constexpr const char* kLastSessionEpochKey = "LastSessionEpoch";
+
+// Whole decimal seconds, nothing else.
+bool parseEpoch(const std::string& text, int64_t& epoch) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, epoch);
+    return !text.empty() && error == std::errc() && at == end;
 }
 
 // The profile's stored fields, in the order a save writes them.
@@ -284,9 +294,33 @@ int32_t SaveSystem::GetHeartsTime() {
 }
 
 void SaveSystem::SetLastSessionTime(const std::string& Value) {
-    if (attachedStore != nullptr) {
-        attachedStore->setString("LastSessionTime", Value);
+    if (attachedStore == nullptr) {
+        return;
     }
+    attachedStore->setString("LastSessionTime", Value);
+    // The same moment without a zone, read in the zone it was written in.
+    if (const auto moment = parseDateTime(Value)) {
+        attachedStore->setString(kLastSessionEpochKey, std::to_string(*moment));
+    }
+}
+
+std::optional<int64_t> SaveSystem::GetLastSessionMoment() {
+    const std::optional<int64_t> fromText = parseDateTime(GetLastSessionTime());
+    const std::optional<std::string> stored = storedString(kLastSessionEpochKey);
+    int64_t epoch = 0;
+    if (!stored || !fromText || !parseEpoch(*stored, epoch)) {
+        return fromText;
+    }
+    // Trusted only while it is the moment the text shows in some time zone
+    // (zones lie within 26 hours of each other, on quarter hours): a text
+    // changed on its own, by hand or by an older game, wins.
+    const int64_t apart = *fromText - epoch;
+    constexpr int64_t kWidestZoneGap = 26 * 3600;
+    constexpr int64_t kZoneStep = 15 * 60;
+    if (apart < -kWidestZoneGap || apart > kWidestZoneGap || apart % kZoneStep != 0) {
+        return fromText;
+    }
+    return epoch;
 }
 
 std::string SaveSystem::GetLastSessionTime() {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -73,6 +74,11 @@ public:
     static void SetLastSessionTime(const std::string& Value);
     // The present moment as text when nothing is stored.
     static std::string GetLastSessionTime();
+    // The moment of the last session as seconds since 1970, whatever the
+    // time zone did since: the zone-free copy the setter keeps beside the
+    // text ("LastSessionEpoch"), else the text read in today's zone; none
+    // when neither reads.
+    static std::optional<int64_t> GetLastSessionMoment();
 
     static void SetMoveCancelCounter(int32_t Value);
     static int32_t GetMoveCancelCounter();

@@ -70,9 +70,9 @@ void LoadingSystem::Initialization() {
     // A world that starts in focus has the player with it: a reminder left by
     // the last world (whose focus return came before this loader could hear
     // it) must not outlive the return and pile up with the next one.
-    if (!Pause)
-        if (Notifications* notifications = engine().services().notifications)
-            notifications->cancelAll();
+    if (Notifications* notifications = engine().services().notifications;
+        notifications && !Pause && !notifications->scheduled().empty())
+        notifications->cancelAll();
 }
 
 void LoadingSystem::OnRemoteReady() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FontLookup.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
@@ -326,7 +327,9 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     glBindVertexArray(0);
 
     std::string fontError;
-    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError, fontCacheDir);
+    const std::string fontFile = findFontFile(kInterfaceFontFamily, &fontError);
+    if (!fontFile.empty())
+        r->font_ = Font::load(fontFile, &fontError, fontCacheDir);
     if (!r->font_)
         std::fprintf(stderr, "warning: %s; text will not be drawn\n", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);

@@ -71,17 +71,19 @@ nlohmann::json prefValueJson(const PrefValue& v) {
 
 } // namespace
 
-std::string defaultDataDir(const char* argv0) {
+std::string defaultDataDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
-        if (fs::is_directory(installed, ec))
-            return installed.string();
-    }
-    (void)argv0;
-    return TARVELLO_SOURCE_DATA_DIR;
+    if (ec)
+        return "data";
+    // Installed: PREFIX/bin/tarvello with PREFIX/share/tarvello/data; in the
+    // build tree the data sits beside the program.
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
+    const fs::path beside = exe.parent_path() / "data";
+    if (!fs::is_directory(installed, ec) && fs::is_directory(beside, ec))
+        return beside.string();
+    return installed.string();
 }
 
 struct Application::Parts {
@@ -127,7 +129,7 @@ int Application::setUp() {
     startScript(std::move(script));
     startInterface();
     registerDumpSections();
-    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
+    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
     return 0;
 }
 
@@ -272,7 +274,9 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(p.ui, (p.saveDir / "cache").string(), &error))
+        if (p.presentation.openRenderer(
+                p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
+                &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
             std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());

@@ -63,6 +63,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
            "closes), close (each closes before its reward), none (none ready), fail (each fails to show)")
         ->check(CLI::IsMember({"available", "watch", "close", "none", "fail"}));
 
+    app.add_flag("--quiet", parsed.quiet, "print no warnings, only errors");
+
     CLI::App* solve = app.add_subcommand("solve", "play a level headless and find the drags that win it");
     solve->add_option("--level", parsed.solve.level, "the level (1st level = 0)")
         ->required()

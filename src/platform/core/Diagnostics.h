@@ -1,0 +1,21 @@
+#pragma once
+// The program's lines to the person running it, on standard error: each one
+// starts "tarvello: error: " or "tarvello: warning: ". --quiet silences the
+// warnings; errors are always told.
+
+#include <ostream>
+#include <string>
+
+namespace tv {
+
+void reportError(const std::string& message);
+void reportWarning(const std::string& message);
+
+// Process-wide, set once from the command line before anything runs.
+void setWarningsQuiet(bool quiet);
+
+// For loaders that write their complaints to a stream: each line written
+// becomes one warning.
+std::ostream& warningStream();
+
+} // namespace tv

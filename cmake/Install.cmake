@@ -39,7 +39,8 @@ add_custom_target(tarvello_icon_files ALL DEPENDS ${icon_files})
 # in the source tree's data, with its save and cache in the build tree.
 configure_file(packaging/tarvello.metainfo.xml.in "${CMAKE_BINARY_DIR}/${TARVELLO_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/${TARVELLO_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-if(TARVELLO_SCREENSHOTS)
+# Sanitizer builds leave them out: the GL driver's own leaks would fail the step.
+if(TARVELLO_SCREENSHOTS AND NOT TARVELLO_SANITIZE AND NOT TARVELLO_FUZZ)
   set(shot_dir "${CMAKE_BINARY_DIR}/screenshots")
   set(shot_env ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${shot_dir}/cache)
   set(shot_run ${shot_env} $<TARGET_FILE:tarvello> --quiet --headless --data-dir "${TARVELLO_DATA_DIR}"

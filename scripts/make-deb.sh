@@ -23,6 +23,6 @@ done | tar -c --null -T - | tar -x -C "$src"
 }
 changes=$(ls "$out"/tarvello_"$version"_*.changes)
 echo "lintian:"
-lintian --fail-on error --no-tag-display-limit "$changes" | sed 's/^/  /'
+lintian --fail-on error --tag-display-limit 0 "$changes" | sed 's/^/  /'
 echo "built $(ls "$out"/tarvello_"$version"_*.deb | grep -v dbgsym)"
 echo "install it with: sudo apt install $(ls "$out"/tarvello_"$version"_*.deb | grep -v dbgsym)"

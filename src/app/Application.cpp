@@ -8,6 +8,7 @@
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -139,7 +140,7 @@ int Application::loadScriptFile(ScriptParseResult& script) const {
     script = loadScript(options_.script);
     if (script.ok())
         return 0;
-    std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(), script.error.c_str());
+    reportError("script %s refused: %s", options_.script.c_str(), script.error.c_str());
     return 2;
 }
 
@@ -147,7 +148,7 @@ int Application::openSaveStore() {
     Parts& p = *parts_;
     const SaveDirectory dir = resolveSaveDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir));
     if (!dir.ok()) {
-        std::fprintf(stderr, "error: %s\n", dir.error.c_str());
+        reportError("%s", dir.error.c_str());
         return 1;
     }
     p.saveDir = dir.path;
@@ -165,8 +166,7 @@ int Application::openSaveStore() {
     auto opened = options_.scratchStore ? SqlitePreferenceStore::openScratch()
                                         : SqlitePreferenceStore::open(p.saveDir, *p.clock);
     if (!opened.store) {
-        std::fprintf(stderr, "error: cannot open the save store in %s: %s\n", p.saveDir.c_str(),
-                     opened.error.c_str());
+        reportError("cannot open the save store in %s: %s", p.saveDir.c_str(), opened.error.c_str());
         return 1;
     }
     p.prefs = std::move(opened.store);
@@ -215,15 +215,15 @@ int Application::openPresentation(const ScriptParseResult& script) {
     if (!needsRendering(script))
         return 0;
     if (!options_.headless && !displayAvailable()) {
-        std::fprintf(stderr, "error: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
-                             "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
-                             "--screenshot shot.png\n");
+        reportError("no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+                    "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
+                    "--screenshot shot.png");
         return 1;
     }
     std::string error;
     if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
-        std::fprintf(stderr, "error: cannot open the %s: %s\n",
-                     options_.headless ? "offscreen surface" : "window", error.c_str());
+        reportError("cannot open the %s: %s", options_.headless ? "offscreen surface" : "window",
+                    error.c_str());
         // Headless, the run goes on without pictures.
         return options_.headless ? 0 : 1;
     }
@@ -279,7 +279,7 @@ void Application::startInterface() {
                 &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
-            std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
+            reportError("cannot start the renderer: %s", error.c_str());
     }
     if (!options_.memoryReport.empty()) {
         p.memoryReport = std::make_unique<MemoryReport>(p.presentation.renderer());
@@ -394,7 +394,7 @@ int Application::finish(int code) {
     // Like the dump, a report asked for and not written fails the run.
     if (std::string error;
         parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error)) {
-        std::fprintf(stderr, "error: memory report: %s\n", error.c_str());
+        reportError("memory report: %s", error.c_str());
         if (code == 0)
             code = 1;
     }
@@ -405,7 +405,7 @@ int Application::finish(int code) {
     // stars) reaches the file on a normal exit too, not only at the focus
     // loss that saves the profile.
     if (Parts& p = *parts_; p.prefs && !p.prefs->flush())
-        std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
+        reportWarning("the last changes to the save store were not written");
     return code;
 }
 
@@ -419,7 +419,7 @@ int Application::runHeadless() {
             checkScreenshotStep();
         }
         if (!p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            reportError("script: %s", p.script->error().c_str());
             return finish(1);
         }
     }
@@ -435,8 +435,7 @@ int Application::runHeadless() {
     if (!options_.screenshot.empty()) {
         const std::string error = p.presentation.screenshotError();
         if (!error.empty()) {
-            std::fprintf(stderr, "error: screenshot %s not written: %s\n", options_.screenshot.c_str(),
-                         error.c_str());
+            reportError("screenshot %s not written: %s", options_.screenshot.c_str(), error.c_str());
             return finish(1);
         }
     }
@@ -458,7 +457,7 @@ int Application::runWindowed() {
         engine.runFrame(elapsed);
         checkScreenshotStep();
         if (p.script && !p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            reportError("script: %s", p.script->error().c_str());
             return finish(1);
         }
         if (!p.script || p.script->finished()) {

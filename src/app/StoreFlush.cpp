@@ -1,5 +1,7 @@
 #include "app/StoreFlush.h"
 
+#include "platform/core/Diagnostics.h"
+
 #include <cstdio>
 
 namespace tv {
@@ -7,8 +9,8 @@ namespace tv {
 void FrameFlushedStore::render(Engine&) {
     const bool flushed = store_.flush();
     if (!flushed && !refused_)
-        std::fprintf(stderr, "warning: the save store refused this frame's changes; they are kept for the "
-                             "next try\n");
+        reportWarning("the save store refused this frame's changes; they are kept for the "
+                      "next try");
     refused_ = !flushed;
 }
 

@@ -1,11 +1,11 @@
 #include "profile/SaveSystem.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <utility>
 
 #include "common/Limits.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/LocalClock.h"
 #include "profile/Profile.h"
@@ -64,8 +64,8 @@ int32_t inRange(const char* key, int32_t value, int32_t low, int32_t high) {
         return value;
     }
     const int32_t held = std::clamp(value, low, high);
-    std::cerr << "tarvello: stored " << key << " " << value << " is outside [" << low << ", " << high
-              << "], using " << held << '\n';
+    warningStream() << "stored " << key << " " << value << " is outside [" << low << ", " << high
+                    << "], using " << held << '\n';
     return held;
 }
 
@@ -85,8 +85,8 @@ void loadIndex(const char* key, int32_t& field, int32_t low, int32_t high) {
         field = *value;
         return;
     }
-    std::cerr << "tarvello: stored " << key << " " << *value << " is outside [" << low << ", " << high
-              << "], keeping " << field << '\n';
+    warningStream() << "stored " << key << " " << *value << " is outside [" << low << ", " << high
+                    << "], keeping " << field << '\n';
 }
 
 void writeInt(const std::string& key, int32_t value) {
@@ -164,7 +164,7 @@ bool SaveSystem::Save() {
     attachedStore->setInt("LvlReward", Profile::LvlReward);
     attachedStore->setInt("LvlInter", Profile::LvlInter);
     if (!attachedStore->flush()) {
-        std::cerr << "tarvello: the preference store refused to save the profile\n";
+        warningStream() << "the preference store refused to save the profile\n";
         return false;
     }
     return true;

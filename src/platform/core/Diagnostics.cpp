@@ -1,6 +1,7 @@
 #include "platform/core/Diagnostics.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <streambuf>
 
@@ -11,12 +12,12 @@ namespace {
 // The solver's worker threads may warn too.
 std::atomic<bool> warningsQuiet{false};
 
-void writeLine(const char* kind, const std::string& message) {
-    std::string line = "tarvello: ";
-    line += kind;
-    line += ": ";
-    line += message;
-    if (line.empty() || line.back() != '\n')
+// One write per line, so lines of the solver's threads never interleave.
+void writeLine(const char* kind, const char* format, va_list args) {
+    char message[2048];
+    std::vsnprintf(message, sizeof message, format, args);
+    std::string line = std::string("tarvello: ") + kind + ": " + message;
+    if (line.back() != '\n')
         line += '\n';
     std::fputs(line.c_str(), stderr);
 }
@@ -28,7 +29,7 @@ protected:
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
         if (c == '\n') {
-            reportWarning(line_);
+            reportWarning("%s", line_.c_str());
             line_.clear();
         } else {
             line_ += static_cast<char>(c);
@@ -42,13 +43,20 @@ private:
 
 } // namespace
 
-void reportError(const std::string& message) {
-    writeLine("error", message);
+void reportError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine("error", format, args);
+    va_end(args);
 }
 
-void reportWarning(const std::string& message) {
-    if (!warningsQuiet.load(std::memory_order_relaxed))
-        writeLine("warning", message);
+void reportWarning(const char* format, ...) {
+    if (warningsQuiet.load(std::memory_order_relaxed))
+        return;
+    va_list args;
+    va_start(args, format);
+    writeLine("warning", format, args);
+    va_end(args);
 }
 
 void setWarningsQuiet(bool quiet) {

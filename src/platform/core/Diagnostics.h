@@ -8,8 +8,9 @@
 
 namespace tv {
 
-void reportError(const std::string& message);
-void reportWarning(const std::string& message);
+// printf-style; the line's newline is added.
+void reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void reportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Process-wide, set once from the command line before anything runs.
 void setWarningsQuiet(bool quiet);

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FontLookup.h"
@@ -331,7 +332,7 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     if (!fontFile.empty())
         r->font_ = Font::load(fontFile, &fontError, fontCacheDir);
     if (!r->font_)
-        std::fprintf(stderr, "warning: %s; text will not be drawn\n", fontError.c_str());
+        reportWarning("%s; text will not be drawn", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);
     if (!impl.overlay)
         return nullptr;
@@ -432,9 +433,9 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     impl.boundFramebuffer = mainFramebuffer;
 
     if (!screenshotPath_.empty()) {
+        // The caller reports the reason (screenshotError), once.
         screenshotError_.clear();
-        if (!saveFrame(screenshotPath_, &screenshotError_))
-            std::fprintf(stderr, "error: screenshot: %s\n", screenshotError_.c_str());
+        saveFrame(screenshotPath_, &screenshotError_);
         screenshotPath_.clear();
     }
 }

@@ -97,6 +97,18 @@ TEST_F(JsonRemoteVariablesTest, ValueOfAnotherKindAnswersTheDefaultAndIsReported
     EXPECT_THAT(lines, HasSubstr("\"I_TEXT\" is not a 32-bit integer"));
 }
 
+TEST_F(JsonRemoteVariablesTest, AWholeNumberWrittenWithAnExponentIsAnInteger) {
+    JsonRemoteVariables remote(
+        write(R"({"I_E6": 1e6, "I_END": 2.147483647e9, "I_PAST": 2.147483648e9, "I_PART": 1.5e0})"), 0.0,
+        log);
+    EXPECT_EQ(remote.getInt("I_E6", 4), 1000000);
+    EXPECT_EQ(remote.getInt("I_END", 4), 2147483647);
+    EXPECT_EQ(remote.getInt("I_PAST", 4), 4);
+    EXPECT_EQ(remote.getInt("I_PART", 4), 4);
+    const std::string lines = log.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+}
+
 TEST_F(JsonRemoteVariablesTest, UnusableFileIsRefusedWithItsPlaceAndNeverReady) {
     struct Case {
         const char* text;

@@ -57,6 +57,18 @@ appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" >"$sc
 man --warnings -l -Tutf8 "$root/share/man/man6/tarvello.6" >/dev/null 2>"$scratch/man.log" || true
 [ -s "$scratch/man.log" ] && { cat "$scratch/man.log"; fail "the manual page has warnings"; }
 
+# The manual names every option the program's help lists, and every subcommand.
+man_src=$(zcat -f "$root/share/man/man6/tarvello.6")
+for help in "" "solve" "levels check" "levels render" "monkey"; do
+  # shellcheck disable=SC2086
+  for option in $("$root/bin/tarvello" $help --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "${option//-/\\-}" <<<"$man_src" || fail "the manual lacks $option (${help:-the game})"
+  done
+done
+for sub in solve "levels check" "levels render" monkey; do
+  grep -qF "$sub" <<<"$man_src" || fail "the manual lacks the subcommand $sub"
+done
+
 if strings "$root/bin/tarvello" | grep -F -e "$src" -e "$build" >"$scratch/paths.log"; then
   head -n 5 "$scratch/paths.log"
   fail "the program names paths of the build machine"

@@ -115,7 +115,8 @@ TEST_F(JsonRemoteVariablesTest, UnusableFileIsRefusedWithItsPlaceAndNeverReady) 
         const char* error;
     };
     const Case cases[] = {
-        {R"({"I_X": 1,)", ": byte "},
+        {R"({"I_X": 1,)",
+         ": line 1, column 11: not valid JSON: unexpected end of input; expected string literal"},
         {R"([1, 2])", ": /: expected an object"},
         {R"({"I_X": 1, "S_LIST": [0, 750]})",
          ": /S_LIST: expected an integer, number, boolean or text, found an array"},

@@ -3,6 +3,7 @@
 // Each ends as docs/automation.md says, and the game's state stays sound.
 
 #include "RunTarvello.h"
+#include "platform/EnvGuard.h"
 
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
@@ -97,6 +98,20 @@ TEST_F(HostileRun, EveryRefusedCommandLineExitsWithTwoAndOneLine) {
             EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << shown << ": " << r.output;
         }
     }
+}
+
+// A display that is named but does not answer: the window cannot open, and
+// the game says why and ends, rather than running unseen until killed.
+TEST_F(HostileRun, AWindowThatCannotOpenIsAnErrorWithItsReason) {
+    tv::test::EnvGuard display("DISPLAY", ":9999");
+    tv::test::EnvGuard wayland("WAYLAND_DISPLAY", nullptr);
+    tv::test::EnvGuard driver("SDL_VIDEODRIVER", nullptr);
+    const RunResult r = runTarvello({"--save-dir", save(), "--seconds", "1"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(
+        r.output.find("tarvello: error: cannot open the window: no display server answers at DISPLAY=:9999"),
+        std::string::npos)
+        << r.output;
 }
 
 // A run whose script or exit writes a file; its exit code and what it says.

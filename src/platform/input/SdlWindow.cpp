@@ -111,13 +111,23 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     if (!loadSdl(error))
         return nullptr;
-    if (options.offscreen)
+    if (options.offscreen) {
         sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); !wayland || !*wayland) {
+        // Only X is named: trying Wayland would only add its own complaint.
+        // SDL_VIDEODRIVER in the environment still wins over this hint.
+        sdl().SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     // Each kind of pointer arrives once: no mouse from touch, no touch from mouse.
     sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail("cannot start SDL video");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (options.offscreen)
+            return fail("cannot start SDL video");
+        if (error)
+            *error = "no display server answers at " + describeDisplay() + " (SDL: " + sdl().GetError() + ")";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->offscreen_ = options.offscreen;
     // When no display server answers, SDL falls back to drivers that show

@@ -1,8 +1,8 @@
 #include "levels/JsonReader.h"
 
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 namespace tv::json_read {

@@ -26,7 +26,8 @@ std::string describeSyntaxError(const nlohmann::json::parse_error& e) {
     if (colon == std::string::npos)
         return what + ": not valid JSON";
     std::string reason = what.substr(colon + 2);
-    if (const size_t dash = reason.find(" - "); reason.rfind("syntax error", 0) == 0 && dash != std::string::npos)
+    if (const size_t dash = reason.find(" - ");
+        reason.rfind("syntax error", 0) == 0 && dash != std::string::npos)
         reason.erase(0, dash + 3);
     return what.substr(0, colon) + ": not valid JSON: " + reason;
 }

@@ -165,7 +165,8 @@ int32_t JsonRemoteVariables::getInt(const std::string& key, int32_t defaultValue
     // 1e6 is written with an exponent but is a whole number all the same.
     if (const auto* number = std::get_if<double>(&value)) {
         if (std::isfinite(*number) && *number == std::trunc(*number) &&
-            *number >= std::numeric_limits<int32_t>::min() && *number <= std::numeric_limits<int32_t>::max()) {
+            *number >= std::numeric_limits<int32_t>::min() &&
+            *number <= std::numeric_limits<int32_t>::max()) {
             return static_cast<int32_t>(*number);
         }
     }

@@ -5,9 +5,13 @@
 # program, run from another folder with a fresh HOME, wins level 1 headless
 # with the solver's script.
 #
-#   scripts/check-install.sh BUILD_DIR
+#   scripts/check-install.sh BUILD_DIR [--sanitized]
+#
+# With --sanitized (an AddressSanitizer build) the program's own paths are not
+# checked: the sanitizer records each source's full name by design.
 set -uo pipefail
 build=$(realpath "$1")
+sanitized=${2:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -69,7 +73,8 @@ for sub in solve "levels check" "levels render" monkey; do
   grep -qF "$sub" <<<"$man_src" || fail "the manual lacks the subcommand $sub"
 done
 
-if strings "$root/bin/tarvello" | grep -F -e "$src" -e "$build" >"$scratch/paths.log"; then
+if [ "$sanitized" != --sanitized ] &&
+  strings "$root/bin/tarvello" | grep -F -e "$src" -e "$build" >"$scratch/paths.log"; then
   head -n 5 "$scratch/paths.log"
   fail "the program names paths of the build machine"
 fi

@@ -100,6 +100,46 @@ TEST_F(HostileRun, EveryRefusedCommandLineExitsWithTwoAndOneLine) {
     }
 }
 
+// Warnings carry the program's one warning prefix, one line each, and
+// --quiet leaves them out while errors are still told.
+TEST_F(HostileRun, WarningsHaveOnePrefixAndQuietLeavesThemOut) {
+    writeFile(dir / "remote.json", "{\n  \"I_X\": 1,,\n}");
+    const std::vector<std::string> run{
+        "--headless", "--save-dir", save(), "--remote-config", (dir / "remote.json").string(),
+        "--seconds",  "0"};
+    const RunResult told = runTarvello(run);
+    EXPECT_EQ(told.exitCode, 0) << told.output;
+    EXPECT_EQ(
+        told.output,
+        "tarvello: warning: remote config refused, using built-in values: " + (dir / "remote.json").string() +
+            ": line 2, column 12: not valid JSON: unexpected ','; expected string literal\n");
+
+    std::vector<std::string> quiet = run;
+    quiet.push_back("--quiet");
+    const RunResult silent = runTarvello(quiet);
+    EXPECT_EQ(silent.exitCode, 0);
+    EXPECT_EQ(silent.output, "");
+
+    quiet.insert(quiet.end(), {"--dump-state", (dir / "no" / "such" / "d.json").string()});
+    const RunResult failed = runTarvello(quiet);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.output, "tarvello: error: cannot write the state dump to " +
+                                 (dir / "no" / "such" / "d.json").string() + "\n");
+}
+
+// The monkey's own files: a folder where a file is asked for is an error,
+// and a run of no time still plays a frame and is judged sound.
+TEST_F(HostileRun, TheMonkeyFailsWhenItsFilesCannotBeWritten) {
+    const RunResult none = runTarvello({"--quiet", "monkey", "--seconds", "0"});
+    EXPECT_EQ(none.exitCode, 0) << none.output;
+    EXPECT_NE(none.output.find(": sound"), std::string::npos) << none.output;
+    for (const char* option : {"--write-script", "--dump-state"}) {
+        const RunResult r = runTarvello({"--quiet", "monkey", "--seconds", "0.5", option, dir.string()});
+        EXPECT_EQ(r.exitCode, 1) << option << ": " << r.output;
+        EXPECT_NE(r.output.find("tarvello: error: monkey: cannot write the "), std::string::npos) << r.output;
+    }
+}
+
 // A display that is named but does not answer: the window cannot open, and
 // the game says why and ends, rather than running unseen until killed.
 TEST_F(HostileRun, AWindowThatCannotOpenIsAnErrorWithItsReason) {

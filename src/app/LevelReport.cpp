@@ -225,10 +225,16 @@ ChildRun runChild(const std::vector<std::string>& args) {
 
 // The report of level `index`, checked by a child process.
 nlohmann::json checkInChild(const SolverSettings& settings, int index) {
-    const ChildRun run =
-        runChild({"--data-dir", settings.dataDir, "--seed", std::to_string(settings.seed), "--size",
-                  std::to_string(settings.width) + "x" + std::to_string(settings.height), "levels", "check",
-                  "--level", std::to_string(index), "--json"});
+    std::vector<std::string> args{
+        "--data-dir", settings.dataDir,
+        "--seed",     std::to_string(settings.seed),
+        "--size",     std::to_string(settings.width) + "x" + std::to_string(settings.height),
+        "levels",     "check",
+        "--level",    std::to_string(index),
+        "--json"};
+    if (warningsQuiet())
+        args.push_back("--quiet");
+    const ChildRun run = runChild(args);
     nlohmann::json report = nlohmann::json::parse(run.output, nullptr, false);
     if (report.is_object() && report.contains("levels") && report["levels"].size() == 1)
         return report["levels"][0];

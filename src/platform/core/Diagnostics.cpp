@@ -10,7 +10,7 @@ namespace tv {
 namespace {
 
 // The solver's worker threads may warn too.
-std::atomic<bool> warningsQuiet{false};
+std::atomic<bool> quietWarnings{false};
 
 // One write per line, so lines of the solver's threads never interleave.
 void writeLine(const char* kind, const char* format, va_list args) {
@@ -51,7 +51,7 @@ void reportError(const char* format, ...) {
 }
 
 void reportWarning(const char* format, ...) {
-    if (warningsQuiet.load(std::memory_order_relaxed))
+    if (quietWarnings.load(std::memory_order_relaxed))
         return;
     va_list args;
     va_start(args, format);
@@ -60,7 +60,11 @@ void reportWarning(const char* format, ...) {
 }
 
 void setWarningsQuiet(bool quiet) {
-    warningsQuiet.store(quiet, std::memory_order_relaxed);
+    quietWarnings.store(quiet, std::memory_order_relaxed);
+}
+
+bool warningsQuiet() {
+    return quietWarnings.load(std::memory_order_relaxed);
 }
 
 std::ostream& warningStream() {

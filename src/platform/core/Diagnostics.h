@@ -14,6 +14,7 @@ void reportWarning(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // Process-wide, set once from the command line before anything runs.
 void setWarningsQuiet(bool quiet);
+bool warningsQuiet();
 
 // For loaders that write their complaints to a stream: each line written
 // becomes one warning.

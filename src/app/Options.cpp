@@ -92,6 +92,7 @@ std::string refusal(const CLI::App& app, const CLI::ParseError& e) {
         }
     }
     std::string text = e.what();
+    // The parser words a repeated option "--level: At Most 1 required but received 2".
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && text.find("At Most 1") != std::string::npos)
         return text.substr(0, text.find(':')) + ": given more than once";
     if (text == "A subcommand is required")

@@ -37,7 +37,6 @@ TEST_F(HostileRun, EveryRefusedCommandLineExitsWithTwoAndOneLine) {
         int exitCode;
         std::string says; // for exit 2: the one line, after "tarvello: error: "
     };
-    const std::string shot = (dir / "shot.png").string();
     const Case cases[] = {
         {{"--world", "7"}, 2, "--world: expected a whole number from 0 to 4, got \"7\""},
         {{"--bogus"}, 2, "unknown option --bogus"},
@@ -76,7 +75,7 @@ TEST_F(HostileRun, EveryRefusedCommandLineExitsWithTwoAndOneLine) {
         {{"monkey", "--write-script", ""}, 2, "--write-script: needs a file"},
         // The program's options after the subcommand, as GNU tools take them.
         {{"solve", "--level", "0", "--seed", "3", "--size", "270x480"}, 0, ""},
-        {{"levels", "render", "0", "--screenshot", shot, "--size", "270x480", "--quiet"}, 0, ""},
+        {{"levels", "check", "--level", "0", "--seed", "2", "--quiet"}, 0, ""},
         {{"--help"}, 0, ""},
         {{"--version"}, 0, ""},
         {{"--quiet", "--seconds", "0"}, 0, ""},
@@ -140,9 +139,13 @@ TEST_F(HostileRun, TheMonkeyFailsWhenItsFilesCannotBeWritten) {
     }
 }
 
+// SDL and the libraries it loads keep a few blocks for good: like the
+// offscreen runs, the sanitizer build checks this one for memory errors only.
+using OffscreenRenderWindowRun = HostileRun;
+
 // A display that is named but does not answer: the window cannot open, and
 // the game says why and ends, rather than running unseen until killed.
-TEST_F(HostileRun, AWindowThatCannotOpenIsAnErrorWithItsReason) {
+TEST_F(OffscreenRenderWindowRun, AWindowThatCannotOpenIsAnErrorWithItsReason) {
     tv::test::EnvGuard display("DISPLAY", ":9999");
     tv::test::EnvGuard wayland("WAYLAND_DISPLAY", nullptr);
     tv::test::EnvGuard driver("SDL_VIDEODRIVER", nullptr);

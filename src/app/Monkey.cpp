@@ -493,7 +493,7 @@ int runMonkeyCommand(const MonkeySettings& s) {
         while (engine.hasWorld(worlds))
             ++worlds;
 
-        while (engine.time() < s.seconds && !engine.quitRequested() && broken.empty()) {
+        while (engine.runTime() < s.seconds && !engine.quitRequested() && broken.empty()) {
             if (app.scriptDone()) {
                 if (!app.scriptError().empty()) {
                     broken.push_back("a step could not be carried out: " + app.scriptError());

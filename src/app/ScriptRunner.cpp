@@ -30,7 +30,7 @@ void ScriptRunner::beginFrame(Engine& engine) {
         return;
     }
     if (waiting_) {
-        if (engine.time() + kTimeRounding < waitUntil_)
+        if (engine.runTime() + kTimeRounding < waitUntil_)
             return;
         waiting_ = false;
     }
@@ -47,7 +47,7 @@ void ScriptRunner::advance(Engine& engine) {
             // Measured from this frame's game time, as the next step's frame
             // sees its own: 1/60 s frames then take ceil(s * 60) of them.
             waiting_ = true;
-            waitUntil_ = engine.time() + step.number;
+            waitUntil_ = engine.runTime() + step.number;
             return;
         case ScriptStep::Kind::Frames:
             if (step.number < 1.0)

@@ -73,6 +73,9 @@ public:
     Ref<Object> SoundOffMark;
     Ref<Object> LeavePanel;
     Ref<Object> DebugPanel;
+    // The play HUD's pause control and the panel it opens.
+    Ref<Object> PauseButton;
+    Ref<Object> PausePanel;
 
     // Play HUD.
     Ref<Object> PlayMode;
@@ -241,6 +244,16 @@ public:
 
     // The sound switch beside the haptics switch (UiControllerSound.cpp).
     void SetSound();
+    // Pause in play (UiControllerPause.cpp). While the panel is up no game
+    // time passes; losing the focus opens it too, and only a tap goes on.
+    void SetPausePanel(bool State);
+    void OpenPausePanel();
+    void PauseContinue();
+    // Plays the level again from its start, as leaving it would count.
+    void PauseRestart();
+    void PauseHome();
+    bool paused() const;
+    void onApplicationFocus(bool focused) override;
     // The drift arena, world 4, and the way back from it (UiControllerArena.cpp).
     void OpenDriftArena();
     // The arena's way back to the main menu it is reached from.

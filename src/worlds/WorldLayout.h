@@ -101,6 +101,8 @@ void layOutCarStand(Layout& l, WorldParts& w);
 void layOutGarage(Layout& l, WorldParts& w);
 // Home and leave controls and the leave panel of the play world (MenuLayout.cpp).
 void layOutLeave(Layout& l, WorldParts& w);
+// The play HUD's pause control and the pause panel with its switches (PauseLayout.cpp).
+void layOutPause(Layout& l, WorldParts& w);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).
 void layOutWinLose(Layout& l, WorldParts& w);
 // One picture per catalogue car in its own colour, each drawn once into a

@@ -303,6 +303,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutPlayHud(l, w);
         layOutWinLose(l, w);
         layOutLeave(l, w);
+        layOutPause(l, w);
     }
     if (index == WorldIndex::DriftArena)
         layOutDriftArenaWorld(l, w);

@@ -39,6 +39,7 @@
     X(PollEvent)                                                                                             \
     X(QuitSubSystem)                                                                                         \
     X(SetHint)                                                                                               \
+    X(SetWindowFullscreen)                                                                                   \
     X(UnlockAudioDevice)                                                                                     \
     X(WasInit)
 

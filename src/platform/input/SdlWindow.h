@@ -8,8 +8,10 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tv {
 
@@ -26,12 +28,15 @@ public:
     // Drawable size in pixels; touch positions arrive normalised to it.
     void setDrawableSize(glm::ivec2 size) { drawable_ = size; }
     void handle(const SDL_Event& event, Engine& engine);
+    // True once after F11 went down: the window owner switches fullscreen.
+    bool takeFullscreenToggle() { return std::exchange(fullscreenToggle_, false); }
 
 private:
     glm::vec2 scale_{1.0f};
     glm::ivec2 drawable_{540, 960};
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
+    bool fullscreenToggle_ = false;
 };
 
 struct WindowOptions {
@@ -39,6 +44,7 @@ struct WindowOptions {
     std::string title = "Tarvello";
     bool offscreen = false; // SDL's offscreen driver, no display needed
     bool vsync = true;
+    bool fullscreen = false; // fill the desktop; F11 switches it
 };
 
 class SdlWindow : public EngineModule {
@@ -54,6 +60,10 @@ public:
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
     bool offscreen() const { return offscreen_; }
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    // Called with the new state each time F11 switches it, to keep the choice.
+    void onFullscreenChanged(std::function<void(bool)> listener) { onFullscreenChanged_ = std::move(listener); }
     void swap();
 
     // Pumps SDL events into the engine and keeps the screen size current.
@@ -67,6 +77,8 @@ private:
     SDL_GLContext context_ = nullptr;
     SdlEventPump pump_;
     bool offscreen_ = false;
+    bool fullscreen_ = false;
+    std::function<void(bool)> onFullscreenChanged_;
 };
 
 } // namespace tv

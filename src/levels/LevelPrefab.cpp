@@ -14,6 +14,7 @@
 #include "hazards/TrafficBarierScript.h"
 #include "hazards/TrainController.h"
 #include "levels/LevelGeometry.h"
+#include "levels/LotSurroundings.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -74,6 +75,7 @@ public:
 
         Object& ground = *prefab_->createObject("Ground", &root_.node());
         attachGroundGeometry(ground, level_);
+        attachSurroundings(*prefab_->createObject("Surroundings", &root_.node()), level_);
 
         Node& markings = group("Markings");
         for (size_t i = 0; i < level_.markings.size(); ++i) {

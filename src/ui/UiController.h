@@ -254,6 +254,10 @@ public:
     void PauseHome();
     bool paused() const;
     void onApplicationFocus(bool focused) override;
+    // A pause asked for while a fade or the blocker takes every press waits
+    // for it to end, so that the panel can always be tapped.
+    void PausePendingStep();
+    bool PausePending = false;
     // The drift arena, world 4, and the way back from it (UiControllerArena.cpp).
     void OpenDriftArena();
     // The arena's way back to the main menu it is reached from.

@@ -8,6 +8,7 @@
 namespace tv {
 
 void UiController::SetPausePanel(bool State) {
+    PausePending = false;
     setActive(PausePanel, State);
     if (!world())
         return;
@@ -52,7 +53,19 @@ void UiController::onApplicationFocus(bool focused) {
         return;
     if (gameController && gameController->WinBool)
         return;
-    SetPausePanel(true);
+    PausePending = true;
+    PausePendingStep();
+}
+
+void UiController::PausePendingStep() {
+    if (!PausePending)
+        return;
+    const auto shown = [](const Ref<Object>& o) { return o && o->activeInHierarchy(); };
+    if (shown(BlackoutOn) || shown(BlackoutOff) || shown(BlacoutOnSceneManager) || shown(UIBlocker))
+        return;
+    PausePending = false;
+    if (!leaving && !(gameController && gameController->WinBool))
+        SetPausePanel(true);
 }
 
 } // namespace tv

@@ -204,6 +204,7 @@ Routine UiController::UnlockMenuIE() {
 }
 
 void UiController::physicsStep(float) {
+    PausePendingStep();
     if (!PercentStart)
         return;
     // A fill with no bar to move would never reach its end.

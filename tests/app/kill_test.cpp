@@ -110,7 +110,7 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
         for (int i = 0; i < 200; ++i)
             script += std::string(i ? ", " : "") +
                       R"({"frames": 7}, {"focus": false}, {"frames": 3}, {"focus": true})" +
-                      (play ? R"(, {"tap": "PauseContinue"})" : "");
+                      (play ? R"(, {"frames": 30}, {"tap": "PauseContinue"})" : "");
         writeFile(dir / (play ? "play.json" : "script.json"), script + "]");
     }
 

@@ -141,6 +141,10 @@ public:
     Ref<Object> UnlockContinueButton;
     Ref<Object> UnlockRewardButton;
     Ref<Object> UnlockLoseCarButton;
+    // The unlock card's hint, which gives way to the full bar's "Unlocked".
+    Ref<Object> UnlockHint;
+    // The car on the car-unlocked panel.
+    Ref<Image> FullAnlockRender;
     bool PercentStart = false;
     float UnlockSliderSpeed = 1.0f;
     float HapticForUnlock = 0.0f;

@@ -85,6 +85,8 @@ void UiController::GetRewardAddLastChance() {
 
 void UiController::GetRewardUnlocCar() {
     setActive(UnlockMenu, false);
+    if (FullAnlockRender && UnlockRender2)
+        FullAnlockRender->sprite = UnlockRender2->sprite;
     setActive(FullAnlockMenu, true);
     const int32_t car = Profile::UnlockCarIndex;
     if (car < 0)

@@ -166,6 +166,7 @@ Routine UiController::UnlockMenuIE() {
     if (PercentSlider)
         PercentSlider->setValue(static_cast<float>(Profile::UnlockPercent));
     setText(PercentText, percentText(Profile::UnlockPercent));
+    setActive(UnlockHint, true);
     setActive(UnlockRewardButton, false);
     setActive(UnlockLoseCarButton, false);
     setActive(UnlockContinueButton, false);
@@ -224,8 +225,10 @@ void UiController::physicsStep(float) {
     // The bar's end also ends a fill whose target lies beyond it.
     if (value >= static_cast<float>(Profile::UnlockPercent) || value >= PercentSlider->maxValue()) {
         PercentStart = false;
-        if (Profile::UnlockPercent == 100)
+        if (Profile::UnlockPercent == 100) {
             setText(PercentText, "Unlocked");
+            setActive(UnlockHint, false);
+        }
     }
 }
 

@@ -264,8 +264,9 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
     ui.UnlockMenu = menu;
     Object* panel = card(l, "UnlockCard", menu, {0.0f, 0.0f}, {940.0f, 1240.0f});
     text(l, "UnlockTitle", panel, kTop, {0.0f, 110.0f}, {860.0f, 100.0f}, 76.0f, kInk, "NEW CAR");
-    text(l, "UnlockHint", panel, kTop, {0.0f, 195.0f}, {860.0f, 60.0f}, 40.0f, kGrey,
-         "Win levels to unlock it");
+    ui.UnlockHint = &text(l, "UnlockHint", panel, kTop, {0.0f, 195.0f}, {860.0f, 60.0f}, 40.0f, kGrey,
+                          "Win levels to unlock it")
+                         ->object();
 
     Image* stage = l.panel("UnlockStage", panel, kTop, {0.0f, 520.0f}, {800.0f, 500.0f},
                            {0.86f, 0.91f, 1.0f, 1.0f}, 50.0f);
@@ -309,10 +310,16 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
 
     Object* full = l.screen("FullAnlockMenu", w.canvas, kShade, false);
     ui.FullAnlockMenu = full;
-    Object* fullCard = card(l, "FullAnlockCard", full, {0.0f, 0.0f}, {900.0f, 900.0f});
+    Object* fullCard = card(l, "FullAnlockCard", full, {0.0f, 0.0f}, {900.0f, 980.0f});
     text(l, "FullAnlockTitle", fullCard, kTop, {0.0f, 110.0f}, {820.0f, 100.0f}, 72.0f, kInk,
          "CAR UNLOCKED!");
-    l.icon("FullAnlockCar", fullCard, kTop, {0.0f, 400.0f}, 380.0f, Icon::CarSilhouette, kGold);
+    Image* fullStage = l.panel("FullAnlockStage", fullCard, kTop, {0.0f, 420.0f}, {760.0f, 420.0f},
+                           {0.86f, 0.91f, 1.0f, 1.0f}, 50.0f);
+    fullStage->raycastTarget = false;
+    Object* car = l.rect("FullAnlockCar", &fullStage->object(), kMid, {0.0f, 0.0f}, {640.0f, 400.0f});
+    ui.FullAnlockRender = car->addComponent<Image>();
+    ui.FullAnlockRender->sprite.icon = Icon::CarSilhouette;
+    ui.FullAnlockRender->raycastTarget = false;
     l.button("GetCarVoid", fullCard, kBottom, {0.0f, -130.0f}, {560.0f, 160.0f}, kGreen, Icon::Tick, "GREAT!",
              [controller] { controller->GetCarVoid(); });
 }

@@ -213,6 +213,14 @@ void layOutHeartShop(Layout& l, HeartSystemModule& h, Object* canvas) {
     h.HeartsBuyButton = l.button("HeartsBuyButton", card, top, {0.0f, 780.0f}, {640.0f, 170.0f}, kGreen,
                                  Icon::None, "", [module] { module->BuyHeart(); });
     Object* buy = &h.HeartsBuyButton->object();
+    h.HeartsBuyButton->disabledTint = {0.55f, 0.55f, 0.58f, 1.0f};
+    // Just over the button, beside it rather than under it, so the
+    // disabled tint leaves it red.
+    Image* shortPill = l.panel("HeartsShortPill", card, top, {0.0f, 652.0f}, {420.0f, 64.0f},
+                               {0.75f, 0.22f, 0.26f, 1.0f}, 32.0f, false);
+    shortPill->raycastTarget = false;
+    h.HeartsShortText = l.label("HeartsShortTxt", &shortPill->object(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                {400.0f, 60.0f}, 40.0f, kWhite);
     l.label("HeartsBuyTxt", buy, {0.5f, 0.5f}, {-170.0f, -6.0f}, {260.0f, 100.0f}, 64.0f, kWhite)
         ->setText("BUY");
     layOutHeartsPrice(l, h, buy);

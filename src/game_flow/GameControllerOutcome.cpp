@@ -1,5 +1,6 @@
 #include "game_flow/GameController.h"
 
+#include "cameras/CameraController.h"
 #include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "driving/PlayerController.h"
@@ -21,6 +22,10 @@ constexpr float kParkingConfirmWait = 0.5f;
 // From the win to the win screen, and the extra time a bonus effect needs.
 constexpr float kWinScreenWait = 0.5f;
 constexpr float kBonusEffectWait = 0.5f;
+// How hard a crash shakes the camera, in metres: a wall or a parked car
+// harder than a cone or a pedestrian.
+constexpr float kCrashShake = 0.45f;
+constexpr float kBumpShake = 0.25f;
 
 LevelController::SettingsType settingsOf(const LevelController* level, int32_t move) {
     if (!level || move < 0 || static_cast<size_t>(move) >= level->SettingsTypes.size())
@@ -121,6 +126,8 @@ void GameController::DinamycLose() {
         return;
     if (uiController)
         uiController->FailParking(MoveCount);
+    if (cameraController)
+        cameraController->Shake(kBumpShake);
     Lose = true;
     AnalyticsLevelFailed("Oops");
 }
@@ -130,6 +137,8 @@ void GameController::StaticLose() {
         return;
     if (uiController)
         uiController->CrashCar(MoveCount);
+    if (cameraController)
+        cameraController->Shake(kCrashShake);
     Lose = true;
     AnalyticsLevelFailed("Fail");
 }

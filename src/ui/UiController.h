@@ -22,6 +22,7 @@ namespace tv {
 class Animation;
 class Animator;
 class BuyButton;
+class CountUp;
 class Button;
 class GameData;
 class GarrageButton;
@@ -404,6 +405,8 @@ public:
     std::vector<Ref<MoneyEffect>> PremMoneyEffects;
     // The amount on the win menu's reward badges.
     std::vector<Ref<Label>> winmenu_LevelRewardTxt;
+    // The badges' amounts count up as the card opens.
+    std::vector<Ref<CountUp>> winmenu_LevelRewardCountUps;
 
     // The road map's offer pays in UiControllerRoadMap.cpp.
     void GetRewardRoadMapOffer() override;

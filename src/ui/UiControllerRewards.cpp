@@ -11,6 +11,7 @@
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
+#include "ui/CountUp.h"
 #include "ui/MoneyEffect.h"
 
 namespace tv {
@@ -136,7 +137,11 @@ void UiController::GetRewardAddHeart() {
 }
 
 void UiController::SetWinRewards() {
-    showAmount(winmenu_LevelRewardTxt, {}, Profile::CostToString(mainConfig ? mainConfig->LevelReward : 0));
+    const int32_t reward = mainConfig ? mainConfig->LevelReward : 0;
+    showAmount(winmenu_LevelRewardTxt, {}, Profile::CostToString(reward));
+    for (const Ref<CountUp>& count : winmenu_LevelRewardCountUps)
+        if (count)
+            count->Run(reward);
     setActive(RecivedText, true);
     setActive(RewardText, false);
 }

@@ -85,6 +85,7 @@ CameraRig layOutCamera(Layout& l, CameraController& controller, const DrivingTun
     camera->fieldOfView = kCameraFieldOfView;
     camera->clearColor = {0.56f, 0.74f, 0.9f, 1.0f};
     controller.CamFollower = rig.follower;
+    controller.ShakeNode = rig.camera;
     applyDrivingTuning(controller, tuning);
 
     rig.sun = l.node("Sun");

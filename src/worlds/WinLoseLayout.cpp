@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
+#include "ui/CountUp.h"
 #include "ui/UiController.h"
 
 #include <string>
@@ -192,6 +193,11 @@ void layOutWinRewards(Layout& l, UiController& ui, Object* panel) {
     l.icon("Reward3LvlTicket", badge, kMid, {95.0f, 0.0f}, 80.0f, Icon::Ticket, kWhite);
     text(l, "Reward3LvlTicketTxt", badge, kMid, {185.0f, 0.0f}, {90.0f, 80.0f}, 56.0f, kWhite, "+1");
     ui.Reward3Lvl = badge;
+    for (const Ref<Label>& amount : ui.winmenu_LevelRewardTxt) {
+        CountUp* count = amount->object().addComponent<CountUp>();
+        count->label = amount.get();
+        ui.winmenu_LevelRewardCountUps.emplace_back(count);
+    }
 }
 
 void layOutWinMenu(Layout& l, WorldParts& w) {

@@ -178,7 +178,8 @@ Object* layOutWheelPanel(Layout& l, WorldParts& w, RuletkaModule& r) {
         ->setText("LUCKY WHEEL");
     l.button("CloseRoulet", menu, {1.0f, 0.0f}, {-110.0f, 300.0f}, {130.0f, 130.0f}, kRed, Icon::Cross, "",
              [module] { module->CloseRoulet(); });
-    Image* tickets = l.panel("RuletkaTickets", menu, kTop, {0.0f, 410.0f}, {260.0f, 90.0f}, kPill, 45.0f);
+    // Beside the pointer over the wheel's top, not under it.
+    Image* tickets = l.panel("RuletkaTickets", menu, kTop, {-330.0f, 410.0f}, {260.0f, 90.0f}, kPill, 45.0f);
     tickets->raycastTarget = false;
     l.icon("RuletkaTicketsIcon", &tickets->object(), {0.0f, 0.5f}, {62.0f, 0.0f}, 84.0f, Icon::Ticket, kGold);
     r.TicketTxt =

@@ -210,9 +210,9 @@ void layOutWinMenu(Layout& l, WorldParts& w) {
     panel->addComponent<UiGroup>();
 
     for (int i = 0; i < 3; ++i) {
-        const float x = 150.0f * static_cast<float>(i - 1);
+        const float x = 165.0f * static_cast<float>(i - 1);
         const float lift = i == 1 ? 20.0f : 0.0f;
-        l.icon("WinStar" + std::to_string(i), panel, kTop, {x, 110.0f - lift}, i == 1 ? 170.0f : 140.0f,
+        l.icon("WinStar" + std::to_string(i), panel, kTop, {x, 110.0f - lift}, i == 1 ? 160.0f : 130.0f,
                Icon::Star, kGold);
     }
     text(l, "WinTitle", panel, kTop, {0.0f, 255.0f}, {860.0f, 100.0f}, 76.0f, kInk, "LEVEL COMPLETE!");

@@ -172,8 +172,8 @@ void layOutHeartShop(Layout& l, HeartSystemModule& h, Object* canvas) {
     Object* card =
         &l.panel("HeartsOutCard", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 1180.0f}, kCard, 60.0f)
              ->object();
-    // The big heart sits on the card's top edge.
-    l.icon("HeartsOutIcon", card, top, {0.0f, 10.0f}, 250.0f, Icon::Heart, kRed);
+    // The big heart sits on the card's top edge, clear of the star total above it.
+    l.icon("HeartsOutIcon", card, top, {0.0f, 35.0f}, 240.0f, Icon::Heart, kRed);
     l.button("CloseHeartsOutPanel", card, {1.0f, 0.0f}, {-20.0f, 20.0f}, {120.0f, 120.0f}, kRed, Icon::Cross,
              "", [module] { module->CloseHeartsOutPanel(); });
     h.HeartsPanelMainTxt =

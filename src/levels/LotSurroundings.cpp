@@ -25,6 +25,9 @@ constexpr float kStreet = 9.0f;
 // What drives across the edge of the lot (trains, lanes, traffic) keeps
 // this much clear on either side of its line.
 constexpr float kCorridor = 4.5f;
+// Under the fog a car lights only its near surroundings: pillars stand this
+// far past the lot.
+constexpr float kBasementReach = 26.0f;
 
 const std::array<glm::vec3, 3> kGrass{{{0.42f, 0.66f, 0.30f}, {0.48f, 0.70f, 0.34f}, {0.56f, 0.68f, 0.36f}}};
 const glm::vec3 kPavementGrey{0.60f, 0.59f, 0.56f};
@@ -123,7 +126,7 @@ public:
 
     std::shared_ptr<Mesh> daylight() {
         const glm::vec3 grass = kGrass[dice_.pick(kGrass.size())];
-        slab({0.0f, -0.07f, 0.0f}, {2.0f * (hx_ + kReach), 0.1f, 2.0f * (hz_ + kReach)}, grass);
+        groundRing(grass);
         const float ring = kPavement + kKerb;
         pavementRing(hx_, hz_);
 
@@ -151,7 +154,7 @@ public:
     }
 
     std::shared_ptr<Mesh> basement() {
-        slab({0.0f, -0.07f, 0.0f}, {2.0f * (hx_ + kReach), 0.1f, 2.0f * (hz_ + kReach)}, kBasementFloor);
+        groundRing(kBasementFloor);
         // A painted kerb round the lot and bays along the walls beyond it.
         for (const float side : {-1.0f, 1.0f}) {
             slab({side * (hx_ + 0.3f), 0.05f, 0.0f}, {0.6f, 0.14f, 2.0f * hz_ + 1.2f}, kHazardYellow);
@@ -162,8 +165,8 @@ public:
         // Pillars on an 8 m grid, with strip lights hung between them.
         const float step = 8.0f;
         const float wobble = dice_.range(0.0f, step * 0.5f);
-        for (float x = -hx_ - 48.0f + wobble; x <= hx_ + 48.0f; x += step) {
-            for (float z = -hz_ - 48.0f; z <= hz_ + 56.0f; z += step) {
+        for (float x = -hx_ - kBasementReach + wobble; x <= hx_ + kBasementReach; x += step) {
+            for (float z = -hz_ - kBasementReach; z <= hz_ + kBasementReach + 8.0f; z += step) {
                 const bool outside = std::abs(x) > hx_ + 2.0f || std::abs(z) > hz_ + 2.0f;
                 if (!outside || !clear({x, z}, 1.5f))
                     continue;
@@ -181,6 +184,17 @@ private:
 
     void slab(glm::vec3 centre, glm::vec3 size, glm::vec3 colour) {
         b_.color(colour).transform(at(centre)).box(size);
+    }
+
+    // The ground round the lot, not under it: the lot's own floor covers
+    // the middle, and drawing the screen twice over costs the software
+    // renderer dearly.
+    void groundRing(glm::vec3 colour) {
+        const float w = kReach;
+        for (const float side : {-1.0f, 1.0f}) {
+            slab({side * (hx_ + w * 0.5f), -0.07f, 0.0f}, {w, 0.1f, 2.0f * (hz_ + w)}, colour);
+            slab({0.0f, -0.07f, side * (hz_ + w * 0.5f)}, {2.0f * hx_, 0.1f, w}, colour);
+        }
     }
 
     bool clear(glm::vec2 p, float radius) const {
@@ -290,12 +304,20 @@ private:
             const float y = 2.0f + 3.2f * static_cast<float>(f);
             for (int c = 0; c < columns; ++c) {
                 const float along = -span * 0.5f + span * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
-                if (alongX)
-                    slab({centre.x + along, y, centre.y + facing.y * (half.y + 0.03f)}, {1.3f, 1.5f, 0.08f}, kWindow);
-                else
-                    slab({centre.x + facing.x * (half.x + 0.03f), y, centre.y + along}, {0.08f, 1.5f, 1.3f}, kWindow);
+                const glm::vec3 at = alongX ? glm::vec3(centre.x + along, y, centre.y + facing.y * (half.y + 0.02f))
+                                            : glm::vec3(centre.x + facing.x * (half.x + 0.02f), y, centre.y + along);
+                window(at, {facing.x, 0.0f, facing.y});
             }
         }
+    }
+
+    // A flat pane on a wall, facing out: two triangles, far cheaper to draw than a box.
+    void window(glm::vec3 at, glm::vec3 out) {
+        const glm::vec3 across = glm::vec3(out.z, 0.0f, -out.x) * 0.65f;
+        const glm::vec3 up{0.0f, 0.75f, 0.0f};
+        b_.color(kWindow).resetTransform();
+        b_.triangle(at - across - up, at + across - up, at + across + up);
+        b_.triangle(at - across - up, at + across + up, at - across + up);
     }
 
     void buildingRow(float side, float from, float fromZ, float toZ) {

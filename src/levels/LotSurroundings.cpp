@@ -126,7 +126,6 @@ public:
 
     std::shared_ptr<Mesh> daylight() {
         const glm::vec3 grass = kGrass[dice_.pick(kGrass.size())];
-        groundRing(grass);
         const float ring = kPavement + kKerb;
         pavementRing(hx_, hz_);
 
@@ -134,6 +133,12 @@ public:
         const int sides = dice_.chance(0.35f) ? 2 : 1;
         const float streetSide = dice_.chance(0.5f) ? 1.0f : -1.0f;
         const bool farStreet = dice_.chance(0.7f);
+        // The grass starts where the pavements and streets end.
+        const float street = kStreet + ring;
+        const bool right = sides == 2 || streetSide > 0.0f;
+        const bool left = sides == 2 || streetSide < 0.0f;
+        groundRing(grass, hx_ + ring + (left ? street : 0.0f), hx_ + ring + (right ? street : 0.0f), hz_ + ring,
+                   hz_ + ring + (farStreet ? street : 0.0f));
         for (int i = 0; i < sides; ++i)
             sideStreet(i == 0 ? streetSide : -streetSide, hx_ + ring);
         if (farStreet)
@@ -154,7 +159,7 @@ public:
     }
 
     std::shared_ptr<Mesh> basement() {
-        groundRing(kBasementFloor);
+        slab({0.0f, -0.07f, 0.0f}, {2.0f * (hx_ + kReach), 0.1f, 2.0f * (hz_ + kReach)}, kBasementFloor);
         // A painted kerb round the lot and bays along the walls beyond it.
         for (const float side : {-1.0f, 1.0f}) {
             slab({side * (hx_ + 0.3f), 0.05f, 0.0f}, {0.6f, 0.14f, 2.0f * hz_ + 1.2f}, kHazardYellow);
@@ -186,15 +191,19 @@ private:
         b_.color(colour).transform(at(centre)).box(size);
     }
 
-    // The ground round the lot, not under it: the lot's own floor covers
-    // the middle, and drawing the screen twice over costs the software
-    // renderer dearly.
-    void groundRing(glm::vec3 colour) {
+    // The ground round the lot, not under it nor under the pavements and
+    // streets: every pixel drawn twice costs the software renderer dearly.
+    // Each edge is its distance from the lot's middle; the corners belong to the near and far parts.
+    void groundRing(glm::vec3 colour, float left, float right, float near, float far) {
         const float w = kReach;
-        for (const float side : {-1.0f, 1.0f}) {
-            slab({side * (hx_ + w * 0.5f), -0.07f, 0.0f}, {w, 0.1f, 2.0f * (hz_ + w)}, colour);
-            slab({0.0f, -0.07f, side * (hz_ + w * 0.5f)}, {2.0f * hx_, 0.1f, w}, colour);
-        }
+        const float across = left + right + 2.0f * w;
+        const float middle = (right - left) * 0.5f;
+        slab({middle, -0.07f, far + w * 0.5f}, {across, 0.1f, w}, colour);
+        slab({middle, -0.07f, -near - w * 0.5f}, {across, 0.1f, w}, colour);
+        const float along = near + far;
+        const float centre = (far - near) * 0.5f;
+        slab({-left - w * 0.5f, -0.07f, centre}, {w, 0.1f, along}, colour);
+        slab({right + w * 0.5f, -0.07f, centre}, {w, 0.1f, along}, colour);
     }
 
     bool clear(glm::vec2 p, float radius) const {

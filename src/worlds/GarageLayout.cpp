@@ -125,6 +125,7 @@ void layOutShowroom(Layout& l, WorldParts& w, const GameData& data) {
     eye->node().setPosition({0.0f, 6.6f, -18.0f});
     eye->node().lookAt({0.0f, -2.4f, 0.0f});
     Camera* camera = eye->addComponent<Camera>();
+    camera->cullingMask &= ~(1u << kCarRenderLayer);
     camera->fieldOfView = 40.0f;
     camera->clearColor = kStudio;
     Object* sun = l.node("GarrageLight");

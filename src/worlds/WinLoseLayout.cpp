@@ -26,7 +26,6 @@ namespace {
 
 using namespace palette;
 
-constexpr int kCarRenderLayer = 9;
 const glm::vec2 kMid{0.5f, 0.5f};
 const glm::vec2 kTop{0.5f, 0.0f};
 const glm::vec2 kBottom{0.5f, 1.0f};

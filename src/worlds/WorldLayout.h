@@ -105,6 +105,9 @@ void layOutLeave(Layout& l, WorldParts& w);
 void layOutPause(Layout& l, WorldParts& w);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).
 void layOutWinLose(Layout& l, WorldParts& w);
+// The layer of the cars that makeCarRenders draws into pictures, far below
+// the world: the world's own cameras leave it out.
+inline constexpr int kCarRenderLayer = 9;
 // One picture per catalogue car in its own colour, each drawn once into a
 // texture; the silhouette icon without a renderer (WinLoseLayout.cpp).
 std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data);

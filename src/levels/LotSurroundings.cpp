@@ -92,7 +92,8 @@ glm::vec2 forward(float yawDegrees) {
 glm::vec2 flat(const Pose& pose, glm::vec3 local) {
     const float r = glm::radians(pose.yaw);
     const float c = std::cos(r), s = std::sin(r);
-    return glm::vec2(pose.position.x, pose.position.z) + glm::vec2(c * local.x + s * local.z, -s * local.x + c * local.z);
+    return glm::vec2(pose.position.x, pose.position.z) +
+           glm::vec2(c * local.x + s * local.z, -s * local.x + c * local.z);
 }
 
 // The lines of everything that drives in from outside the lot.
@@ -137,8 +138,8 @@ public:
         const float street = kStreet + ring;
         const bool right = sides == 2 || streetSide > 0.0f;
         const bool left = sides == 2 || streetSide < 0.0f;
-        groundRing(grass, hx_ + ring + (left ? street : 0.0f), hx_ + ring + (right ? street : 0.0f), hz_ + ring,
-                   hz_ + ring + (farStreet ? street : 0.0f));
+        groundRing(grass, hx_ + ring + (left ? street : 0.0f), hx_ + ring + (right ? street : 0.0f),
+                   hz_ + ring, hz_ + ring + (farStreet ? street : 0.0f));
         for (int i = 0; i < sides; ++i)
             sideStreet(i == 0 ? streetSide : -streetSide, hx_ + ring);
         if (farStreet)
@@ -177,7 +178,10 @@ public:
                     continue;
                 slab({x, 1.6f, z}, {1.0f, 3.2f, 1.0f}, kBasementPillar);
                 slab({x, 0.35f, z}, {1.06f, 0.7f, 1.06f}, kHazardYellow);
-                b_.slot(1).color(kStripLight).transform(at({x + step * 0.5f, 3.0f, z})).box({2.6f, 0.1f, 0.3f});
+                b_.slot(1)
+                    .color(kStripLight)
+                    .transform(at({x + step * 0.5f, 3.0f, z}))
+                    .box({2.6f, 0.1f, 0.3f});
                 b_.slot(0);
             }
         }
@@ -239,7 +243,8 @@ private:
         // The far pavement with its kerb.
         const float outer = from + kStreet;
         slab({side * (outer + kKerb * 0.5f), 0.05f, 0.0f}, {kKerb, 0.16f, length}, kKerbStone);
-        slab({side * (outer + kKerb + kPavement * 0.5f), 0.03f, 0.0f}, {kPavement, 0.12f, length}, kPavementGrey);
+        slab({side * (outer + kKerb + kPavement * 0.5f), 0.03f, 0.0f}, {kPavement, 0.12f, length},
+             kPavementGrey);
     }
 
     void crossStreet(float from) {
@@ -312,9 +317,11 @@ private:
         for (int f = 0; f < floors; ++f) {
             const float y = 2.0f + 3.2f * static_cast<float>(f);
             for (int c = 0; c < columns; ++c) {
-                const float along = -span * 0.5f + span * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
-                const glm::vec3 at = alongX ? glm::vec3(centre.x + along, y, centre.y + facing.y * (half.y + 0.02f))
-                                            : glm::vec3(centre.x + facing.x * (half.x + 0.02f), y, centre.y + along);
+                const float along =
+                    -span * 0.5f + span * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
+                const glm::vec3 at =
+                    alongX ? glm::vec3(centre.x + along, y, centre.y + facing.y * (half.y + 0.02f))
+                           : glm::vec3(centre.x + facing.x * (half.x + 0.02f), y, centre.y + along);
                 window(at, {facing.x, 0.0f, facing.y});
             }
         }
@@ -346,7 +353,8 @@ private:
         for (float x = -hx_ - 40.0f; x < hx_ + 40.0f;) {
             const float width = dice_.range(8.0f, 14.0f);
             const float depth = dice_.range(9.0f, 14.0f);
-            building({x + width * 0.5f, from + depth * 0.5f}, {width, depth}, dice_.range(7.0f, 20.0f), {0.0f, -1.0f});
+            building({x + width * 0.5f, from + depth * 0.5f}, {width, depth}, dice_.range(7.0f, 20.0f),
+                     {0.0f, -1.0f});
             x += width + dice_.range(1.0f, 3.0f);
         }
     }
@@ -367,8 +375,8 @@ std::shared_ptr<Mesh> buildSurroundingsMesh(const LevelDesc& level) {
 void attachSurroundings(Object& object, const LevelDesc& level) {
     auto glow = Material::make(glm::vec4(1.0f), "SurroundingsGlow");
     glow->unlit = true;
-    MeshRenderer* renderer =
-        object.addComponent<MeshRenderer>(buildSurroundingsMesh(level), Material::make(glm::vec4(1.0f), "Surroundings"));
+    MeshRenderer* renderer = object.addComponent<MeshRenderer>(
+        buildSurroundingsMesh(level), Material::make(glm::vec4(1.0f), "Surroundings"));
     renderer->materials.push_back(glow);
 }
 

@@ -23,8 +23,9 @@ void BuyButton::SetShortfall(int64_t missing) {
     if (pill)
         pill->setActive(missing > 0);
     if (missing > 0)
-        ShortText->setText("Need " + Profile::CostToString(static_cast<int32_t>(std::min<int64_t>(missing, INT32_MAX))) +
-                           " more");
+        ShortText->setText(
+            "Need " + Profile::CostToString(static_cast<int32_t>(std::min<int64_t>(missing, INT32_MAX))) +
+            " more");
 }
 
 void BuyButton::SetCost(int32_t Cost) {

@@ -31,7 +31,8 @@ void CountUp::update(float dt) {
     }
     // Quick at first, settling on the amount.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-    label->setText(Profile::CostToString(static_cast<int32_t>(std::floor(static_cast<float>(amount_) * eased))));
+    label->setText(
+        Profile::CostToString(static_cast<int32_t>(std::floor(static_cast<float>(amount_) * eased))));
 }
 
 } // namespace tv

@@ -27,7 +27,8 @@ Object* toggle(Layout& l, Object* card, const std::string& name, glm::vec2 at, I
                const std::string& caption, std::function<void()> onClick) {
     Button* b = l.button(name, card, {0.5f, 1.0f}, at, {150.0f, 150.0f}, palette::kBlue, which, "",
                          std::move(onClick));
-    l.label(name + "Caption", card, {0.5f, 1.0f}, {at.x, at.y + 110.0f}, {240.0f, 56.0f}, 40.0f, palette::kInk)
+    l.label(name + "Caption", card, {0.5f, 1.0f}, {at.x, at.y + 110.0f}, {240.0f, 56.0f}, 40.0f,
+            palette::kInk)
         ->setText(caption);
     return &l.icon(name + "OffMark", &b->object(), kMid, {30.0f, 30.0f}, 80.0f, Icon::Cross, palette::kRed,
                    false)
@@ -58,7 +59,8 @@ void layOutPause(Layout& l, WorldParts& w) {
     l.button("PauseHome", c, {0.5f, 0.0f}, {165.0f, 540.0f}, {310.0f, 150.0f}, kPurple, Icon::Home, "Home",
              [ui] { ui->PauseHome(); });
     // The same switches as the main menu's, under the same names.
-    ui->SoundOffMark = toggle(l, c, "SetSound", {-150.0f, -280.0f}, Icon::Speaker, "Sound", [ui] { ui->SetSound(); });
+    ui->SoundOffMark =
+        toggle(l, c, "SetSound", {-150.0f, -280.0f}, Icon::Speaker, "Sound", [ui] { ui->SetSound(); });
     ui->HapticsOffMark =
         toggle(l, c, "SetHaptic", {150.0f, -280.0f}, Icon::Hand, "Vibration", [ui] { ui->SetHaptic(); });
 }

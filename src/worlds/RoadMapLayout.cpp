@@ -331,7 +331,8 @@ void layOutHudBars(Layout& l) {
     bars->addComponent<Canvas>()->sortOrder = -1;
     const glm::vec4 band{0.12f, 0.15f, 0.26f, 1.0f};
     const glm::vec4 edge{0.27f, 0.33f, 0.5f, 1.0f};
-    auto strip = [&](const std::string& name, float edgeY, float height, float pivotY, const glm::vec4& colour) {
+    auto strip = [&](const std::string& name, float edgeY, float height, float pivotY,
+                     const glm::vec4& colour) {
         Object* o = l.node(name, bars);
         UiRect* r = o->addComponent<UiRect>();
         r->anchorMin = {0.0f, edgeY};
@@ -523,7 +524,8 @@ std::vector<LevelPointLink*> RoadMapBuilder::LayOutLevelPoints(int32_t firstLeve
         const glm::vec3 dir = roadMapPath->directionAtDistance(end, EndOfPath::Stop);
         gate->node().setPosition(at);
         gate->node().setEulerAngles({0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f});
-        gate->addComponent<MeshRenderer>(point_meshes::finishGate(), Material::make(glm::vec4(1.0f), "Finish"));
+        gate->addComponent<MeshRenderer>(point_meshes::finishGate(),
+                                         Material::make(glm::vec4(1.0f), "Finish"));
     }
     return out;
 }

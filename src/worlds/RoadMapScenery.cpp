@@ -519,7 +519,8 @@ std::shared_ptr<Mesh> currentPin() {
     MeshBuilder b;
     const glm::vec3 red(0.95f, 0.3f, 0.32f);
     b.color(red).lathe({{0.0f, 0.0f}, {0.7f, 1.3f}, {1.1f, 2.1f}, {0.9f, 2.8f}, {0.0f, 3.1f}}, 16);
-    b.color(glm::vec3(1.0f)).transform(glm::translate(glm::mat4(1.0f), {0.0f, 2.15f, 0.0f}))
+    b.color(glm::vec3(1.0f))
+        .transform(glm::translate(glm::mat4(1.0f), {0.0f, 2.15f, 0.0f}))
         .lathe({{0.0f, -0.45f}, {0.45f, -0.3f}, {0.45f, 0.3f}, {0.0f, 0.45f}}, 12);
     return b.buildShared();
 }

@@ -319,7 +319,7 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
     text(l, "FullAnlockTitle", fullCard, kTop, {0.0f, 110.0f}, {820.0f, 100.0f}, 72.0f, kInk,
          "CAR UNLOCKED!");
     Image* fullStage = l.panel("FullAnlockStage", fullCard, kTop, {0.0f, 420.0f}, {760.0f, 420.0f},
-                           {0.86f, 0.91f, 1.0f, 1.0f}, 50.0f);
+                               {0.86f, 0.91f, 1.0f, 1.0f}, 50.0f);
     fullStage->raycastTarget = false;
     Object* car = l.rect("FullAnlockCar", &fullStage->object(), kMid, {0.0f, 0.0f}, {640.0f, 400.0f});
     ui.FullAnlockRender = car->addComponent<Image>();

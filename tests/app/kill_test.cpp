@@ -102,9 +102,10 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
         // game writes: after its first write of this run, however slow the
         // build is to get there.
         const bool whileWriting = trial % 2 == 1;
-        const pid_t pid = launchTarvello({"--headless", "--world", std::to_string(world), "--save-dir", save.string(),
-                                  "--clock", std::to_string(clock), "--script",
-                                  (dir / (world == 2 ? "play.json" : "script.json")).string(), "--seconds", "100000"});
+        const pid_t pid = launchTarvello({"--headless", "--world", std::to_string(world), "--save-dir",
+                                          save.string(), "--clock", std::to_string(clock), "--script",
+                                          (dir / (world == 2 ? "play.json" : "script.json")).string(),
+                                          "--seconds", "100000"});
         ASSERT_GT(pid, 0);
 
         // Watch the file until the kill: the newest state it showed.

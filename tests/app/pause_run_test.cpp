@@ -76,9 +76,10 @@ TEST_F(PauseRun, LosingTheFocusPausesSavesAndResumesOnlyOnATap) {
 }
 
 TEST_F(PauseRun, AFocusLossDuringTheFadeInPausesOnceTheFadeIsOver) {
-    writeFile(dir / "script.json", "[{\"frames\": 3}, {\"focus\": false}, {\"frames\": 3}, " + dump("fading") +
-                                       ", {\"focus\": true}, {\"wait\": 1}, " + dump("faded") +
-                                       ", {\"tap\": \"PauseContinue\"}, {\"frames\": 2}, " + dump("on") + "]");
+    writeFile(dir / "script.json", "[{\"frames\": 3}, {\"focus\": false}, {\"frames\": 3}, " +
+                                       dump("fading") + ", {\"focus\": true}, {\"wait\": 1}, " +
+                                       dump("faded") + ", {\"tap\": \"PauseContinue\"}, {\"frames\": 2}, " +
+                                       dump("on") + "]");
     const RunResult r = runTarvello({"--headless", "--world", std::to_string(kPlayWorld), "--save-dir",
                                      (dir / "save").string(), "--clock", std::to_string(kClock), "--script",
                                      (dir / "script.json").string()});

@@ -63,7 +63,9 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
     // Called with the new state each time F11 switches it, to keep the choice.
-    void onFullscreenChanged(std::function<void(bool)> listener) { onFullscreenChanged_ = std::move(listener); }
+    void onFullscreenChanged(std::function<void(bool)> listener) {
+        onFullscreenChanged_ = std::move(listener);
+    }
     void swap();
 
     // Pumps SDL events into the engine and keeps the screen size current.

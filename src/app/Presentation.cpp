@@ -1,5 +1,6 @@
 #include "app/Presentation.h"
 
+#include "app/AppIcon.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gallery.h"
@@ -38,6 +39,11 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     options.offscreen = headless;
     options.vsync = !headless;
     options.fullscreen = fullscreen && !headless;
+    if (!headless) {
+        constexpr int kWindowIconSize = 128;
+        options.iconRgba = drawAppIcon(kWindowIconSize);
+        options.iconSize = kWindowIconSize;
+    }
     window_ = SdlWindow::open(options, error);
     if (window_)
         window_->onFullscreenChanged(std::move(onFullscreen));

@@ -55,6 +55,8 @@ public:
     double time() const { return time_; }
     // Seconds the loop has run, paused or not: what a script's wait counts.
     double runTime() const { return runTime_; }
+    // This frame's step of runTime, paused or not.
+    float runDeltaTime() const { return runDeltaTime_; }
     float deltaTime() const { return deltaTime_; }
     float fixedDeltaTime() const { return kFixedStep; }
     long long frameCount() const { return frame_; }
@@ -106,6 +108,7 @@ private:
     int pendingWorld_ = -1;
     double time_ = 0.0;
     double runTime_ = 0.0;
+    float runDeltaTime_ = 0.0f;
     float deltaTime_ = 0.0f;
     double accumulator_ = 0.0;
     long long frame_ = 0;

@@ -8,10 +8,12 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tv {
 
@@ -45,6 +47,9 @@ struct WindowOptions {
     bool offscreen = false; // SDL's offscreen driver, no display needed
     bool vsync = true;
     bool fullscreen = false; // fill the desktop; F11 switches it
+    // The window's icon, iconSize pixels square, RGBA rows top to bottom; none when empty.
+    std::vector<uint8_t> iconRgba = {};
+    int iconSize = 0;
 };
 
 class SdlWindow : public EngineModule {

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Font.h"
+#include "platform/render/FontLookup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -87,7 +88,7 @@ bool upright(const tv::UiNode& n) {
 
 class ScreenLayout : public ::testing::TestWithParam<const char*> {
 protected:
-    static void SetUpTestSuite() { font = tv::Font::load(TARVELLO_FONT_PATH); }
+    static void SetUpTestSuite() { font = tv::Font::load(tv::findFontFile()); }
     static void TearDownTestSuite() { font.reset(); }
     static std::unique_ptr<tv::Font> font;
 

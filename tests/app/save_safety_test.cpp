@@ -334,7 +334,7 @@ TEST_F(FullDisk, TheGamePlaysOnShowsTheNoticeRetriesAndLosesNothingStored) {
     EXPECT_NE(full.output.find("could not be saved"), std::string::npos) << full.output;
     const nlohmann::json dump = readJson(dir / "full.json");
     EXPECT_EQ(dump["profile"]["PremMoney"], 4250) << "the purchase was played";
-    EXPECT_EQ(dump["texts"]["SaveFailedNoticeTxt"], "Progress cannot be saved right now. Still trying...");
+    EXPECT_EQ(dump["texts"]["SaveFailedNoticeTxt"], "Progress cannot be saved. Still trying...");
 
     // A run that goes on while the disk is freed: the kept changes arrive.
     nlohmann::json steps = readJson(dir / "buy.json");

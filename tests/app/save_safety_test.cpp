@@ -71,7 +71,10 @@ protected:
             Rows rows = fileRows(save);
             if (until(rows))
                 return rows;
-            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            // Looked at without reaping it, so that the id stays its own.
+            siginfo_t ended{};
+            if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                ended.si_pid == pid) {
                 ADD_FAILURE() << "the game ended before the change reached its file";
                 return rows;
             }
@@ -272,6 +275,7 @@ TEST_F(SaveSafety, WhatIsNotARegularFileInTheSaveFolderIsSetAside) {
     while (::waitpid(pid, nullptr, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
             ::kill(pid, SIGKILL);
+            waitTarvello(pid);
             FAIL() << "the start hung on a file that is not regular";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -4,6 +4,8 @@
 #include "app/Script.h"
 #include "common/Vocabulary.h"
 #include "levels/GameData.h"
+#include "levels/HazardKinds.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -80,12 +82,15 @@ public:
         const auto hazards = game.find("hazards");
         if (hazards == game.end() || !hazards->is_object())
             return;
-        for (const char* kind : {"traffic", "barriers", "trains", "pedestrians", "lanes", "circling_cars"}) {
-            const auto list = hazards->find(kind);
+        for (const HazardKind* kind : hazardKinds()) {
+            if (!kind->moves)
+                continue;
+            const auto list = hazards->find(kind->dumpKey);
             if (list == hazards->end() || !list->is_array())
                 continue;
             for (const nlohmann::json& hazard : *list) {
-                std::set<Cell>& cells = hazardCells_[std::string(kind) + " " + hazard.value("name", "?")];
+                std::set<Cell>& cells =
+                    hazardCells_[std::string(kind->dumpKey) + " " + hazard.value("name", "?")];
                 for (const nlohmann::json& point : hazard.value("points", nlohmann::json::array()))
                     add(cells, point);
             }
@@ -677,7 +682,7 @@ void describeIdle(const SolveResult& result) {
 int runSolveCommand(const SolverSettings& settings, bool json, const std::string& scriptFile) {
     const SolveResult result = solveLevel(settings);
     if (!result.error.empty()) {
-        std::fprintf(stderr, "error: level %d: %s\n", settings.level, result.error.c_str());
+        reportError("level %d: %s", settings.level, result.error.c_str());
         return 2;
     }
     if (json) {
@@ -694,7 +699,7 @@ int runSolveCommand(const SolverSettings& settings, bool json, const std::string
         std::ofstream out(scriptFile);
         out << result.script.dump(2) << '\n';
         if (!out) {
-            std::fprintf(stderr, "error: cannot write the script to %s\n", scriptFile.c_str());
+            reportError("cannot write the script to %s", scriptFile.c_str());
             return 2;
         }
     }

@@ -305,7 +305,9 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     layOutCounters(l, w);
     layOutHearts(l, w);
     layOutTopBar(w);
-    layOutRewards(l, w);
+    layOutRewards(l, w,
+                  {w.ui->MoneyText.get(), w.ui->PremMoneyText.get(),
+                   w.hearts->HeartsValueTxt.empty() ? nullptr : w.hearts->HeartsValueTxt.front().get()});
     if (index == WorldIndex::MainMenu)
         layOutMainMenu(l, w);
     if (index == WorldIndex::RoadMap)
@@ -314,9 +316,9 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutGarage(l, w);
     if (index == WorldIndex::Play) {
         layOutPlayWorld(l, w, config);
-        layOutPlayHud(l, w);
+        Object& hud = layOutPlayHud(l, w);
         layOutWinLose(l, w);
-        layOutLeave(l, w);
+        layOutLeave(l, w, hud);
     }
     if (index == WorldIndex::DriftArena)
         layOutDriftArenaWorld(l, w);

@@ -108,7 +108,6 @@ void layOutGarage(Layout& l, WorldParts& w);
 // Home and leave controls and the leave panel of the play world; the leave
 // control goes with the HUD (MenuLayout.cpp).
 void layOutLeave(Layout& l, WorldParts& w, Object& hud);
-void layOutLeave(Layout& l, WorldParts& w);
 // The play HUD's pause control and the pause panel with its switches (PauseLayout.cpp).
 void layOutPause(Layout& l, WorldParts& w);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).

@@ -9,7 +9,8 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -60,9 +61,14 @@ std::string groupedScoreText(double total) {
 }
 
 std::string factorLabelText(float factor) {
+    // The fewest digits that read back as the same float ("1.5x", not "1.50000x").
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, factor);
-    return std::string(buffer, result.ptr) + "x";
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(factor));
+        if (std::strtof(buffer, nullptr) == factor)
+            break;
+    }
+    return std::string(buffer) + "x";
 }
 
 DriftManager* DriftManager::FirstIn(const World& world) {

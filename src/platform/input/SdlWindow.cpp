@@ -14,6 +14,10 @@ static_assert(Input::kBackKey == SDL_SCANCODE_ESCAPE && Input::kKeyA == SDL_SCAN
               Input::kKeyUp == SDL_SCANCODE_UP && Input::kKeySpace == SDL_SCANCODE_SPACE);
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    return true;
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);

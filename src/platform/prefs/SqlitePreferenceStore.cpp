@@ -2,6 +2,10 @@
 
 #include "platform/services/SystemClock.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -163,9 +167,15 @@ DbHandle openForUse(const fs::path& file, std::string& error) {
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // WAL keeps the last committed state readable whatever happens to a
-    // writer; FULL makes each commit durable before flush() returns.
-    if (!exec(raw, "PRAGMA journal_mode=WAL") || !exec(raw, "PRAGMA synchronous=FULL") ||
-        !exec(raw, kCreateTable)) {
+    // writer; FULL makes each commit durable before flush() returns. The
+    // browser's file system has no shared memory for WAL's index, and one
+    // page is the only writer there: a rollback journal does.
+#ifdef __EMSCRIPTEN__
+    constexpr const char* kJournal = "PRAGMA journal_mode=DELETE";
+#else
+    constexpr const char* kJournal = "PRAGMA journal_mode=WAL";
+#endif
+    if (!exec(raw, kJournal) || !exec(raw, "PRAGMA synchronous=FULL") || !exec(raw, kCreateTable)) {
         error = std::string("cannot prepare the store: ") + sqlite3_errmsg(raw);
         return nullptr;
     }
@@ -447,6 +457,14 @@ bool SqlitePreferenceStore::flush() {
     if (!exec(db_, "COMMIT")) {
         return fail("cannot commit");
     }
+#ifdef __EMSCRIPTEN__
+    // The file lives in the browser's memory until the page copies it to
+    // IndexedDB: each commit asks for that copy.
+    EM_ASM({
+        if (Module.onStoreCommitted)
+            Module.onStoreCommitted();
+    });
+#endif
     dirty_.clear();
     clearPending_ = false;
     lastError_.clear();

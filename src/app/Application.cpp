@@ -23,6 +23,7 @@
 #include "platform/services/SaveDirectory.h"
 #include "platform/services/SdlRumbleBackend.h"
 #include "platform/services/SystemClock.h"
+#include "platform/services/WebVibration.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/UiSystem.h"
 #include "worlds/Worlds.h"
@@ -105,6 +106,10 @@ struct Application::Parts {
     // The file of a screenshot step whose frame has not been checked yet.
     std::string screenshotStep;
     std::unique_ptr<MemoryReport> memoryReport;
+    // Game time run since the script finished, and whether the closing
+    // screenshot was asked for (a windowed run with --seconds).
+    double sinceScript = 0.0;
+    bool screenshotTaken = false;
 };
 
 Application::Application(AppOptions options)
@@ -176,7 +181,11 @@ int Application::openSaveStore() {
 void Application::startServices() {
     Parts& p = *parts_;
     p.random = std::make_unique<Random>(options_.seed);
+#ifdef __EMSCRIPTEN__
+    p.haptics = std::make_unique<Haptics>(std::make_unique<WebVibration>());
+#else
     p.haptics = std::make_unique<Haptics>(options_.headless ? nullptr : std::make_unique<SdlRumbleBackend>());
+#endif
     p.remote = options_.remoteConfig.empty()
                    ? std::make_unique<JsonRemoteVariables>()
                    : std::make_unique<JsonRemoteVariables>(options_.remoteConfig, options_.remoteReadyAfter);
@@ -440,42 +449,74 @@ int Application::runHeadless() {
 }
 
 int Application::runWindowed() {
-    Parts& p = *parts_;
-    Engine& engine = p.engine;
     startWorld();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    double sinceScript = 0.0;
-    bool screenshotTaken = false;
-    while (!engine.quitRequested()) {
+    for (;;) {
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        engine.runFrame(elapsed);
-        checkScreenshotStep();
-        if (p.script && !p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
-            return finish(1);
-        }
-        if (!p.script || p.script->finished()) {
-            sinceScript += elapsed;
-            if (options_.secondsGiven && sinceScript >= options_.seconds) {
-                if (!options_.screenshot.empty() && !screenshotTaken) {
-                    p.presentation.requestScreenshot(options_.screenshot);
-                    screenshotTaken = true;
-                    continue;
-                }
-                break;
-            }
-        }
+        if (const std::optional<int> code = windowedFrame(elapsed))
+            return *code;
         // Keep to the target frame rate even where vsync is off.
-        const double frameBudget = 1.0 / std::max(1, engine.targetFrameRate());
+        const double frameBudget = 1.0 / std::max(1, parts_->engine.targetFrameRate());
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < frameBudget)
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
     }
-    return finish(0);
+}
+
+std::optional<int> Application::windowedFrame(double elapsed) {
+    Parts& p = *parts_;
+    Engine& engine = p.engine;
+    if (engine.quitRequested())
+        return finish(0);
+    runPresentedFrame(elapsed);
+    if (p.script && !p.script->error().empty()) {
+        std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+        return finish(1);
+    }
+    if (!p.script || p.script->finished()) {
+        p.sinceScript += elapsed;
+        if (options_.secondsGiven && p.sinceScript >= options_.seconds) {
+            if (!options_.screenshot.empty() && !p.screenshotTaken) {
+                p.presentation.requestScreenshot(options_.screenshot);
+                p.screenshotTaken = true;
+                return std::nullopt;
+            }
+            return finish(0);
+        }
+    }
+    return std::nullopt;
+}
+
+int Application::startWindowed() {
+    if (const int code = setUp(); code != 0)
+        return code;
+    return startWorld();
+}
+
+void Application::runPresentedFrame(double elapsed) {
+    parts_->engine.runFrame(elapsed);
+    checkScreenshotStep();
+}
+
+void Application::setFocus(bool focused) {
+    parts_->engine.setFocus(focused);
+    // What the focus loss saved reaches the store now: the process may not
+    // get another frame (a phone puts a hidden page to sleep).
+    if (!focused && parts_->prefs && !parts_->prefs->flush())
+        std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
+}
+
+std::string Application::dumpText() const {
+    return parts_->engine.stateDump().build().dump();
+}
+
+void Application::abandonScript() {
+    if (parts_->script)
+        parts_->script->abandon();
 }
 
 int Application::startHeadless() {

@@ -1,0 +1,220 @@
+// The page around the game: it loads the program with a progress bar, keeps
+// the save folder in IndexedDB, lays the canvas out for the screen, holds
+// the one-tab lock, turns the page's life (hidden, shown, closed, back) into
+// the game's focus and back key, and offers window.tarvello to automation.
+"use strict";
+
+(function () {
+  // The bytes of each file as built, for the progress bar (filled in at build time).
+  const SIZES = "@SIZES@";
+  // The flags the page takes from its address, as the desktop program takes them.
+  const FLAGS = ["level", "seed", "ads", "clock", "world"];
+  // Above this many device pixels per CSS pixel the extra detail costs more than it shows.
+  const PIXEL_RATIO_CAP = 2;
+  const SAVE_DIR = "/tarvello/save";
+
+  const cover = document.getElementById("cover");
+  const fill = document.getElementById("fill");
+  const message = document.getElementById("message");
+  const canvas = document.getElementById("canvas");
+
+  let settleReady;
+  const ready = new Promise((resolve, reject) => { settleReady = { resolve, reject }; });
+  // Rejections nobody waits for are not errors of the page.
+  ready.catch(() => {});
+  let scriptDone = null;
+  let running = false;
+
+  function say(text) {
+    message.textContent = text;
+    cover.classList.remove("gone");
+  }
+
+  function refuse(text) {
+    say(text);
+    fill.parentElement.style.display = "none";
+    settleReady.reject(new Error(text));
+  }
+
+  window.tarvello = {
+    ready,
+    // The state dump as JSON text: the sections of the desktop's --dump-state.
+    dump() {
+      if (!running) throw new Error("the game is not running");
+      return Module.ccall("tarvello_dump", "string", [], []);
+    },
+    // Runs script steps (an array, as in a script file); settles once they have run.
+    runScript(steps) {
+      if (!running) return Promise.reject(new Error("the game is not running"));
+      return new Promise((resolve, reject) => {
+        const refused = Module.ccall("tarvello_run_script", "string", ["string"], [JSON.stringify(steps)]);
+        if (refused) { reject(new Error(refused)); return; }
+        scriptDone = (error) => (error ? reject(new Error(error)) : resolve());
+      });
+    },
+  };
+
+  // Portrait fills a portrait screen; elsewhere the portrait game stands in the middle.
+  function layout() {
+    const w = window.innerWidth, h = window.innerHeight;
+    let cw = w, ch = h;
+    if (w / h > 0.75) { ch = h; cw = Math.round(h * 9 / 16); }
+    canvas.style.width = cw + "px";
+    canvas.style.height = ch + "px";
+  }
+
+  function capPixelRatio() {
+    const wanted = Number(new URLSearchParams(location.search).get("dpr"));
+    const real = window.devicePixelRatio || 1;
+    const ratio = wanted > 0 && wanted <= 4 ? wanted : Math.min(real, PIXEL_RATIO_CAP);
+    Object.defineProperty(window, "devicePixelRatio", { get: () => ratio, configurable: true });
+  }
+
+  function commandLine() {
+    const params = new URLSearchParams(location.search);
+    const args = [];
+    for (const name of FLAGS) {
+      const value = params.get(name);
+      if (value !== null && value !== "") args.push("--" + name, value);
+    }
+    return args;
+  }
+
+  // Fetches a file, moving the bar as its bytes arrive.
+  async function fetchWithProgress(name, progress) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ": " + response.status);
+    if (!response.body) { const b = await response.arrayBuffer(); progress(b.byteLength); return b; }
+    const reader = response.body.getReader();
+    const parts = [];
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      got += value.byteLength;
+      progress(value.byteLength);
+    }
+    const out = new Uint8Array(got);
+    let at = 0;
+    for (const p of parts) { out.set(p, at); at += p.byteLength; }
+    return out.buffer;
+  }
+
+  // Copies the save folder to IndexedDB; one copy at a time, and a request
+  // made during one runs once it ends.
+  let syncing = false, syncAgain = false;
+  function syncSave() {
+    if (!running) return;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) console.warn("tarvello: the save could not be kept:", error);
+      if (syncAgain) { syncAgain = false; syncSave(); }
+    });
+  }
+
+  function setVisible(visible) {
+    if (!running) return;
+    Module.ccall("tarvello_set_visible", null, ["number"], [visible ? 1 : 0]);
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio) (visible ? audio.resume() : audio.suspend()).catch(() => {});
+    if (!visible) syncSave();
+  }
+
+  function backKey() {
+    const init = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
+    window.dispatchEvent(new KeyboardEvent("keydown", init));
+    setTimeout(() => window.dispatchEvent(new KeyboardEvent("keyup", init)), 100);
+  }
+
+  function hookPageLife() {
+    document.addEventListener("visibilitychange", () => setVisible(document.visibilityState === "visible"));
+    window.addEventListener("pagehide", () => setVisible(false));
+    window.addEventListener("pageshow", (e) => { if (e.persisted) setVisible(true); });
+    // The browser's back gesture is the game's back key; the page stays.
+    history.pushState({ tarvello: true }, "");
+    window.addEventListener("popstate", () => { history.pushState({ tarvello: true }, ""); backKey(); });
+  }
+
+  async function start() {
+    capPixelRatio();
+    layout();
+    window.addEventListener("resize", layout);
+    const total = SIZES["tarvello.wasm"] + SIZES["tarvello.data"] + SIZES["tarvello.js"];
+    let loaded = 0;
+    const progress = (n) => { loaded += n; fill.style.width = Math.min(100, (100 * loaded) / total) + "%"; };
+    let wasm, data;
+    try {
+      [wasm, data] = await Promise.all([fetchWithProgress("tarvello.wasm", progress),
+                                        fetchWithProgress("tarvello.data", progress)]);
+    } catch (error) {
+      refuse("The game's files could not be loaded (" + error.message + "). Check the connection and reload.");
+      return;
+    }
+    window.Module = {
+      canvas,
+      arguments: commandLine(),
+      wasmBinary: wasm,
+      getPreloadedPackage: () => data,
+      print: (t) => console.log(t),
+      printErr: (t) => console.warn(t),
+      preRun: [() => {
+        FS.mkdirTree(SAVE_DIR);
+        FS.mount(IDBFS, {}, SAVE_DIR);
+        addRunDependency("tarvello-save");
+        FS.syncfs(true, (error) => {
+          if (error) console.warn("tarvello: the kept save could not be read:", error);
+          removeRunDependency("tarvello-save");
+        });
+      }],
+      onRuntimeInitialized: () => { running = true; },
+      onStoreCommitted: syncSave,
+      onFirstFrame: () => {
+        cover.classList.add("gone");
+        hookPageLife();
+        settleReady.resolve();
+      },
+      onScriptDone: (error) => { const done = scriptDone; scriptDone = null; if (done) done(error); },
+      onStartFailed: (why) => { running = false; refuse("Tarvello could not start: " + why + "."); },
+      onAbort: (what) => { running = false; refuse("Tarvello stopped: " + what); },
+    };
+    const script = document.createElement("script");
+    script.src = "tarvello.js";
+    script.onload = () => progress(SIZES["tarvello.js"]);
+    script.onerror = () => refuse("The game's files could not be loaded. Check the connection and reload.");
+    document.body.appendChild(script);
+  }
+
+  function hasWebGl2() {
+    try { return !!document.createElement("canvas").getContext("webgl2"); } catch (e) { return false; }
+  }
+
+  if (!hasWebGl2()) {
+    refuse("Tarvello needs WebGL 2, which this browser does not offer or has switched off. " +
+           "A current Chrome, Firefox or Safari plays it.");
+    return;
+  }
+  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+
+  // One tab plays at a time: two would write the same save over each other.
+  const openElsewhere = "Tarvello is already open in another tab. Close this one, or that one and reload.";
+  if (navigator.locks) {
+    navigator.locks.request("tarvello-game", { ifAvailable: true }, (lock) => {
+      if (!lock) { refuse(openElsewhere); return; }
+      start();
+      return new Promise(() => {}); // held while the page lives
+    });
+  } else {
+    // Without Web Locks: ask whether another tab answers.
+    const channel = new BroadcastChannel("tarvello-game");
+    let answered = false;
+    channel.onmessage = (e) => {
+      if (e.data === "here") answered = true;
+      else if (e.data === "anyone" && running) channel.postMessage("here");
+    };
+    channel.postMessage("anyone");
+    setTimeout(() => (answered ? refuse(openElsewhere) : start()), 300);
+  }
+})();

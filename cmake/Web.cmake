@@ -69,7 +69,10 @@ function(tarvello_web_site)
   set_property(TARGET tarvello_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/data")
   # The page, the service worker and the manifest, and the icons our own
   # code draws at build time.
-  add_custom_command(TARGET tarvello_web POST_BUILD
+  set(pieces "${CMAKE_SOURCE_DIR}/web/make_site.py" "${CMAKE_SOURCE_DIR}/web/index.html"
+    "${CMAKE_SOURCE_DIR}/web/tarvello-page.js" "${CMAKE_SOURCE_DIR}/web/sw.js")
+  add_custom_command(OUTPUT "${site}/sw.js"
     COMMAND python3 "${CMAKE_SOURCE_DIR}/web/make_site.py" "${CMAKE_SOURCE_DIR}/web" "${site}"
-    VERBATIM)
+    DEPENDS tarvello_web ${pieces} VERBATIM)
+  add_custom_target(tarvello_site ALL DEPENDS "${site}/sw.js")
 endfunction()

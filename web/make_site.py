@@ -67,9 +67,6 @@ def main():
     source, site = Path(sys.argv[1]), Path(sys.argv[2])
     site.mkdir(parents=True, exist_ok=True)
     shutil.copyfile(source / "index.html", site / "index.html")
-    sizes = {name: (site / name).stat().st_size for name in ("tarvello.js", "tarvello.wasm", "tarvello.data")}
-    page = (source / "tarvello-page.js").read_text().replace('"@SIZES@"', json.dumps(sizes))
-    (site / "tarvello-page.js").write_text(page)
     for size in (192, 512):
         target = site / f"icon-{size}.png"
         if not target.exists():
@@ -92,11 +89,17 @@ def main():
     # after their contents, so a new build replaces the old cache whole.
     files = ["./", "index.html", "tarvello-page.js", "tarvello.js", "tarvello.wasm", "tarvello.data",
              "manifest.webmanifest", "icon-192.png", "icon-512.png"]
-    digest = hashlib.sha256()
+    page = (source / "tarvello-page.js").read_text()
+    digest = hashlib.sha256(page.encode())
     for name in files[1:]:
-        digest.update((site / name).read_bytes())
+        if name != "tarvello-page.js":
+            digest.update((site / name).read_bytes())
+    cache = "tarvello-" + digest.hexdigest()[:16]
+    sizes = {name: (site / name).stat().st_size for name in ("tarvello.js", "tarvello.wasm", "tarvello.data")}
+    page = page.replace('"@SIZES@"', json.dumps(sizes)).replace("@CACHE@", cache)
+    (site / "tarvello-page.js").write_text(page)
     worker = (source / "sw.js").read_text()
-    worker = worker.replace("@CACHE@", "tarvello-" + digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+    worker = worker.replace("@CACHE@", cache).replace("@FILES@", json.dumps(files))
     (site / "sw.js").write_text(worker)
     # Compressed once here, so that the server sends what it would on any host.
     for name in files[1:] + ["sw.js"]:

@@ -16,23 +16,48 @@ TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".data": "applic
 
 
 class SiteHandler(SimpleHTTPRequestHandler):
+    # Where the body sizes sent go, one "path bytes" line each (the benchmark's count).
+    byte_log = None
+
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
+        if not os.path.isfile(path):
+            self.send_error(404, "not found")
+            return None
         packed = path + ".gz"
-        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(packed):
-            return super().send_head()
+        gzipped = "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(packed)
+        sent = packed if gzipped else path
         try:
-            f = open(packed, "rb")
+            f = open(sent, "rb")
         except OSError:
-            return super().send_head()
+            self.send_error(404, "not found")
+            return None
+        stat = os.fstat(f.fileno())
+        # The browser asks again each time (no-cache) and is told "unchanged" when it is.
+        tag = '"%x-%x%s"' % (stat.st_size, int(stat.st_mtime), "-gz" if gzipped else "")
+        if self.headers.get("If-None-Match") == tag:
+            f.close()
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.end_headers()
+            self.count(0)
+            return None
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
-        self.send_header("Content-Encoding", "gzip")
-        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        if gzipped:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(stat.st_size))
+        self.send_header("ETag", tag)
         self.end_headers()
+        self.count(stat.st_size)
         return f
+
+    def count(self, size):
+        if self.byte_log:
+            with open(self.byte_log, "a") as log:
+                log.write(f"{self.path} {size}\n")
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
@@ -47,7 +72,9 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--byte-log", help="append each response's body size to this file")
     args = parser.parse_args()
+    SiteHandler.byte_log = args.byte_log
     SiteHandler.extensions_map.update(TYPES)
     handler = functools.partial(SiteHandler, directory=args.site)
     server = ThreadingHTTPServer((args.host, args.port), handler)

@@ -4,8 +4,12 @@
 const CACHE = "@CACHE@";
 const FILES = @FILES@;
 
+// The page has already put the big files it loaded into the cache: only the
+// rest comes from the network.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => Promise.all(FILES.map((f) => cache.match(f).then((hit) => hit || cache.add(f)))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

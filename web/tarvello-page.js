@@ -12,6 +12,8 @@
   // Above this many device pixels per CSS pixel the extra detail costs more than it shows.
   const PIXEL_RATIO_CAP = 2;
   const SAVE_DIR = "/tarvello/save";
+  // The service worker's cache of this build (named at build time).
+  const SITE_CACHE = "@CACHE@";
 
   const cover = document.getElementById("cover");
   const fill = document.getElementById("fill");
@@ -36,8 +38,16 @@
     settleReady.reject(new Error(text));
   }
 
+  let firstFrameMs = null;
+
   window.tarvello = {
     ready,
+    // For benchmarks: when the first frame was on screen (ms after the
+    // navigation began) and the median work of a recent frame (ms).
+    stats() {
+      return { firstFrameMs, frameWorkMs: running ? Module.ccall("tarvello_frame_work_ms", "number", [], []) : null,
+               memoryBytes: typeof wasmMemory !== "undefined" ? wasmMemory.buffer.byteLength : null };
+    },
     // The state dump as JSON text: the sections of the desktop's --dump-state.
     dump() {
       if (!running) throw new Error("the game is not running");
@@ -129,6 +139,15 @@
     setTimeout(() => window.dispatchEvent(new KeyboardEvent("keyup", init)), 100);
   }
 
+  // The big files just loaded go into the offline cache as they are, so the
+  // service worker need not fetch them a second time.
+  async function keepForOffline(files) {
+    if (!("caches" in window)) return;
+    const cache = await caches.open(SITE_CACHE);
+    await Promise.all(Object.entries(files).map(([name, [body, type]]) =>
+      cache.match(name).then((hit) => hit || cache.put(name, new Response(body, { headers: { "Content-Type": type } })))));
+  }
+
   function hookPageLife() {
     document.addEventListener("visibilitychange", () => setVisible(document.visibilityState === "visible"));
     window.addEventListener("pagehide", () => setVisible(false));
@@ -172,12 +191,22 @@
       onRuntimeInitialized: () => { running = true; },
       onStoreCommitted: syncSave,
       onFirstFrame: () => {
+        firstFrameMs = performance.now();
         cover.classList.add("gone");
+        // The site is kept for offline visits once the game itself has loaded.
+        const files = { "tarvello.wasm": [wasm, "application/wasm"], "tarvello.data": [data, "application/octet-stream"] };
+        keepForOffline(files).catch(() => {}).then(() => {
+          wasm = data = null;
+          if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+        });
         hookPageLife();
         settleReady.resolve();
       },
       onScriptDone: (error) => { const done = scriptDone; scriptDone = null; if (done) done(error); },
-      onStartFailed: (why) => { running = false; refuse("Tarvello could not start: " + why + "."); },
+      onStartFailed: (why) => {
+        running = false;
+        refuse(hasWebGl2() ? "Tarvello could not start: " + why + "." : noWebGl2);
+      },
       onAbort: (what) => { running = false; refuse("Tarvello stopped: " + what); },
     };
     const script = document.createElement("script");
@@ -187,17 +216,17 @@
     document.body.appendChild(script);
   }
 
+  const noWebGl2 = "Tarvello needs WebGL 2, which this browser does not offer or has switched off. " +
+                   "A current Chrome, Firefox or Safari plays it.";
+  // Making a context only to test it costs as much as the game's own (half a
+  // second on a software GL): the cheap test here, the real one if the game cannot start.
   function hasWebGl2() {
     try { return !!document.createElement("canvas").getContext("webgl2"); } catch (e) { return false; }
   }
-
-  if (!hasWebGl2()) {
-    refuse("Tarvello needs WebGL 2, which this browser does not offer or has switched off. " +
-           "A current Chrome, Firefox or Safari plays it.");
+  if (typeof WebGL2RenderingContext === "undefined") {
+    refuse(noWebGl2);
     return;
   }
-  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
-
   // One tab plays at a time: two would write the same save over each other.
   const openElsewhere = "Tarvello is already open in another tab. Close this one, or that one and reload.";
   if (navigator.locks) {

@@ -9,6 +9,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -28,6 +30,9 @@ struct Page {
     bool firstFrameShown = false;
     bool scriptPending = false;
     std::string text; // the last string handed to the page
+    // How long each of the last frames kept the program busy, in ms.
+    std::array<double, 240> work{};
+    size_t frames = 0;
 };
 
 Page& page() {
@@ -41,6 +46,7 @@ void frame(void*) {
     const double elapsed = p.lastFrame > 0.0 ? (now - p.lastFrame) / 1000.0 : 1.0 / 60.0;
     p.lastFrame = now;
     p.app->runPresentedFrame(elapsed);
+    p.work[p.frames++ % p.work.size()] = emscripten_get_now() - now;
     if (!p.firstFrameShown) {
         p.firstFrameShown = true;
         EM_ASM({
@@ -89,6 +95,18 @@ EMSCRIPTEN_KEEPALIVE const char* tarvello_run_script(const char* json) {
         p.scriptPending = true;
     }
     return p.text.c_str();
+}
+
+// The median time a frame kept the program busy, over the last few
+// seconds of frames, in ms (the page's stats, for benchmarks).
+EMSCRIPTEN_KEEPALIVE double tarvello_frame_work_ms() {
+    Page& p = page();
+    const size_t n = std::min(p.frames, p.work.size());
+    if (n == 0)
+        return 0.0;
+    std::vector<double> last(p.work.begin(), p.work.begin() + static_cast<long>(n));
+    std::nth_element(last.begin(), last.begin() + static_cast<long>(n / 2), last.end());
+    return last[n / 2];
 }
 
 // The page was hidden (visible 0) or shown again. While hidden the browser

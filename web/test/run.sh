@@ -31,7 +31,7 @@ if [ "\$1" = stop ]; then
 fi
 port=\$(cat "$work/port" 2>/dev/null || echo 0)
 : > "$work/server.log"
-python3 "$here/../serve.py" "$site" --port "\$port" > "$work/server.log" 2>&1 &
+python3 "$here/../serve.py" "$site" --port "\$port" --byte-log "$work/bytes.log" > "$work/server.log" 2>&1 &
 echo \$! > "$work/pid"
 for _ in \$(seq 200); do grep -q "^serving" "$work/server.log" && break; sleep 0.05; done
 sed -n 's#^serving .* at http://127.0.0.1:\([0-9]*\)/\$#\1#p' "$work/server.log" > "$work/port"
@@ -44,6 +44,7 @@ port="$(cat "$work/port")"
 export TARVELLO_SITE_URL="http://127.0.0.1:$port/"
 export TARVELLO_NATIVE="$native"
 export TARVELLO_SERVER_CTL="$work/server-ctl"
+export TARVELLO_BYTE_LOG="$work/bytes.log"
 export TARVELLO_SHOTS="${TARVELLO_SHOTS:-$(dirname "$site")}"
 echo "site at $TARVELLO_SITE_URL"
 if [ "$mode" = "--bench" ]; then

@@ -110,6 +110,8 @@ struct Application::Parts {
     // screenshot was asked for (a windowed run with --seconds).
     double sinceScript = 0.0;
     bool screenshotTaken = false;
+    // The browser's audio device has been asked for (after the first frame).
+    bool audioOpened = false;
 };
 
 Application::Application(AppOptions options)
@@ -204,7 +206,14 @@ void Application::startServices() {
     p.ads = std::make_unique<DesktopAds>(p.engine, parseAdsMode(options_.ads).value_or(AdsMode::Available));
     s.ads = p.ads.get();
     // Headless runs never open a device; without one the game plays silently.
-    p.audio = std::make_unique<AudioService>(options_.headless ? nullptr : SdlAudioBackend::open(),
+    // The browser's audio opens after the first frame (runPresentedFrame):
+    // making its context would hold that frame back.
+#ifdef __EMSCRIPTEN__
+    const bool audioNow = false;
+#else
+    const bool audioNow = !options_.headless;
+#endif
+    p.audio = std::make_unique<AudioService>(audioNow ? SdlAudioBackend::open() : nullptr,
                                              [this] { return parts_->engine.time(); });
     s.audio = p.audio.get();
 
@@ -498,8 +507,15 @@ int Application::startWindowed() {
 }
 
 void Application::runPresentedFrame(double elapsed) {
-    parts_->engine.runFrame(elapsed);
+    Parts& p = *parts_;
+    p.engine.runFrame(elapsed);
     checkScreenshotStep();
+#ifdef __EMSCRIPTEN__
+    if (!p.audioOpened) {
+        p.audioOpened = true;
+        p.audio->attach(SdlAudioBackend::open());
+    }
+#endif
 }
 
 void Application::setFocus(bool focused) {

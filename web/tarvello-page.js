@@ -115,7 +115,6 @@
   // made during one runs once it ends.
   let syncing = false, syncAgain = false;
   function syncSave() {
-    if (!running) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     FS.syncfs(false, (error) => {
@@ -125,12 +124,50 @@
     });
   }
 
+  // IndexedDB is asynchronous, and a page being closed or reloaded may not
+  // live to finish a copy. So leaving the page also writes the store's files
+  // to localStorage, at once; the next start takes that copy over the one in
+  // IndexedDB (it is the newer) and drops it.
+  const SNAPSHOT = "tarvello-save-on-leave";
+  const SNAPSHOT_FILES = ["prefs.sqlite", "notifications.json"];
+
+  function writeSnapshot() {
+    const files = {};
+    for (const name of SNAPSHOT_FILES) {
+      try {
+        const bytes = FS.readFile(SAVE_DIR + "/" + name);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        files[name] = btoa(text);
+      } catch (e) { /* not written yet */ }
+    }
+    try { localStorage.setItem(SNAPSHOT, JSON.stringify(files)); } catch (e) { /* full or refused: IndexedDB only */ }
+  }
+
+  function takeSnapshot() {
+    let files = null;
+    try { files = JSON.parse(localStorage.getItem(SNAPSHOT) || "null"); } catch (e) { files = null; }
+    if (!files) return false;
+    for (const [name, text] of Object.entries(files)) {
+      if (!SNAPSHOT_FILES.includes(name)) continue;
+      const raw = atob(text);
+      const bytes = new Uint8Array(raw.length);
+      for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+      FS.writeFile(SAVE_DIR + "/" + name, bytes);
+    }
+    localStorage.removeItem(SNAPSHOT);
+    return true;
+  }
+
   function setVisible(visible) {
     if (!running) return;
     Module.ccall("tarvello_set_visible", null, ["number"], [visible ? 1 : 0]);
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio) (visible ? audio.resume() : audio.suspend()).catch(() => {});
-    if (!visible) syncSave();
+    if (!visible) {
+      writeSnapshot();
+      syncSave();
+    }
   }
 
   function backKey() {
@@ -185,6 +222,7 @@
         addRunDependency("tarvello-save");
         FS.syncfs(true, (error) => {
           if (error) console.warn("tarvello: the kept save could not be read:", error);
+          if (takeSnapshot()) syncSave();
           removeRunDependency("tarvello-save");
         });
       }],

@@ -49,7 +49,9 @@ test("level 1 is won by a touch drag, and the win survives a reload and a browse
   const solved = JSON.parse(execFileSync(NATIVE, ["--seed", "7", "solve", "--level", "0", "--json"]).toString());
   let browser = await launch(profile);
   try {
-    let page = await openGame(browser, SITE + "?world=2&level=0&seed=7");
+    // A new profile starts on level 1 (no level= here: that would set the
+    // stored level again on the reload).
+    let page = await openGame(browser, SITE + "?world=2&seed=7");
     await touchScript(page, solved.script);
     let dump = await dumpOf(page);
     for (let i = 0; i < 100 && dump.profile.Lvl !== 1; ++i) {

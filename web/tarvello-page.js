@@ -201,18 +201,28 @@
     const total = SIZES["tarvello.wasm"] + SIZES["tarvello.data"] + SIZES["tarvello.js"];
     let loaded = 0;
     const progress = (n) => { loaded += n; fill.style.width = Math.min(100, (100 * loaded) / total) + "%"; };
-    let wasm, data;
+    // A return visit has the site in the offline cache: the program is
+    // compiled as it streams from there, which lets the browser keep the
+    // compiled code for the next start. A first visit loads it with the bar.
+    const cached = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    let wasm = null, data;
     try {
-      [wasm, data] = await Promise.all([fetchWithProgress("tarvello.wasm", progress),
+      [wasm, data] = await Promise.all([cached ? null : fetchWithProgress("tarvello.wasm", progress),
                                         fetchWithProgress("tarvello.data", progress)]);
     } catch (error) {
       refuse("The game's files could not be loaded (" + error.message + "). Check the connection and reload.");
       return;
     }
+    const streamed = (imports, done) => {
+      WebAssembly.instantiateStreaming(fetch("tarvello.wasm"), imports)
+        .then((r) => done(r.instance, r.module))
+        .catch((error) => refuse("The game's files could not be loaded (" + error.message + "). Reload."));
+      return {};
+    };
     window.Module = {
       canvas,
       arguments: commandLine(),
-      wasmBinary: wasm,
+      ...(cached ? { instantiateWasm: streamed } : { wasmBinary: wasm }),
       getPreloadedPackage: () => data,
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
@@ -232,7 +242,8 @@
         firstFrameMs = performance.now();
         cover.classList.add("gone");
         // The site is kept for offline visits once the game itself has loaded.
-        const files = { "tarvello.wasm": [wasm, "application/wasm"], "tarvello.data": [data, "application/octet-stream"] };
+        const files = { "tarvello.data": [data, "application/octet-stream"] };
+        if (wasm) files["tarvello.wasm"] = [wasm, "application/wasm"];
         keepForOffline(files).catch(() => {}).then(() => {
           wasm = data = null;
           if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});

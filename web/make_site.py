@@ -68,9 +68,7 @@ def main():
     site.mkdir(parents=True, exist_ok=True)
     shutil.copyfile(source / "index.html", site / "index.html")
     for size in (192, 512):
-        target = site / f"icon-{size}.png"
-        if not target.exists():
-            target.write_bytes(icon(size))
+        (site / f"icon-{size}.png").write_bytes(icon(size))
     manifest = {
         "name": "Tarvello",
         "short_name": "Tarvello",

@@ -42,10 +42,11 @@
 
   window.tarvello = {
     ready,
-    // For benchmarks: when the first frame was on screen (ms after the
-    // navigation began) and the median work of a recent frame (ms).
+    // For tests and benchmarks: when the first frame was on screen (ms after
+    // the navigation began), whether a copy of the save to IndexedDB is under
+    // way, and the median work of a recent frame (ms).
     stats() {
-      return { firstFrameMs, frameWorkMs: running ? Module.ccall("tarvello_frame_work_ms", "number", [], []) : null,
+      return { firstFrameMs, saving: syncing || syncAgain, frameWorkMs: running ? Module.ccall("tarvello_frame_work_ms", "number", [], []) : null,
                memoryBytes: typeof wasmMemory !== "undefined" ? wasmMemory.buffer.byteLength : null };
     },
     // The state dump as JSON text: the sections of the desktop's --dump-state.
@@ -252,6 +253,12 @@
         settleReady.resolve();
       },
       onScriptDone: (error) => { const done = scriptDone; scriptDone = null; if (done) done(error); },
+      onQuit: () => {
+        running = false;
+        refuse("Tarvello was closed. Reload the page to play again.");
+        // Back past the page's own history entry, as an app closes.
+        history.go(-2);
+      },
       onStartFailed: (why) => {
         running = false;
         refuse(hasWebGl2() ? "Tarvello could not start: " + why + "." : noWebGl2);

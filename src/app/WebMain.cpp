@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/core/Engine.h"
 
 #include <emscripten.h>
 
@@ -47,6 +48,14 @@ void frame(void*) {
     p.lastFrame = now;
     p.app->runPresentedFrame(elapsed);
     p.work[p.frames++ % p.work.size()] = emscripten_get_now() - now;
+    // The back key quits, as it closes the app on a phone: the game saves,
+    // the loop stops and the page leaves.
+    if (p.app->engine().quitRequested()) {
+        p.app->setFocus(false);
+        emscripten_cancel_main_loop();
+        EM_ASM({ Module.onQuit(); });
+        return;
+    }
     if (!p.firstFrameShown) {
         p.firstFrameShown = true;
         EM_ASM({

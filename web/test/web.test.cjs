@@ -66,6 +66,8 @@ test("level 1 is won by a touch drag, and the win survives a reload and a browse
     await page.evaluate(() => window.tarvello.ready);
     assert.equal((await dumpOf(page)).profile.Lvl, 1, "after a reload");
 
+    // A browser quit is abrupt: the copy to IndexedDB under way finishes first.
+    await page.waitForFunction(() => !window.tarvello.stats().saving, { timeout: 10000 });
     await browser.close();
     browser = await launch(profile);
     page = await openGame(browser, SITE);
@@ -136,6 +138,21 @@ test("runScript refuses a bad step and still runs the next batch", async () => {
     const before = (await dumpOf(page)).frame;
     await page.evaluate(() => window.tarvello.runScript([{ frames: 5 }]));
     assert.ok((await dumpOf(page)).frame >= before + 5);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the back gesture is the back key: the game saves and the page goes back", async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto("about:blank");
+    await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+    await page.goto(SITE);
+    await page.evaluate(() => window.tarvello.ready);
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => location.href === "about:blank", { timeout: 10000 });
   } finally {
     await browser.close();
   }

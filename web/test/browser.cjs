@@ -7,9 +7,10 @@ const puppeteer = require("puppeteer-core");
 
 const CHROMIUM = process.env.TARVELLO_CHROMIUM || "/usr/bin/chromium";
 
-async function launch(profileDir, size = { width: 540, height: 960 }) {
+async function launch(profileDir, size = { width: 540, height: 960 }, extraArgs = []) {
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-                "--autoplay-policy=no-user-gesture-required", `--window-size=${size.width},${size.height}`];
+                "--autoplay-policy=no-user-gesture-required", `--window-size=${size.width},${size.height}`,
+                ...extraArgs];
   // Root (as CI runs) cannot use Chromium's sandbox.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args,

@@ -157,3 +157,16 @@ test("the back gesture is the back key: the game saves and the page goes back", 
     await browser.close();
   }
 });
+
+test("without WebGL 2 the page says so in place of the game", async () => {
+  const browser = await launch(undefined, undefined, ["--disable-webgl"]);
+  try {
+    const page = await browser.newPage();
+    await page.goto(SITE);
+    const outcome = await page.evaluate(() => window.tarvello.ready.then(() => "ran", (e) => e.message));
+    assert.match(outcome, /needs WebGL 2/);
+    assert.match(await page.evaluate(() => document.body.innerText), /needs WebGL 2/);
+  } finally {
+    await browser.close();
+  }
+});

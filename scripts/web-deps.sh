@@ -10,7 +10,7 @@ cache="${TARVELLO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvello-web}"
 prefix="$cache/prefix"
 jobs="${JOBS:-$(nproc)}"
 
-packages=(emscripten dpkg-dev xz-utils python3 nodejs libsdl2-dev libbullet-dev libsqlite3-dev
+packages=(emscripten dpkg-dev xz-utils build-essential cmake tcl python3 nodejs libsdl2-dev libbullet-dev libsqlite3-dev
   libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
   packages+=(chromium)
@@ -66,10 +66,20 @@ fetch_source() {  # name=version -> prints the unpacked folder
   local dir
   dir=$(ls -d "$cache/src/$name-"*/ 2>/dev/null | head -1 || true)
   if [ -z "$dir" ]; then
-    (cd "$cache/src" && apt-get "${apt_opts[@]}" source -qq "$1" >/dev/null)
+    (cd "$cache/src" && quietly apt-get "${apt_opts[@]}" source -qq "$1")
     dir=$(ls -d "$cache/src/$name-"*/ | head -1)
   fi
   echo "${dir%/}"
+}
+
+# Runs a build step with its output kept in a log, shown only when it fails.
+quietly() {
+  local log="$cache/last-step.log"
+  if ! "$@" > "$log" 2>&1; then
+    cat "$log" >&2
+    echo "web dependencies: failed: $*" >&2
+    exit 1
+  fi
 }
 
 mkdir -p "$prefix/lib" "$prefix/include"
@@ -78,20 +88,19 @@ emflags="-O3"
 echo "building SQLite for the web"
 src=$(fetch_source "$sqlite_src")
 if [ ! -f "$src/sqlite3.c" ]; then
-  (cd "$src" && ./configure >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
+  (cd "$src" && quietly ./configure && quietly make -j "$jobs" sqlite3.c)
 fi
-emcc $emflags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$src/sqlite3.c" -o "$cache/src/sqlite3.o"
-emar rcs "$prefix/lib/libsqlite3.a" "$cache/src/sqlite3.o"
+quietly emcc $emflags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$src/sqlite3.c" -o "$cache/src/sqlite3.o"
+quietly emar rcs "$prefix/lib/libsqlite3.a" "$cache/src/sqlite3.o"
 cp "$src/sqlite3.h" "$prefix/include/"
 
 echo "building Bullet for the web"
 src=$(fetch_source "$bullet_src")
-emcmake cmake -S "$src" -B "$cache/build/bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+quietly emcmake cmake -S "$src" -B "$cache/build/bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-  -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DCMAKE_CXX_FLAGS="$emflags" >/dev/null
-cmake --build "$cache/build/bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath >/dev/null
-cmake --install "$cache/build/bullet" >/dev/null 2>&1 || true
+  -DUSE_GRAPHICAL_BENCHMARK=OFF -DCMAKE_CXX_FLAGS="$emflags"
+quietly cmake --build "$cache/build/bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath
 for l in BulletDynamics BulletCollision LinearMath; do
   find "$cache/build/bullet" -name "lib$l.a" -exec cp {} "$prefix/lib/" \;
 done
@@ -100,11 +109,11 @@ mkdir -p "$prefix/include/bullet"
 
 echo "building SDL2 for the web (its feature checks take a few minutes, once)"
 src=$(fetch_source "$sdl_src")
-emcmake cmake -S "$src" -B "$cache/build/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+quietly emcmake cmake -S "$src" -B "$cache/build/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
-  -DCMAKE_C_FLAGS="$emflags" >/dev/null
-cmake --build "$cache/build/sdl2" -j "$jobs" >/dev/null
-cmake --install "$cache/build/sdl2" >/dev/null
+  -DCMAKE_C_FLAGS="$emflags"
+quietly cmake --build "$cache/build/sdl2" -j "$jobs"
+quietly cmake --install "$cache/build/sdl2"
 
 # The header-only libraries come from the desktop's own Debian packages.
 for d in glm nlohmann stb CLI; do

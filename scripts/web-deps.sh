@@ -37,7 +37,7 @@ source_of() { dpkg-query -W -f='${source:Package}=${source:Version}' "$1"; }
 sdl_src=$(source_of libsdl2-dev)
 bullet_src=$(source_of libbullet-dev)
 sqlite_src=$(source_of libsqlite3-dev)
-stamp="$prefix/.built-$(echo "$sdl_src $bullet_src $sqlite_src $(emcc --version | head -1)" | md5sum | cut -c1-12)"
+stamp="$prefix/.built-$(echo "$sdl_src $bullet_src $sqlite_src $(emcc --version 2>/dev/null | sed -n 1p)" | md5sum | cut -c1-12)"
 if [ -f "$stamp" ]; then
   exit 0
 fi

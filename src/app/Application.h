@@ -73,6 +73,8 @@ private:
     // One frame of the windowed loop; the exit code once the run is over.
     std::optional<int> windowedFrame(double elapsed);
     int finish(int code);
+    // True once the run should end: the game quit, or a stop signal came.
+    bool stopAsked();
     bool needsRendering(const ScriptParseResult& script) const;
     void registerDumpSections();
     bool writeDump(const std::string& target);

@@ -61,9 +61,7 @@ if ! ls "$apt_dir/lists/"*Sources* >/dev/null 2>&1; then
 fi
 
 fetch_source() {  # name=version -> prints the unpacked folder
-  local name="${1%%=*}" version="${1#*=}"
-  local upstream="${version#*:}"; upstream="${upstream%-*}"
-  local dir
+  local name="${1%%=*}" dir
   dir=$(ls -d "$cache/src/$name-"*/ 2>/dev/null | head -1 || true)
   if [ -z "$dir" ]; then
     (cd "$cache/src" && quietly apt-get "${apt_opts[@]}" source -qq "$1")

@@ -1,6 +1,7 @@
 #include "drift_kit/DriftManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Colliders.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -11,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <limits>
 
@@ -61,14 +60,7 @@ std::string groupedScoreText(double total) {
 }
 
 std::string factorLabelText(float factor) {
-    // The fewest digits that read back as the same float ("1.5x", not "1.50000x").
-    char buffer[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(factor));
-        if (std::strtof(buffer, nullptr) == factor)
-            break;
-    }
-    return std::string(buffer) + "x";
+    return shortestText(factor) + "x";
 }
 
 DriftManager* DriftManager::FirstIn(const World& world) {

@@ -478,8 +478,8 @@ bool SqlitePreferenceStore::prepare() {
     if (mode != kMode || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
         const int rc = sqlite3_extended_errcode(db_);
         diskRefused_ = mode != kMode || isDiskRefusal(rc);
-        lastError_ = std::string("cannot prepare the store: ") +
-                     (mode != kMode ? kRefused : sqlite3_errmsg(db_));
+        lastError_ =
+            std::string("cannot prepare the store: ") + (mode != kMode ? kRefused : sqlite3_errmsg(db_));
         return false;
     }
     prepared_ = true;

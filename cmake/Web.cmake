@@ -33,14 +33,27 @@ tarvello_web_library(PkgConfig::SQLITE INCLUDE "${web_prefix}/include" LIBS "${l
 tarvello_web_library(glm::glm INCLUDE "${web_prefix}/include")
 tarvello_web_library(nlohmann_json::nlohmann_json INCLUDE "${web_prefix}/include")
 tarvello_web_library(Threads::Threads)
+# Debian's libstb is built for the desktop: the two stb parts the game uses
+# are compiled here from the same package's headers.
+set(stb_parts "${CMAKE_BINARY_DIR}/web-stb.c")
+file(WRITE "${stb_parts}" "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
+  "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+add_library(tarvello_web_stb STATIC "${stb_parts}")
+target_include_directories(tarvello_web_stb SYSTEM PUBLIC "${web_prefix}/include/stb")
+add_library(PkgConfig::STB ALIAS tarvello_web_stb)
+# No fontconfig in a page: the font is packaged (below).
+tarvello_web_library(PkgConfig::FONTCONFIG)
 set(SDL2_INCLUDE_DIRS "${web_prefix}/include/SDL2")
 set(GLES_INCLUDE_DIRS "")
-set(STB_INCLUDE_DIR "${web_prefix}/include/stb")
 set(CLI11_INCLUDE_DIR "${web_prefix}/include")
 
-# The game's files sit at paths of the web build's own inside the packaged data.
+# The game's files sit at paths of the web build's own inside the packaged
+# data: the data folder, and the desktop's interface font, taken from Debian's
+# fonts-dejavu-core at build time.
 set(TARVELLO_WEB_DATA_DIR "/tarvello/data")
 set(TARVELLO_WEB_FONT "/tarvello/font/DejaVuSans.ttf")
+set(TARVELLO_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+add_compile_definitions(TARVELLO_WEB_DATA_DIR="${TARVELLO_WEB_DATA_DIR}" TARVELLO_WEB_FONT="${TARVELLO_WEB_FONT}")
 
 # C++20 coroutines under the names the game uses, and exceptions caught as
 # on the desktop (a malformed level file is reported, not fatal).

@@ -9,6 +9,7 @@
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -76,17 +77,23 @@ nlohmann::json prefValueJson(const PrefValue& v) {
 
 } // namespace
 
-std::string defaultDataDir(const char* argv0) {
+std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    // Packaged with the program at a path of the web build's own.
+    return TARVELLO_WEB_DATA_DIR;
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
-        if (fs::is_directory(installed, ec))
-            return installed.string();
-    }
-    (void)argv0;
-    return TARVELLO_SOURCE_DATA_DIR;
+    if (ec)
+        return "data";
+    // Installed: PREFIX/bin/tarvello with PREFIX/share/tarvello/data; in the
+    // build tree the data sits beside the program.
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
+    const fs::path beside = exe.parent_path() / "data";
+    if (!fs::is_directory(installed, ec) && fs::is_directory(beside, ec))
+        return beside.string();
+    return installed.string();
 }
 
 struct Application::Parts {
@@ -140,7 +147,7 @@ int Application::setUp() {
     startScript(std::move(script));
     startInterface();
     registerDumpSections();
-    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
+    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
     return 0;
 }
 
@@ -150,7 +157,7 @@ int Application::loadScriptFile(ScriptParseResult& script) const {
     script = loadScript(options_.script);
     if (script.ok())
         return 0;
-    std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(), script.error.c_str());
+    reportError("script %s refused: %s", options_.script.c_str(), script.error.c_str());
     return 2;
 }
 
@@ -158,7 +165,7 @@ int Application::openSaveStore() {
     Parts& p = *parts_;
     const SaveDirectory dir = resolveSaveDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir));
     if (!dir.ok()) {
-        std::fprintf(stderr, "error: %s\n", dir.error.c_str());
+        reportError("%s", dir.error.c_str());
         return 1;
     }
     p.saveDir = dir.path;
@@ -166,20 +173,19 @@ int Application::openSaveStore() {
     if (!options_.scratchStore) {
         SaveFolderLock::Result locked = SaveFolderLock::acquire(p.saveDir);
         if (locked.heldElsewhere) {
-            std::fprintf(stderr,
-                         "error: Tarvello is already running with the save folder %s; close that game first "
-                         "(or give this one another --save-dir)\n",
-                         p.saveDir.c_str());
+            reportError("Tarvello is already running with the save folder %s; close that game first "
+                        "(or give this one another --save-dir)",
+                        p.saveDir.c_str());
             return 1;
         }
         if (!locked.lock) {
-            std::fprintf(stderr, "error: %s\n", locked.error.c_str());
+            reportError("%s", locked.error.c_str());
             return 1;
         }
         p.folderLock = std::move(locked.lock);
         for (const std::string& name : saveFolderFileNames()) {
             if (std::string error; !setAsideUnlessRegular(p.saveDir / name, error)) {
-                std::fprintf(stderr, "error: %s\n", error.c_str());
+                reportError("%s", error.c_str());
                 return 1;
             }
         }
@@ -198,8 +204,7 @@ int Application::openSaveStore() {
     auto opened = options_.scratchStore ? SqlitePreferenceStore::openScratch()
                                         : SqlitePreferenceStore::open(p.saveDir, *p.clock);
     if (!opened.store) {
-        std::fprintf(stderr, "error: cannot open the save store in %s: %s\n", p.saveDir.c_str(),
-                     opened.error.c_str());
+        reportError("cannot open the save store in %s: %s", p.saveDir.c_str(), opened.error.c_str());
         return 1;
     }
     p.prefs = std::move(opened.store);
@@ -259,15 +264,15 @@ int Application::openPresentation(const ScriptParseResult& script) {
     if (!needsRendering(script))
         return 0;
     if (!options_.headless && !displayAvailable()) {
-        std::fprintf(stderr, "error: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
-                             "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
-                             "--screenshot shot.png\n");
+        reportError("no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+                    "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
+                    "--screenshot shot.png");
         return 1;
     }
     std::string error;
     if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
-        std::fprintf(stderr, "error: cannot open the %s: %s\n",
-                     options_.headless ? "offscreen surface" : "window", error.c_str());
+        reportError("cannot open the %s: %s", options_.headless ? "offscreen surface" : "window",
+                    error.c_str());
         // Headless, the run goes on without pictures.
         return options_.headless ? 0 : 1;
     }
@@ -318,10 +323,12 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(p.ui, (p.saveDir / "cache").string(), &error))
+        if (p.presentation.openRenderer(
+                p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
+                &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
-            std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
+            reportError("cannot start the renderer: %s", error.c_str());
     }
     if (!options_.memoryReport.empty()) {
         p.memoryReport = std::make_unique<MemoryReport>(p.presentation.renderer());
@@ -436,7 +443,7 @@ int Application::finish(int code) {
     // Like the dump, a report asked for and not written fails the run.
     if (std::string error;
         parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error)) {
-        std::fprintf(stderr, "error: memory report: %s\n", error.c_str());
+        reportError("memory report: %s", error.c_str());
         if (code == 0)
             code = 1;
     }
@@ -448,8 +455,8 @@ int Application::finish(int code) {
     SaveSystem::WriteProfile();
     // A run that ends with progress it could not save has failed, whatever it did before.
     if (Parts& p = *parts_; p.prefs && !p.prefs->flush()) {
-        std::fprintf(stderr, "error: the progress of this run could not be saved in %s: %s\n",
-                     p.saveDir.c_str(), p.prefs->lastError().c_str());
+        reportError("the progress of this run could not be saved in %s: %s", p.saveDir.c_str(),
+                    p.prefs->lastError().c_str());
         if (code == 0)
             code = 1;
     }
@@ -466,7 +473,7 @@ int Application::runHeadless() {
             checkScreenshotStep();
         }
         if (!p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            reportError("script: %s", p.script->error().c_str());
             return finish(1);
         }
     }
@@ -482,8 +489,7 @@ int Application::runHeadless() {
     if (!options_.screenshot.empty()) {
         const std::string error = p.presentation.screenshotError();
         if (!error.empty()) {
-            std::fprintf(stderr, "error: screenshot %s not written: %s\n", options_.screenshot.c_str(),
-                         error.c_str());
+            reportError("screenshot %s not written: %s", options_.screenshot.c_str(), error.c_str());
             return finish(1);
         }
     }
@@ -515,7 +521,7 @@ std::optional<int> Application::windowedFrame(double elapsed) {
         return finish(0);
     runPresentedFrame(elapsed);
     if (p.script && !p.script->error().empty()) {
-        std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+        reportError("script: %s", p.script->error().c_str());
         return finish(1);
     }
     if (!p.script || p.script->finished()) {
@@ -555,7 +561,7 @@ void Application::setFocus(bool focused) {
     // What the focus loss saved reaches the store now: the process may not
     // get another frame (a phone puts a hidden page to sleep).
     if (!focused && parts_->prefs && !parts_->prefs->flush())
-        std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
+        reportWarning("the last changes to the save store were not written");
 }
 
 std::string Application::dumpText() const {

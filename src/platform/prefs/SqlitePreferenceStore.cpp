@@ -469,17 +469,19 @@ bool SqlitePreferenceStore::prepare() {
     constexpr const char* kRefused = "the disk refused its write-ahead log";
 #endif
     std::string mode;
+    int rc = SQLITE_OK;
     {
         Statement journal(db_, kJournal);
-        if (journal.prepared() && sqlite3_step(journal.get()) == SQLITE_ROW) {
+        rc = journal.prepared() ? sqlite3_step(journal.get()) : journal.prepareCode();
+        if (rc == SQLITE_ROW) {
             mode = columnText(journal.get(), 0);
         }
     }
-    if (mode != kMode || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
-        const int rc = sqlite3_extended_errcode(db_);
-        diskRefused_ = mode != kMode || isDiskRefusal(rc);
-        lastError_ =
-            std::string("cannot prepare the store: ") + (mode != kMode ? kRefused : sqlite3_errmsg(db_));
+    // A journal mode answered but not switched means the disk would not make the log.
+    const bool noLog = rc == SQLITE_ROW && mode != kMode;
+    if (rc != SQLITE_ROW || noLog || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
+        diskRefused_ = noLog || isDiskRefusal(sqlite3_extended_errcode(db_));
+        lastError_ = std::string("cannot prepare the store: ") + (noLog ? kRefused : sqlite3_errmsg(db_));
         return false;
     }
     prepared_ = true;

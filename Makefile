@@ -66,3 +66,30 @@ format:
 
 clean:
 	rm -rf $(BUILD)
+
+# The browser build: build-web/site/ is the whole site (docs/web.md).
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+.PHONY: web web-deps web-serve web-test web-bench
+
+web-deps:
+	@scripts/web-deps.sh
+
+web: web-deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTARVELLO_HARDENING=OFF -DBUILD_TESTING=OFF >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target tarvello_site
+	@echo "site: $(WEB_BUILD)/site/"
+
+web-serve: web
+	@python3 web/serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# The browser tests: the native build's solver gives the winning moves.
+web-test: web build
+	@scripts/web-deps.sh --test
+	@web/test/run.sh $(WEB_BUILD)/site $(BUILD)/tarvello
+
+# The web budgets table (docs/web.md), beside the native offscreen build.
+web-bench: web build
+	@scripts/web-deps.sh --test
+	@web/test/run.sh $(WEB_BUILD)/site $(BUILD)/tarvello --bench

@@ -26,6 +26,7 @@
 #include "platform/services/SaveFolder.h"
 #include "platform/services/SdlRumbleBackend.h"
 #include "platform/services/SystemClock.h"
+#include "platform/services/WebVibration.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/SaveSystem.h"
@@ -81,6 +82,10 @@ nlohmann::json prefValueJson(const PrefValue& v) {
 } // namespace
 
 std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    // Packaged with the program at a path of the web build's own.
+    return TARVELLO_WEB_DATA_DIR;
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
@@ -118,6 +123,12 @@ struct Application::Parts {
     // The file of a screenshot step whose frame has not been checked yet.
     std::string screenshotStep;
     std::unique_ptr<MemoryReport> memoryReport;
+    // Game time run since the script finished, and whether the closing
+    // screenshot was asked for (a windowed run with --seconds).
+    double sinceScript = 0.0;
+    bool screenshotTaken = false;
+    // The browser's audio device has been asked for (after the first frame).
+    bool audioOpened = false;
     // Why the game data cannot be used; empty when it can.
     std::string dataError;
 };
@@ -217,7 +228,11 @@ int Application::openSaveStore() {
 void Application::startServices() {
     Parts& p = *parts_;
     p.random = std::make_unique<Random>(options_.seed);
+#ifdef __EMSCRIPTEN__
+    p.haptics = std::make_unique<Haptics>(std::make_unique<WebVibration>());
+#else
     p.haptics = std::make_unique<Haptics>(options_.headless ? nullptr : std::make_unique<SdlRumbleBackend>());
+#endif
     p.remote = options_.remoteConfig.empty()
                    ? std::make_unique<JsonRemoteVariables>()
                    : std::make_unique<JsonRemoteVariables>(options_.remoteConfig, options_.remoteReadyAfter);
@@ -236,7 +251,14 @@ void Application::startServices() {
     p.ads = std::make_unique<DesktopAds>(p.engine, parseAdsMode(options_.ads).value_or(AdsMode::Available));
     s.ads = p.ads.get();
     // Headless runs never open a device; without one the game plays silently.
-    p.audio = std::make_unique<AudioService>(options_.headless ? nullptr : SdlAudioBackend::open(),
+    // The browser's audio opens after the first frame (runPresentedFrame):
+    // making its context would hold that frame back.
+#ifdef __EMSCRIPTEN__
+    const bool audioNow = false;
+#else
+    const bool audioNow = !options_.headless;
+#endif
+    p.audio = std::make_unique<AudioService>(audioNow ? SdlAudioBackend::open() : nullptr,
                                              [this] { return parts_->engine.time(); });
     s.audio = p.audio.get();
 
@@ -501,42 +523,80 @@ int Application::runHeadless() {
 }
 
 int Application::runWindowed() {
-    Parts& p = *parts_;
-    Engine& engine = p.engine;
     startWorld();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    double sinceScript = 0.0;
-    bool screenshotTaken = false;
-    while (!stopAsked()) {
+    for (;;) {
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        engine.runFrame(elapsed);
-        checkScreenshotStep();
-        if (p.script && !p.script->error().empty()) {
-            reportError("script: %s", p.script->error().c_str());
-            return finish(1);
-        }
-        if (!p.script || p.script->finished()) {
-            sinceScript += elapsed;
-            if (options_.secondsGiven && sinceScript >= options_.seconds) {
-                if (!options_.screenshot.empty() && !screenshotTaken) {
-                    p.presentation.requestScreenshot(options_.screenshot);
-                    screenshotTaken = true;
-                    continue;
-                }
-                break;
-            }
-        }
+        if (const std::optional<int> code = windowedFrame(elapsed))
+            return *code;
         // Keep to the target frame rate even where vsync is off.
-        const double frameBudget = 1.0 / std::max(1, engine.targetFrameRate());
+        const double frameBudget = 1.0 / std::max(1, parts_->engine.targetFrameRate());
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < frameBudget)
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
     }
-    return finish(0);
+}
+
+std::optional<int> Application::windowedFrame(double elapsed) {
+    Parts& p = *parts_;
+    if (stopAsked())
+        return finish(0);
+    runPresentedFrame(elapsed);
+    if (p.script && !p.script->error().empty()) {
+        reportError("script: %s", p.script->error().c_str());
+        return finish(1);
+    }
+    if (!p.script || p.script->finished()) {
+        p.sinceScript += elapsed;
+        if (options_.secondsGiven && p.sinceScript >= options_.seconds) {
+            if (!options_.screenshot.empty() && !p.screenshotTaken) {
+                p.presentation.requestScreenshot(options_.screenshot);
+                p.screenshotTaken = true;
+                return std::nullopt;
+            }
+            return finish(0);
+        }
+    }
+    return std::nullopt;
+}
+
+int Application::startWindowed() {
+    if (const int code = setUp(); code != 0)
+        return code;
+    return startWorld();
+}
+
+void Application::runPresentedFrame(double elapsed) {
+    Parts& p = *parts_;
+    p.engine.runFrame(elapsed);
+    checkScreenshotStep();
+#ifdef __EMSCRIPTEN__
+    if (!p.audioOpened) {
+        p.audioOpened = true;
+        p.audio->attach(SdlAudioBackend::open());
+    }
+#endif
+}
+
+void Application::setFocus(bool focused) {
+    parts_->engine.setFocus(focused);
+    // What the focus loss saved reaches the store now: the process may not
+    // get another frame (a phone puts a hidden page to sleep).
+    if (!focused && parts_->prefs && !parts_->prefs->flush())
+        reportWarning("the last changes to the save store were not written");
+}
+
+std::string Application::dumpText() const {
+    return parts_->engine.stateDump().build().dump();
+}
+
+void Application::abandonScript() {
+    if (parts_->script)
+        parts_->script->abandon();
 }
 
 bool Application::stopAsked() {

@@ -6,6 +6,7 @@
 #include "platform/ui/UiTree.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ public:
     void appendScript(std::vector<ScriptStep> steps);
     Engine& engine();
 
+    // For a loop driven from outside (the browser's animation frames): sets
+    // up and loads the first world (0 when ready, else the exit code); then
+    // one frame of elapsed seconds per call, shown on screen.
+    int startWindowed();
+    void runPresentedFrame(double elapsed);
+    // Focus lost or regained as the game sees it; a loss also writes the
+    // store at once.
+    void setFocus(bool focused);
+    // The state dump, as JSON text.
+    std::string dumpText() const;
+    // Drops the rest of the script and its error; later steps run again.
+    void abandonScript();
+
 private:
     struct Parts;
     // Start-up, step by step; a non-zero result is the exit code.
@@ -56,6 +70,8 @@ private:
     int startWorld();
     int runHeadless();
     int runWindowed();
+    // One frame of the windowed loop; the exit code once the run is over.
+    std::optional<int> windowedFrame(double elapsed);
     int finish(int code);
     // True once the run should end: the game quit, or a stop signal came.
     bool stopAsked();

@@ -32,7 +32,12 @@ long residentKib() {
 }
 
 nlohmann::json heapJson() {
+#ifdef __EMSCRIPTEN__
+    // The web's allocator has only the older form, with int-sized counts.
+    const struct mallinfo m = mallinfo();
+#else
     const struct mallinfo2 m = mallinfo2();
+#endif
     return {{"in_use_bytes", m.uordblks + m.hblkhd},
             {"free_held_bytes", m.fordblks},
             {"mmapped_bytes", m.hblkhd},

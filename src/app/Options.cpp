@@ -6,11 +6,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <regex>
+#include <type_traits>
 
 namespace tv {
 
@@ -30,8 +34,26 @@ std::string boundText(double v) {
 // spaces, nothing after it, nothing that overflows.
 template <typename T> bool readWhole(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
+#ifdef __EMSCRIPTEN__
+    // The web's C++ library reads no floating-point from_chars: strtod, held
+    // to what from_chars takes (no leading space or '+', no hexadecimal).
+    if constexpr (std::is_floating_point_v<T>) {
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+            text.find_first_of("xX") != std::string::npos)
+            return false;
+        char* stop = nullptr;
+        errno = 0;
+        const double read = std::strtod(text.c_str(), &stop);
+        if (errno == ERANGE || stop != end)
+            return false;
+        value = static_cast<T>(read);
+        return true;
+    } else
+#endif
+    {
+        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        return ec == std::errc() && ptr == end && !text.empty();
+    }
 }
 
 // Whole numbers from min to max, both included.

@@ -17,6 +17,14 @@ void ScriptRunner::append(std::vector<ScriptStep> steps) {
     steps_.insert(steps_.end(), std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
 }
 
+void ScriptRunner::abandon() {
+    next_ = steps_.size();
+    waitFrames_ = 0;
+    waiting_ = false;
+    // A tap already pressed still lets go, or the next press would land mid-drag.
+    error_.clear();
+}
+
 void ScriptRunner::beginFrame(Engine& engine) {
     if (!error_.empty())
         return;

@@ -49,6 +49,11 @@ public:
             error_ = why;
     }
 
+    // Drops what is left of the script and its error, so that steps
+    // appended later run (the browser's page after a failed batch); a
+    // pressed tap is still released.
+    void abandon();
+
 private:
     // Carries out steps until one needs frames to pass.
     void advance(Engine& engine);

@@ -1,6 +1,7 @@
 #include "drift_kit/DriftManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Colliders.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -60,9 +60,7 @@ std::string groupedScoreText(double total) {
 }
 
 std::string factorLabelText(float factor) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, factor);
-    return std::string(buffer, result.ptr) + "x";
+    return shortestText(factor) + "x";
 }
 
 DriftManager* DriftManager::FirstIn(const World& world) {

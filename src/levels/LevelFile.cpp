@@ -6,11 +6,11 @@
 #include "levels/LevelFileRead.h"
 #include "platform/bezier/BezierPath.h"
 #include "platform/core/DataFile.h"
+#include "platform/core/NumberText.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -59,9 +59,7 @@ PathDesc route(const Value& v) {
 }
 
 double number(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::strtod(std::string(text, end).c_str(), nullptr);
+    return std::strtod(shortestText(value).c_str(), nullptr);
 }
 
 nlohmann::ordered_json vec3(const glm::vec3& v) {

@@ -286,6 +286,17 @@ TEST(AudioService, SilentServiceKeepsOnlyTheLatestRecords) {
     EXPECT_TRUE(audio.played().empty());
 }
 
+TEST(AudioService, ADeviceOpenedLaterTakesOverTheRunningLoops) {
+    std::vector<std::string> calls;
+    AudioService audio;
+    audio.setLoop(sounds::kEngine, 1.5f, 0.5f);
+    audio.play(sounds::kTap); // gone by the time a device opens
+    audio.attach(std::make_unique<CallLog>(calls));
+    EXPECT_TRUE(audio.audible());
+    audio.play(sounds::kCoin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"loop engine 1.50 0.50", "play coin 1.00"}));
+}
+
 // Points SDL at an audio driver for one test.
 class AudioDriverGuard {
 public:

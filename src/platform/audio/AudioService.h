@@ -48,6 +48,9 @@ public:
 
     // Whether sounds reach a device.
     bool audible() const { return backend_ != nullptr; }
+    // A device that opened later than the service (the browser's, after the
+    // first frame): the loops running now go on there.
+    void attach(std::unique_ptr<AudioBackend> backend);
 
     // Starts switched on. Switching off stops every loop at once.
     void setEnabled(bool enabled);

@@ -6,12 +6,13 @@ namespace tv {
 
 namespace {
 
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-
 LibraryTable<SdlApi>& table() {
     static LibraryTable<SdlApi> instance;
     return instance;
 }
+
+#if !TARVELLO_LINKED_LIBRARIES
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 
 bool bindAll(const SharedLibrary& library, SdlApi& api, std::string* error) {
 #define TV_SDL_BIND(name)                                                                                    \
@@ -21,9 +22,25 @@ bool bindAll(const SharedLibrary& library, SdlApi& api, std::string* error) {
 #undef TV_SDL_BIND
     return true;
 }
+#endif
 
 } // namespace
 
+#if TARVELLO_LINKED_LIBRARIES
+// SDL is linked into the program: the table holds its own functions.
+const SdlApi* loadSdl(std::string*) {
+    return table().once([](std::optional<SharedLibrary>&, SdlApi& api) {
+#define TV_SDL_LINK(name) api.name = &::SDL_##name;
+        TV_SDL_FUNCTIONS(TV_SDL_LINK)
+#undef TV_SDL_LINK
+        return true;
+    });
+}
+
+const SdlApi* sdlIfLoaded() {
+    return loadSdl();
+}
+#else
 const SdlApi* loadSdl(std::string* error) {
     return table().once([error](std::optional<SharedLibrary>& library, SdlApi& api) {
         // SDL's audio and event threads may outlive the table at exit: it stays mapped.
@@ -38,6 +55,7 @@ const SdlApi* sdlIfLoaded() {
         return library && bindAll(*library, api, nullptr);
     });
 }
+#endif
 
 const SdlApi& sdl() {
     return table().api();

@@ -28,7 +28,16 @@ std::string describeDisplay() {
 
 } // namespace
 
+// In a browser the page's canvas is the one display, and SDL's only driver.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 bool displayAvailable() {
+    if (kInBrowser)
+        return true;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
@@ -115,7 +124,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     if (options.offscreen) {
         sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    } else if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); !wayland || !*wayland) {
+    } else if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); !kInBrowser && (!wayland || !*wayland)) {
         // Only X is named: trying Wayland would only add its own complaint.
         // SDL_VIDEODRIVER in the environment still wins over this hint.
         sdl().SetHint(SDL_HINT_VIDEODRIVER, "x11");

@@ -3,6 +3,10 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/services/SystemClock.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -396,7 +400,17 @@ bool SqlitePreferenceStore::load(std::string& reason, bool& corrupt) {
 }
 
 bool SqlitePreferenceStore::commit() {
-    return exec(db_, "COMMIT");
+    if (!exec(db_, "COMMIT"))
+        return false;
+#ifdef __EMSCRIPTEN__
+    // The file lives in the browser's memory until the page copies it to
+    // IndexedDB: each commit asks for that copy.
+    EM_ASM({
+        if (Module.onStoreCommitted)
+            Module.onStoreCommitted();
+    });
+#endif
+    return true;
 }
 
 void SqlitePreferenceStore::markDirty(const std::string& key) {
@@ -442,22 +456,32 @@ bool SqlitePreferenceStore::prepare() {
         return true;
     }
     // WAL keeps the last committed state readable whatever happens to a
-    // writer; FULL makes each commit durable before flush() returns.
+    // writer; FULL makes each commit durable before flush() returns. The
+    // browser's file system has no shared memory for WAL's index, and one
+    // page is the only writer there: a rollback journal does.
+#ifdef __EMSCRIPTEN__
+    constexpr const char* kJournal = "PRAGMA journal_mode=DELETE";
+    constexpr const char* kMode = "delete";
+    constexpr const char* kRefused = "the disk refused its rollback journal";
+#else
+    constexpr const char* kJournal = "PRAGMA journal_mode=WAL";
+    constexpr const char* kMode = "wal";
+    constexpr const char* kRefused = "the disk refused its write-ahead log";
+#endif
     std::string mode;
     int rc = SQLITE_OK;
     {
-        Statement journal(db_, "PRAGMA journal_mode=WAL");
+        Statement journal(db_, kJournal);
         rc = journal.prepared() ? sqlite3_step(journal.get()) : journal.prepareCode();
         if (rc == SQLITE_ROW) {
             mode = columnText(journal.get(), 0);
         }
     }
     // A journal mode answered but not switched means the disk would not make the log.
-    const bool noLog = rc == SQLITE_ROW && mode != "wal";
+    const bool noLog = rc == SQLITE_ROW && mode != kMode;
     if (rc != SQLITE_ROW || noLog || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
         diskRefused_ = noLog || isDiskRefusal(sqlite3_extended_errcode(db_));
-        lastError_ = std::string("cannot prepare the store: ") +
-                     (noLog ? "the disk refused its write-ahead log" : sqlite3_errmsg(db_));
+        lastError_ = std::string("cannot prepare the store: ") + (noLog ? kRefused : sqlite3_errmsg(db_));
         return false;
     }
     prepared_ = true;

@@ -1,11 +1,19 @@
 #include "platform/render/FontLookup.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <memory>
 
 namespace tv {
 
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig: the web build packages the interface's font.
+std::string findFontFile(const std::string&, std::string*) {
+    return TARVELLO_WEB_FONT;
+}
+#else
 std::string findFontFile(const std::string& family, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error)
@@ -31,5 +39,6 @@ std::string findFontFile(const std::string& family, std::string* error) {
         return fail("fontconfig found no font for \"" + family + "\" (is fonts-dejavu-core installed?)");
     return reinterpret_cast<const char*>(file);
 }
+#endif
 
 } // namespace tv

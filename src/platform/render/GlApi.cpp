@@ -2,12 +2,13 @@
 
 #include "platform/core/SharedLibrary.h"
 
-#include <atomic>
-#include <mutex>
-#include <optional>
-
 namespace tv {
 
+#if TARVELLO_LINKED_LIBRARIES
+bool loadGl(std::string*) {
+    return true;
+}
+#else
 namespace {
 
 LibraryTable<GlApi>& table() {
@@ -36,5 +37,6 @@ bool loadGl(std::string* error) {
 const GlApi& gl() {
     return table().api();
 }
+#endif
 
 } // namespace tv

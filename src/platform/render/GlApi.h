@@ -4,13 +4,25 @@
 // libraries. Code that draws includes this header in place of
 // <GLES3/gl3.h> and calls glClear(...) and the rest as usual: each name
 // stands for the loaded function.
+//
+// Where the libraries are linked into the program (the web build), the
+// header is <GLES3/gl3.h> itself and the calls go straight to the linked
+// functions: there is no table to fill.
 
+#include <string>
+
+#if TARVELLO_LINKED_LIBRARIES
+#include <GLES3/gl3.h>
+
+namespace tv {
+// Nothing to load: the GL is linked. Always true.
+bool loadGl(std::string* error = nullptr);
+} // namespace tv
+#else
 #ifndef GL_GLES_PROTOTYPES
 #define GL_GLES_PROTOTYPES 0
 #endif
 #include <GLES3/gl3.h>
-
-#include <string>
 
 // Every GLES 3.0 entry point, as (name without "gl", pointer type).
 #define TV_GL_FUNCTIONS(X)                                                                                   \
@@ -535,3 +547,4 @@ const GlApi& gl();
 #define glVertexAttribPointer ::tv::gl().VertexAttribPointer
 #define glViewport ::tv::gl().Viewport
 #define glWaitSync ::tv::gl().WaitSync
+#endif

@@ -197,8 +197,14 @@ struct Renderer::Impl {
     void waitForPresented() {
         if (!presented)
             return;
-        constexpr GLuint64 kSecond = 1000000000;
-        glClientWaitSync(presented, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+#ifdef __EMSCRIPTEN__
+        // WebGL refuses any wait longer than its small maximum, and the
+        // browser presents each frame as the animation frame returns: a poll.
+        constexpr GLuint64 kWait = 0;
+#else
+        constexpr GLuint64 kWait = 1000000000;
+#endif
+        glClientWaitSync(presented, GL_SYNC_FLUSH_COMMANDS_BIT, kWait);
         glDeleteSync(presented);
         presented = nullptr;
     }

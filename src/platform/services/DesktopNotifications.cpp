@@ -12,6 +12,10 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifdef TARVELLO_HAVE_LIBNOTIFY
 #include <libnotify/notify.h>
 #endif
@@ -179,7 +183,28 @@ void DesktopNotifications::deliverDue() {
 }
 
 bool DesktopNotifications::show(const ScheduledNotification& notification) {
-#ifdef TARVELLO_HAVE_LIBNOTIFY
+#if defined(__EMSCRIPTEN__)
+    // In a page the browser shows it, while the page is open (in the
+    // background too), and only where the player allowed notifications.
+    if (!serviceUsable_)
+        return false;
+    const int shown = EM_ASM_INT(
+        {
+            if (typeof Notification == "undefined")
+                return -1;
+            if (Notification.permission != "granted")
+                return 0;
+            try {
+                new Notification(UTF8ToString($0), {body : UTF8ToString($1), icon : "icon-192.png"});
+                return 1;
+            } catch (e) {
+                return 0;
+            }
+        },
+        notification.title.c_str(), notification.text.c_str());
+    serviceUsable_ = shown >= 0;
+    return shown == 1;
+#elif defined(TARVELLO_HAVE_LIBNOTIFY)
     // Without a session bus libnotify would try to start one; a desktop that
     // has none gets no pop-up, and the game goes on.
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");

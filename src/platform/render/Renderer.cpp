@@ -211,8 +211,22 @@ struct Renderer::Impl {
     // Uploads a mesh on first use and again whenever it changed.
     GpuMesh& gpu(const std::shared_ptr<Mesh>& mesh) {
         GpuMesh& g = meshes[mesh.get()];
-        if (g.source.lock() == mesh && g.version == mesh->version())
+        const bool same = g.vao && g.source.lock() == mesh;
+        if (same && g.version == mesh->version())
             return g;
+        // Colours edited in place (the fog) go up as the ranges that changed.
+        if (same)
+            if (const auto changes = mesh->colorChangesSince(g.version)) {
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                const std::vector<Vertex>& vertices = mesh->vertices();
+                for (const auto& [first, end] : *changes)
+                    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+                                    static_cast<GLsizeiptr>((end - first) * sizeof(Vertex)),
+                                    vertices.data() + first);
+                g.version = mesh->version();
+                return g;
+            }
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);

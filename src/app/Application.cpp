@@ -5,6 +5,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StoreFlush.h"
+#include "app/TimingReport.h"
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -13,6 +14,7 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gallery.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/DesktopAds.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/Haptics.h"
@@ -99,6 +101,8 @@ struct Application::Parts {
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     std::unique_ptr<FrameFlushedStore> frameStore;
+    std::unique_ptr<TimedStore> timedStore;
+    TimingFigures timing;
     UiSystem ui;
     Presentation presentation;
     std::filesystem::path saveDir;
@@ -115,6 +119,10 @@ Application::~Application() {
 }
 
 int Application::setUp() {
+    if (!options_.timingReport.empty()) {
+        parts_->engine.phaseTimes().enable(Phase::StartUp);
+        parts_->timing.mainStarted = options_.mainStarted;
+    }
     // A bad script is refused before anything runs or touches the save.
     ScriptParseResult script;
     if (const int code = loadScriptFile(script); code != 0)
@@ -186,6 +194,10 @@ void Application::startServices() {
     s.random = p.random.get();
     s.haptics = p.haptics.get();
     s.prefs = p.prefs.get();
+    if (p.engine.phaseTimes().enabled()) {
+        p.timedStore = std::make_unique<TimedStore>(*p.prefs, p.engine.phaseTimes());
+        s.prefs = p.timedStore.get();
+    }
     s.remote = p.remote.get();
     p.notifications = std::make_unique<DesktopNotifications>(p.saveDir, *p.clock, !options_.headless);
     s.notifications = p.notifications.get();
@@ -202,7 +214,7 @@ void Application::startServices() {
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
     if (options_.flushEachFrame) {
-        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs);
+        p.frameStore = std::make_unique<FrameFlushedStore>(*s.prefs);
         s.prefs = p.frameStore.get();
         p.engine.addModule(p.frameStore.get());
     }
@@ -400,9 +412,36 @@ int Application::finish(int code) {
     // What the game has already written to the store (switches, counters,
     // stars) reaches the file on a normal exit too, not only at the focus
     // loss that saves the profile.
-    if (Parts& p = *parts_; p.prefs && !p.prefs->flush())
+    Parts& p = *parts_;
+    PreferenceStore* store = p.timedStore ? static_cast<PreferenceStore*>(p.timedStore.get()) : p.prefs.get();
+    if (store && !store->flush())
         std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
+    if (!options_.timingReport.empty()) {
+        p.timing.gameSeconds = p.engine.time();
+        p.timing.frames = p.engine.frameCount();
+        p.timing.physicsSteps = p.engine.physicsStepCount();
+        p.timing.storeFlushes = p.timedStore ? p.timedStore->flushes() : 0;
+        if (std::string error; !writeTimingReport(options_.timingReport, p.timing, p.engine.phaseTimes(), &error)) {
+            std::fprintf(stderr, "error: timing report: %s\n", error.c_str());
+            if (code == 0)
+                code = 1;
+        }
+    }
     return code;
+}
+
+void Application::frame(double elapsed) {
+    Parts& p = *parts_;
+    const Renderer* renderer = p.presentation.renderer();
+    const long long drawn = renderer ? renderer->framesDrawn() : 0;
+    p.engine.runFrame(elapsed);
+    if (!renderer || renderer->framesDrawn() == drawn)
+        return;
+    if (!p.timing.firstFrame)
+        p.timing.firstFrame = std::chrono::steady_clock::now();
+    ++p.timing.framesDrawn;
+    p.timing.drawCalls += renderer->stats().drawCalls;
+    p.timing.triangles += renderer->stats().triangles;
 }
 
 int Application::runHeadless() {
@@ -411,7 +450,7 @@ int Application::runHeadless() {
     startWorld();
     if (p.script) {
         while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested()) {
-            engine.runFrame(kHeadlessFrame);
+            frame(kHeadlessFrame);
             checkScreenshotStep();
         }
         if (!p.script->error().empty()) {
@@ -426,7 +465,7 @@ int Application::runHeadless() {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (i == frames - 1 && !options_.screenshot.empty())
             p.presentation.requestScreenshot(options_.screenshot);
-        engine.runFrame(kHeadlessFrame);
+        frame(kHeadlessFrame);
     }
     if (!options_.screenshot.empty()) {
         const std::string error = p.presentation.screenshotError();
@@ -451,7 +490,7 @@ int Application::runWindowed() {
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        engine.runFrame(elapsed);
+        frame(elapsed);
         checkScreenshotStep();
         if (p.script && !p.script->error().empty()) {
             std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
@@ -471,6 +510,7 @@ int Application::runWindowed() {
         // Keep to the target frame rate even where vsync is off.
         const double frameBudget = 1.0 / std::max(1, engine.targetFrameRate());
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        PhaseScope waiting(engine.phaseTimes(), Phase::Waiting);
         if (spent < frameBudget)
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
@@ -486,7 +526,7 @@ int Application::startHeadless() {
 }
 
 void Application::runHeadlessFrame() {
-    parts_->engine.runFrame(kHeadlessFrame);
+    frame(kHeadlessFrame);
     checkScreenshotStep();
 }
 

@@ -5,8 +5,12 @@
 #include "app/Monkey.h"
 #include "app/Options.h"
 
+#include <chrono>
+
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     tv::ParsedOptions parsed = tv::parseOptions(argc, argv);
+    parsed.options.mainStarted = started;
     if (parsed.exitCode)
         return *parsed.exitCode;
     if (parsed.command == tv::AppCommand::Monkey) {

@@ -1,6 +1,7 @@
 #include "fog/FowBase.h"
 
 #include "fog/FowUnit.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -121,6 +122,7 @@ void FowBase::collectNear(const glm::mat4& toWorld, const Hole& hole) {
 }
 
 void FowBase::applyDensity(const glm::mat4& toWorld, const std::vector<Hole>& holes) {
+    PhaseScope scope(engine().phaseTimes(), tv::Phase::Fog);
     // Back to full fog where units cleared it last time.
     std::vector<uint32_t> changed = std::move(cleared_);
     cleared_.clear();

@@ -361,8 +361,12 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
 void Renderer::render(Engine& engine) {
     if (!willDraw())
         return;
-    impl_->waitForPresented();
+    {
+        PhaseScope waiting(engine.phaseTimes(), Phase::Waiting);
+        impl_->waitForPresented();
+    }
     drawFrame(engine.world(), ownSize_.x > 0 ? ownSize_ : engine.input().screenSize());
+    ++framesDrawn_;
     if (present_) {
         present_();
         impl_->presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -72,7 +72,9 @@ public:
 
     // The interface font (for measuring text).
     const Font* font() const { return font_.get(); }
+    // The last frame's figures, and how many frames render(engine) has drawn.
     const RenderStats& stats() const { return stats_; }
+    long long framesDrawn() const { return framesDrawn_; }
     GpuMemory gpuMemory() const;
     glm::ivec2 frameSize() const { return frameSize_; }
 
@@ -90,6 +92,7 @@ private:
     std::string screenshotPath_;
     std::string screenshotError_;
     RenderStats stats_;
+    long long framesDrawn_ = 0;
     glm::ivec2 ownSize_{0};
     glm::ivec2 frameSize_{0};
     bool screenshotFramesOnly_ = false;

@@ -421,7 +421,8 @@ int Application::finish(int code) {
         p.timing.frames = p.engine.frameCount();
         p.timing.physicsSteps = p.engine.physicsStepCount();
         p.timing.storeFlushes = p.timedStore ? p.timedStore->flushes() : 0;
-        if (std::string error; !writeTimingReport(options_.timingReport, p.timing, p.engine.phaseTimes(), &error)) {
+        if (std::string error;
+            !writeTimingReport(options_.timingReport, p.timing, p.engine.phaseTimes(), &error)) {
             std::fprintf(stderr, "error: timing report: %s\n", error.c_str());
             if (code == 0)
                 code = 1;

@@ -23,13 +23,16 @@ double seconds(std::chrono::steady_clock::duration d) {
 double processCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    auto s = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return s(usage.ru_utime) + s(usage.ru_stime);
 }
 
 } // namespace
 
-bool writeTimingReport(const std::string& file, const TimingFigures& f, PhaseTimes& times, std::string* error) {
+bool writeTimingReport(const std::string& file, const TimingFigures& f, PhaseTimes& times,
+                       std::string* error) {
     times.settle();
     const auto now = std::chrono::steady_clock::now();
     nlohmann::json phases = nlohmann::json::object();

@@ -15,8 +15,8 @@ double readClock(clockid_t clock) {
 } // namespace
 
 const char* phaseName(Phase phase) {
-    static constexpr const char* kNames[kPhaseCount] = {"start_up",  "physics", "update",       "late_update",
-                                                        "interface", "fog",     "render",       "store_writes",
+    static constexpr const char* kNames[kPhaseCount] = {"start_up",  "physics", "update", "late_update",
+                                                        "interface", "fog",     "render", "store_writes",
                                                         "waiting",   "other"};
     return kNames[static_cast<size_t>(phase)];
 }

@@ -38,6 +38,7 @@ play: build
 
 bench: build
 	$(BUILD)/bench/tarvello_bench
+	bench/level_table.py $(BUILD)/tarvello
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -56,6 +56,7 @@ bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, std::
     } else {
         SdlWindow* window = window_.get();
         renderer_->setPresent([window] { window->swap(); });
+        renderer_->setSkipUnchangedFrames(true);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
@@ -16,6 +17,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <unordered_map>
@@ -148,6 +150,7 @@ struct Renderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unique_ptr<Overlay2D> overlay;
     std::shared_ptr<RenderTarget> frame; // own framebuffer (headless)
+    std::shared_ptr<RenderTarget> scene; // the smaller scene of a large frame
     GLuint boundFramebuffer = 0;
     std::vector<EffectVertex> effectVertices;
     // The last presented frame, until the GL has finished it.
@@ -361,6 +364,21 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
 void Renderer::render(Engine& engine) {
     if (!willDraw())
         return;
+    if (skipUnchanged_ && !screenshotPending()) {
+        constexpr double kRedrawAtLeastEvery = 1.0;
+        const RenderScene* scene = engine.world() ? engine.world()->findSystem<RenderScene>() : nullptr;
+        bool moving = false;
+        const uint64_t signature = FrameSignature::of(
+            scene, overlay_, ownSize_.x > 0 ? ownSize_ : engine.input().screenSize(), &moving);
+        if (!moving && haveSignature_ && signature == lastSignature_ &&
+            engine.time() - lastDrawnAt_ < kRedrawAtLeastEvery) {
+            ++framesSkipped_;
+            return;
+        }
+        lastSignature_ = signature;
+        haveSignature_ = true;
+        lastDrawnAt_ = engine.time();
+    }
     {
         PhaseScope waiting(engine.phaseTimes(), Phase::Waiting);
         impl_->waitForPresented();
@@ -404,6 +422,26 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         return a->depth < b->depth;
     });
 
+    // The screen's scene, drawn smaller on large frames and stretched on at the end.
+    sceneSize_ = size;
+    const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
+    if (scenePixelLimit_ > 0 && pixels > static_cast<double>(scenePixelLimit_)) {
+        const double scale = std::sqrt(static_cast<double>(scenePixelLimit_) / pixels);
+        sceneSize_ = glm::max(glm::ivec2(glm::dvec2(size) * scale), glm::ivec2(1));
+    }
+    GLuint sceneFramebuffer = mainFramebuffer;
+    if (sceneSize_ != size) {
+        if (!impl.scene || impl.scene->size() != sceneSize_) {
+            impl.scene = RenderTarget::create(sceneSize_);
+            if (impl.scene && !impl.prepare(impl.scene))
+                impl.scene.reset();
+        }
+        if (impl.scene)
+            sceneFramebuffer = impl.scene->framebuffer();
+        else
+            sceneSize_ = size;
+    }
+
     bool screenCleared = false;
     for (const Camera* camera : cameras) {
         glm::ivec2 target = size;
@@ -422,7 +460,8 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
                 }
             }
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+            target = sceneSize_;
             screenCleared = screenCleared || camera->clearMode == ClearMode::Color;
             if (!screenCleared) {
                 // Nothing has cleared the screen yet: start from the sky colour.
@@ -434,6 +473,12 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         glViewport(0, 0, target.x, target.y);
         drawCamera(*camera, *scene, target);
         ++stats_.cameras;
+    }
+    if (screenCleared && sceneFramebuffer != mainFramebuffer) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mainFramebuffer);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
     glViewport(0, 0, size.x, size.y);

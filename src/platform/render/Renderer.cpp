@@ -343,7 +343,7 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     glBindVertexArray(0);
 
     std::string fontError;
-    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError, fontCacheDir);
+    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError, fontCacheDir, TARVELLO_FONT_ATLAS_PATH);
     if (!r->font_)
         std::fprintf(stderr, "warning: %s; text will not be drawn\n", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);

@@ -6,41 +6,43 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 
+#include "app/TimingReport.h"
+
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
-
-#include <sys/resource.h>
 
 namespace tv {
 namespace {
 
-// CPU seconds of every thread of the process: the software rasteriser's
-// workers too, which a busy machine's wall time hides or inflates.
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto s = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return s(usage.ru_utime) + s(usage.ru_stime);
-}
+// A hidden GL context and a renderer with a frame of its own; false, with
+// the benchmark skipped, when there is none.
+struct Stage {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    bool open(benchmark::State& state, glm::ivec2 size) {
+        std::string error;
+        window = SdlWindow::open({{64, 64}, "bench", true, false}, &error);
+        if (!window) {
+            state.SkipWithError(("no GL context: " + error).c_str());
+            return false;
+        }
+        renderer = Renderer::create(size, &error);
+        if (!renderer)
+            state.SkipWithError(error.c_str());
+        return renderer != nullptr;
+    }
+};
 
 // A phone-sized frame: 40 cars on a lot under a full interface. The
 // argument is the renderer's scene pixel limit (0: the scene at full size).
 void BM_RenderParkingLotFrame(benchmark::State& state) {
     const glm::ivec2 size(1080, 1920);
-    std::string error;
-    auto window = SdlWindow::open({{64, 64}, "bench", true, false}, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
+    Stage stage;
+    if (!stage.open(state, size))
         return;
-    }
-    auto renderer = Renderer::create(size, &error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Renderer* renderer = stage.renderer.get();
     renderer->setScenePixelLimit(state.range(0));
     Engine engine;
     engine.input().setScreenSize(size);
@@ -93,17 +95,10 @@ BENCHMARK(BM_RenderParkingLotFrame)
 // The floor the frame above compares with: the same frame size cleared and read back.
 void BM_RenderClearFloor(benchmark::State& state) {
     const glm::ivec2 size(1080, 1920);
-    std::string error;
-    auto window = SdlWindow::open({{64, 64}, "bench", true, false}, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
+    Stage stage;
+    if (!stage.open(state, size))
         return;
-    }
-    auto renderer = Renderer::create(size, &error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Renderer* renderer = stage.renderer.get();
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         renderer->drawFrame(nullptr, size);

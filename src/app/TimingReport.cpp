@@ -20,6 +20,8 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+} // namespace
+
 double processCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -28,8 +30,6 @@ double processCpuSeconds() {
     };
     return s(usage.ru_utime) + s(usage.ru_stime);
 }
-
-} // namespace
 
 bool writeTimingReport(const std::string& file, const TimingFigures& f, PhaseTimes& times,
                        std::string* error) {

@@ -57,6 +57,9 @@ struct TimingFigures {
     int storeFlushes = 0;
 };
 
+// CPU seconds of every thread of the process so far.
+double processCpuSeconds();
+
 // Writes the report, the time since the last frame included; false with the reason in error.
 bool writeTimingReport(const std::string& file, const TimingFigures& figures, PhaseTimes& times,
                        std::string* error);

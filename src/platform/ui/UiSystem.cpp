@@ -88,7 +88,16 @@ UiHit hitTest(const std::vector<UiNode>& nodes, glm::vec2 point) {
     return hit;
 }
 
+const std::vector<UiNode>& UiSystem::eventLayout(World& world, glm::vec2 screenSize) {
+    if (!eventLayoutFresh_) {
+        eventLayout_ = layoutInterface(world, screenSize, projection_);
+        eventLayoutFresh_ = true;
+    }
+    return eventLayout_;
+}
+
 void UiSystem::beginFrame(Engine& engine) {
+    eventLayoutFresh_ = false;
     std::vector<PointerEvent> events = engine.input().takePointerEvents();
     World* world = engine.world();
     if (!world)
@@ -114,6 +123,7 @@ void UiSystem::worldUnloading(World&) {
 }
 
 void UiSystem::endGesture() {
+    eventLayoutFresh_ = false;
     if (Button* b = button_.get())
         b->pressed_ = false;
     target_ = Target::None;
@@ -141,9 +151,12 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
         break;
     case Target::Button:
         if (Button* b = button_.get()) {
-            const UiHit hit = hitTest(layoutInterface(world, screenSize, projection_), event.position);
+            const UiHit hit = hitTest(eventLayout(world, screenSize), event.position);
             const bool over = hit.button == b && hit.interactable;
-            b->pressed_ = over && event.phase == PointerPhase::Drag;
+            const bool pressed = over && event.phase == PointerPhase::Drag;
+            if (b->pressed_ != pressed)
+                eventLayoutFresh_ = false;
+            b->pressed_ = pressed;
             if (over && event.phase == PointerPhase::Up) {
                 endGesture();
                 if (b->onClick) {
@@ -159,6 +172,7 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
         }
         break;
     case Target::Surfaces:
+        eventLayoutFresh_ = false;
         for (const Ref<PointerSurface>& s : surfaces_) {
             if (!s || !s->isActiveAndEnabled())
                 continue;
@@ -174,13 +188,14 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
 }
 
 void UiSystem::press(World& world, glm::vec2 screenSize, const PointerEvent& event) {
-    const UiHit hit = hitTest(layoutInterface(world, screenSize, projection_), event.position);
+    const UiHit hit = hitTest(eventLayout(world, screenSize), event.position);
     if (hit.taken) {
         target_ = Target::Taken;
         if (hit.button && hit.interactable) {
             target_ = Target::Button;
             button_ = hit.button;
             hit.button->pressed_ = true;
+            eventLayoutFresh_ = false;
         } else if (hit.slider && hit.interactable) {
             target_ = Target::Slider;
             slider_ = hit.slider;
@@ -194,6 +209,7 @@ void UiSystem::press(World& world, glm::vec2 screenSize, const PointerEvent& eve
             if (s->isActiveAndEnabled())
                 surfaces_.emplace_back(s);
     // Handlers may change the world; each surface is asked while it lives.
+    eventLayoutFresh_ = false;
     for (const Ref<PointerSurface>& s : std::vector<Ref<PointerSurface>>(surfaces_))
         if (s && s->isActiveAndEnabled())
             s->onPointerDown(event);
@@ -203,14 +219,15 @@ void UiSystem::dragSlider(World& world, glm::vec2 screenSize, glm::vec2 position
     Slider* slider = slider_.get();
     if (!slider)
         return;
-    const std::vector<UiNode> nodes = layoutInterface(world, screenSize, projection_);
-    for (const UiNode& node : nodes) {
+    for (const UiNode& node : eventLayout(world, screenSize)) {
         if (node.object != &slider->object())
             continue;
         const float width = node.rect.size().x;
         if (width <= 0.0f || std::abs(glm::determinant(node.toScreen)) < 1e-12f)
             return;
         const glm::vec2 local = glm::vec2(glm::inverse(node.toScreen) * glm::vec3(position, 1.0f));
+        // Its handlers may change the interface.
+        eventLayoutFresh_ = false;
         slider->setNormalizedValue(std::clamp((local.x - node.rect.min.x) / width, 0.0f, 1.0f));
         return;
     }

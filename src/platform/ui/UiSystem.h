@@ -55,6 +55,10 @@ private:
     enum class Target { None, Taken, Button, Slider, Surfaces };
 
     void press(World& world, glm::vec2 screenSize, const PointerEvent& event);
+    // The interface laid out for this frame's pointer events: made once and
+    // kept until anything they do may change it (a handler runs, a button's
+    // pressed look changes), not once for every event.
+    const std::vector<UiNode>& eventLayout(World& world, glm::vec2 screenSize);
     void endGesture();
     void dragSlider(World& world, glm::vec2 screenSize, glm::vec2 position);
 
@@ -66,6 +70,8 @@ private:
     Ref<Slider> slider_;
     std::vector<Ref<PointerSurface>> surfaces_;
     PointerEvent last_{PointerPhase::Up, glm::vec2(0.0f)};
+    std::vector<UiNode> eventLayout_;
+    bool eventLayoutFresh_ = false;
 };
 
 // Nearest button or slider at or above the topmost graphic under the point,

@@ -98,6 +98,7 @@ struct Application::Parts {
     std::unique_ptr<JsonlAnalytics> analytics;
     std::unique_ptr<DesktopAds> ads;
     std::unique_ptr<AudioService> audio;
+    bool audioOpened = false;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     std::unique_ptr<FrameFlushedStore> frameStore;
@@ -206,9 +207,10 @@ void Application::startServices() {
     s.analytics = p.analytics.get();
     p.ads = std::make_unique<DesktopAds>(p.engine, parseAdsMode(options_.ads).value_or(AdsMode::Available));
     s.ads = p.ads.get();
-    // Headless runs never open a device; without one the game plays silently.
-    p.audio = std::make_unique<AudioService>(options_.headless ? nullptr : SdlAudioBackend::open(),
-                                             [this] { return parts_->engine.time(); });
+    // Headless runs never open a device; without one the game plays
+    // silently. A window's device opens after the first frame (frame()),
+    // which needs no sound and should not wait for one.
+    p.audio = std::make_unique<AudioService>(nullptr, [this] { return parts_->engine.time(); });
     s.audio = p.audio.get();
 
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
@@ -436,6 +438,10 @@ void Application::frame(double elapsed) {
     const Renderer* renderer = p.presentation.renderer();
     const long long drawn = renderer ? renderer->framesDrawn() : 0;
     p.engine.runFrame(elapsed);
+    if (!options_.headless && !p.audioOpened) {
+        p.audioOpened = true;
+        p.audio->attach(SdlAudioBackend::open());
+    }
     if (!renderer || renderer->framesDrawn() == drawn)
         return;
     if (!p.timing.firstFrame)

@@ -18,6 +18,13 @@ float clampOr(float value, float low, float high, float fallback) {
 AudioService::AudioService(std::unique_ptr<AudioBackend> backend, std::function<double()> clock)
     : backend_(std::move(backend)), clock_(std::move(clock)) {}
 
+void AudioService::attach(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+    if (backend_)
+        for (const auto& [name, state] : loops_)
+            backend_->setLoop(name, state.pitch, state.volume);
+}
+
 void AudioService::record(const std::string& name, float volume, bool loop) {
     if (records_.size() >= kMaxRecords)
         records_.pop_front();

@@ -48,6 +48,9 @@ public:
 
     // Whether sounds reach a device.
     bool audible() const { return backend_ != nullptr; }
+    // A device that opens later (after the first frame, which needs no
+    // sound): the loops running now go on in it.
+    void attach(std::unique_ptr<AudioBackend> backend);
 
     // Starts switched on. Switching off stops every loop at once.
     void setEnabled(bool enabled);

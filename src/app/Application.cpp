@@ -4,6 +4,7 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StopSignals.h"
 #include "app/StoreFlush.h"
 #include "app/TimingReport.h"
 #include "fog/FowDemo.h"
@@ -23,10 +24,12 @@
 #include "platform/services/ManualClock.h"
 #include "platform/services/Random.h"
 #include "platform/services/SaveDirectory.h"
+#include "platform/services/SaveFolder.h"
 #include "platform/services/SdlRumbleBackend.h"
 #include "platform/services/SystemClock.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/UiSystem.h"
+#include "profile/SaveSystem.h"
 #include "worlds/Worlds.h"
 
 #include <algorithm>
@@ -42,7 +45,8 @@ namespace tv {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-// The gallery and the fog demo are worlds of their own, outside the game's four.
+// The gallery, the fog demo and the tools lay out worlds of their own, numbered
+// apart from the ones a player reaches.
 constexpr int kGalleryWorld = 99;
 constexpr int kFogDemoWorld = 98;
 constexpr int kToolWorld = 97;
@@ -87,6 +91,8 @@ std::string defaultDataDir(const char* argv0) {
 }
 
 struct Application::Parts {
+    // Held for the whole run, let go last.
+    std::unique_ptr<SaveFolderLock> folderLock;
     Engine engine;
     std::unique_ptr<SqlitePreferenceStore> prefs;
     std::unique_ptr<LocalClock> clock;
@@ -158,6 +164,28 @@ int Application::openSaveStore() {
         return 1;
     }
     p.saveDir = dir.path;
+    // Runs kept in memory (the solver's trials) neither take the folder nor touch its files.
+    if (!options_.scratchStore) {
+        SaveFolderLock::Result locked = SaveFolderLock::acquire(p.saveDir);
+        if (locked.heldElsewhere) {
+            std::fprintf(stderr,
+                         "error: Tarvello is already running with the save folder %s; close that game first "
+                         "(or give this one another --save-dir)\n",
+                         p.saveDir.c_str());
+            return 1;
+        }
+        if (!locked.lock) {
+            std::fprintf(stderr, "error: %s\n", locked.error.c_str());
+            return 1;
+        }
+        p.folderLock = std::move(locked.lock);
+        for (const std::string& name : saveFolderFileNames()) {
+            if (std::string error; !setAsideUnlessRegular(p.saveDir / name, error)) {
+                std::fprintf(stderr, "error: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    }
 
     // Headless, or with a given start, the clock moves with game time.
     if (options_.headless || options_.clock) {
@@ -216,7 +244,7 @@ void Application::startServices() {
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
     if (options_.flushEachFrame) {
-        p.frameStore = std::make_unique<FrameFlushedStore>(*s.prefs);
+        p.frameStore = std::make_unique<FrameFlushedStore>(*s.prefs, [] { SaveSystem::WriteProfile(); });
         s.prefs = p.frameStore.get();
         p.engine.addModule(p.frameStore.get());
     }
@@ -411,13 +439,18 @@ int Application::finish(int code) {
     // A dump asked for and not written is a run-time error like any other.
     if (!options_.dumpState.empty() && !writeDump(options_.dumpState) && code == 0)
         code = 1;
-    // What the game has already written to the store (switches, counters,
-    // stars) reaches the file on a normal exit too, not only at the focus
-    // loss that saves the profile.
+    // The profile and what else the game wrote reach the file on every way
+    // out of a run: a quit, the end of --seconds, a signal.
+    SaveSystem::WriteProfile();
+    // A run that ends with progress it could not save has failed, whatever it did before.
     Parts& p = *parts_;
     PreferenceStore* store = p.timedStore ? static_cast<PreferenceStore*>(p.timedStore.get()) : p.prefs.get();
-    if (store && !store->flush())
-        std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
+    if (p.prefs && !store->flush()) {
+        std::fprintf(stderr, "error: the progress of this run could not be saved in %s: %s\n",
+                     p.saveDir.c_str(), p.prefs->lastError().c_str());
+        if (code == 0)
+            code = 1;
+    }
     if (!options_.timingReport.empty()) {
         p.timing.gameSeconds = p.engine.time();
         p.timing.frames = p.engine.frameCount();
@@ -453,10 +486,9 @@ void Application::frame(double elapsed) {
 
 int Application::runHeadless() {
     Parts& p = *parts_;
-    Engine& engine = p.engine;
     startWorld();
     if (p.script) {
-        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested()) {
+        while (!p.script->finished() && p.script->error().empty() && !stopAsked()) {
             frame(kHeadlessFrame);
             checkScreenshotStep();
         }
@@ -469,7 +501,7 @@ int Application::runHeadless() {
     // The screenshot is of the last frame, so there is at least one.
     if (!options_.screenshot.empty())
         frames = std::max(frames, 1LL);
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+    for (long long i = 0; i < frames && !stopAsked(); ++i) {
         if (i == frames - 1 && !options_.screenshot.empty())
             p.presentation.requestScreenshot(options_.screenshot);
         frame(kHeadlessFrame);
@@ -493,7 +525,7 @@ int Application::runWindowed() {
     Clock::time_point last = Clock::now();
     double sinceScript = 0.0;
     bool screenshotTaken = false;
-    while (!engine.quitRequested()) {
+    while (!stopAsked()) {
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -523,6 +555,17 @@ int Application::runWindowed() {
                 std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
     }
     return finish(0);
+}
+
+bool Application::stopAsked() {
+    Engine& engine = parts_->engine;
+    // A stop signal ends the run as the back key does: out of the foreground
+    // (the profile is saved, the reminder scheduled), then quit.
+    if (stopSignal() != 0 && !engine.quitRequested()) {
+        engine.setFocus(false);
+        engine.quit();
+    }
+    return engine.quitRequested();
 }
 
 int Application::startHeadless() {
@@ -565,6 +608,8 @@ Engine& Application::engine() {
 int Application::run() {
     if (const int code = setUp(); code != 0)
         return code;
+    // After the window, whose library installs handlers of its own.
+    catchStopSignals();
     return options_.headless ? runHeadless() : runWindowed();
 }
 

@@ -57,6 +57,8 @@ private:
     int runHeadless();
     int runWindowed();
     int finish(int code);
+    // True once the run should end: the game quit, or a stop signal came.
+    bool stopAsked();
     bool needsRendering(const ScriptParseResult& script) const;
     void registerDumpSections();
     bool writeDump(const std::string& target);

@@ -4,6 +4,7 @@
 #include "app/Script.h"
 #include "common/Vocabulary.h"
 #include "levels/GameData.h"
+#include "levels/HazardKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -80,12 +81,15 @@ public:
         const auto hazards = game.find("hazards");
         if (hazards == game.end() || !hazards->is_object())
             return;
-        for (const char* kind : {"traffic", "barriers", "trains", "pedestrians", "lanes", "circling_cars"}) {
-            const auto list = hazards->find(kind);
+        for (const HazardKind* kind : hazardKinds()) {
+            if (!kind->moves)
+                continue;
+            const auto list = hazards->find(kind->dumpKey);
             if (list == hazards->end() || !list->is_array())
                 continue;
             for (const nlohmann::json& hazard : *list) {
-                std::set<Cell>& cells = hazardCells_[std::string(kind) + " " + hazard.value("name", "?")];
+                std::set<Cell>& cells =
+                    hazardCells_[std::string(kind->dumpKey) + " " + hazard.value("name", "?")];
                 for (const nlohmann::json& point : hazard.value("points", nlohmann::json::array()))
                     add(cells, point);
             }

@@ -469,6 +469,7 @@ int runMonkeyCommand(const MonkeySettings& s) {
     if (hostile) {
         if (const std::string error = plantStore(save, dice); !error.empty()) {
             std::fprintf(stderr, "error: monkey: cannot prepare the store: %s\n", error.c_str());
+            fs::remove_all(work, made);
             return 2;
         }
         o.remoteConfig = (work / "remote.json").string();
@@ -487,6 +488,7 @@ int runMonkeyCommand(const MonkeySettings& s) {
         Application app(o);
         if (app.startHeadless() != 0) {
             std::fprintf(stderr, "error: monkey: the game did not start\n");
+            fs::remove_all(work, made);
             return 2;
         }
         Engine& engine = app.engine();
@@ -531,8 +533,9 @@ int runMonkeyCommand(const MonkeySettings& s) {
                 static_cast<unsigned long long>(s.seed), o.world, hostile ? "hostile" : "clean",
                 played.size(), sound ? "sound" : "BROKEN");
     if (sound) {
-        if (s.saveDir.empty())
-            fs::remove_all(work, made);
+        // The scratch folder holds the run's own files (and its save unless
+        // one was given): nothing of a sound run is kept.
+        fs::remove_all(work, made);
         return 0;
     }
     std::printf("  after %.2f s of play:\n", brokenAt);

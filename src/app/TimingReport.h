@@ -35,6 +35,7 @@ public:
     bool hasKey(const std::string& key) const override { return store_.hasKey(key); }
     void deleteAll() override { store_.deleteAll(); }
     bool flush() override;
+    bool refusing() const override { return store_.refusing(); }
     std::vector<std::pair<std::string, PrefValue>> entries() const override { return store_.entries(); }
 
     int flushes() const { return flushes_; }

@@ -67,6 +67,12 @@ void LoadingSystem::Initialization() {
     // went) starts paused, so that coming back cancels the reminder the last
     // world scheduled and lets the hearts catch up, as it would have there.
     Pause = !engine().focused();
+    // A world that starts in focus has the player with it: a reminder left by
+    // the last world (whose focus return came before this loader could hear
+    // it) must not outlive the return and pile up with the next one.
+    if (Notifications* notifications = engine().services().notifications;
+        notifications && !Pause && !notifications->scheduled().empty())
+        notifications->cancelAll();
 }
 
 void LoadingSystem::OnRemoteReady() {

@@ -32,6 +32,7 @@
 #include "tuning/TuningDump.h"
 #include "ui/FadeOverlay.h"
 #include "ui/GarageDump.h"
+#include "ui/SaveNotice.h"
 #include "ui/UiController.h"
 #include "worlds/ArenaLayout.h"
 #include "worlds/PlayHudLayout.h"
@@ -256,6 +257,19 @@ void layOutOverlays(Layout& l, WorldParts& w) {
     ui.BlacoutOnSceneManager = scene;
 }
 
+// Over everything else, and never in the way of a tap.
+void layOutSaveNotice(Layout& l, WorldParts& w) {
+    using namespace palette;
+    Object* holder = l.node("SaveNoticeHolder", w.canvas);
+    Image* notice = l.panel("SaveFailedNotice", holder, {0.5f, 0.0f}, {0.0f, 200.0f}, {1000.0f, 96.0f}, kRed,
+                            30.0f, false);
+    notice->raycastTarget = false;
+    l.label("SaveFailedNoticeTxt", &notice->object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 80.0f}, 40.0f,
+            kWhite)
+        ->setText(SaveNotice::kText);
+    holder->addComponent<SaveNotice>()->Notice = &notice->object();
+}
+
 void layOutCounters(Layout& l, WorldParts& w) {
     using namespace palette;
     UiController& ui = *w.ui;
@@ -308,6 +322,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutDriftArenaWorld(l, w);
     l.node("Quit")->addComponent<Quit>();
     layOutOverlays(l, w);
+    layOutSaveNotice(l, w);
 
     GameController& game = *w.game;
     game.mode = modeOf(index);

@@ -10,6 +10,7 @@
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -77,17 +78,19 @@ nlohmann::json prefValueJson(const PrefValue& v) {
 
 } // namespace
 
-std::string defaultDataDir(const char* argv0) {
+std::string defaultDataDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
-        if (fs::is_directory(installed, ec))
-            return installed.string();
-    }
-    (void)argv0;
-    return TARVELLO_SOURCE_DATA_DIR;
+    if (ec)
+        return "data";
+    // Installed: PREFIX/bin/tarvello with PREFIX/share/tarvello/data; in the
+    // build tree the data sits beside the program.
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
+    const fs::path beside = exe.parent_path() / "data";
+    if (!fs::is_directory(installed, ec) && fs::is_directory(beside, ec))
+        return beside.string();
+    return installed.string();
 }
 
 struct Application::Parts {
@@ -142,7 +145,7 @@ int Application::setUp() {
     startScript(std::move(script));
     startInterface();
     registerDumpSections();
-    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
+    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
     return 0;
 }
 
@@ -152,7 +155,7 @@ int Application::loadScriptFile(ScriptParseResult& script) const {
     script = loadScript(options_.script);
     if (script.ok())
         return 0;
-    std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(), script.error.c_str());
+    reportError("script %s refused: %s", options_.script.c_str(), script.error.c_str());
     return 2;
 }
 
@@ -160,7 +163,7 @@ int Application::openSaveStore() {
     Parts& p = *parts_;
     const SaveDirectory dir = resolveSaveDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir));
     if (!dir.ok()) {
-        std::fprintf(stderr, "error: %s\n", dir.error.c_str());
+        reportError("%s", dir.error.c_str());
         return 1;
     }
     p.saveDir = dir.path;
@@ -168,20 +171,19 @@ int Application::openSaveStore() {
     if (!options_.scratchStore) {
         SaveFolderLock::Result locked = SaveFolderLock::acquire(p.saveDir);
         if (locked.heldElsewhere) {
-            std::fprintf(stderr,
-                         "error: Tarvello is already running with the save folder %s; close that game first "
-                         "(or give this one another --save-dir)\n",
-                         p.saveDir.c_str());
+            reportError("Tarvello is already running with the save folder %s; close that game first "
+                        "(or give this one another --save-dir)",
+                        p.saveDir.c_str());
             return 1;
         }
         if (!locked.lock) {
-            std::fprintf(stderr, "error: %s\n", locked.error.c_str());
+            reportError("%s", locked.error.c_str());
             return 1;
         }
         p.folderLock = std::move(locked.lock);
         for (const std::string& name : saveFolderFileNames()) {
             if (std::string error; !setAsideUnlessRegular(p.saveDir / name, error)) {
-                std::fprintf(stderr, "error: %s\n", error.c_str());
+                reportError("%s", error.c_str());
                 return 1;
             }
         }
@@ -200,8 +202,7 @@ int Application::openSaveStore() {
     auto opened = options_.scratchStore ? SqlitePreferenceStore::openScratch()
                                         : SqlitePreferenceStore::open(p.saveDir, *p.clock);
     if (!opened.store) {
-        std::fprintf(stderr, "error: cannot open the save store in %s: %s\n", p.saveDir.c_str(),
-                     opened.error.c_str());
+        reportError("cannot open the save store in %s: %s", p.saveDir.c_str(), opened.error.c_str());
         return 1;
     }
     p.prefs = std::move(opened.store);
@@ -255,15 +256,15 @@ int Application::openPresentation(const ScriptParseResult& script) {
     if (!needsRendering(script))
         return 0;
     if (!options_.headless && !displayAvailable()) {
-        std::fprintf(stderr, "error: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
-                             "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
-                             "--screenshot shot.png\n");
+        reportError("no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+                    "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
+                    "--screenshot shot.png");
         return 1;
     }
     std::string error;
     if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
-        std::fprintf(stderr, "error: cannot open the %s: %s\n",
-                     options_.headless ? "offscreen surface" : "window", error.c_str());
+        reportError("cannot open the %s: %s", options_.headless ? "offscreen surface" : "window",
+                    error.c_str());
         // Headless, the run goes on without pictures.
         return options_.headless ? 0 : 1;
     }
@@ -314,10 +315,12 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(p.ui, (p.saveDir / "cache").string(), &error))
+        if (p.presentation.openRenderer(
+                p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
+                &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
-            std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
+            reportError("cannot start the renderer: %s", error.c_str());
     }
     if (!options_.memoryReport.empty()) {
         p.memoryReport = std::make_unique<MemoryReport>(p.presentation.renderer());
@@ -432,7 +435,7 @@ int Application::finish(int code) {
     // Like the dump, a report asked for and not written fails the run.
     if (std::string error;
         parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error)) {
-        std::fprintf(stderr, "error: memory report: %s\n", error.c_str());
+        reportError("memory report: %s", error.c_str());
         if (code == 0)
             code = 1;
     }
@@ -446,8 +449,8 @@ int Application::finish(int code) {
     Parts& p = *parts_;
     PreferenceStore* store = p.timedStore ? static_cast<PreferenceStore*>(p.timedStore.get()) : p.prefs.get();
     if (p.prefs && !store->flush()) {
-        std::fprintf(stderr, "error: the progress of this run could not be saved in %s: %s\n",
-                     p.saveDir.c_str(), p.prefs->lastError().c_str());
+        reportError("the progress of this run could not be saved in %s: %s", p.saveDir.c_str(),
+                    p.prefs->lastError().c_str());
         if (code == 0)
             code = 1;
     }
@@ -458,7 +461,7 @@ int Application::finish(int code) {
         p.timing.storeFlushes = p.timedStore ? p.timedStore->flushes() : 0;
         if (std::string error;
             !writeTimingReport(options_.timingReport, p.timing, p.engine.phaseTimes(), &error)) {
-            std::fprintf(stderr, "error: timing report: %s\n", error.c_str());
+            reportError("timing report: %s", error.c_str());
             if (code == 0)
                 code = 1;
         }
@@ -493,7 +496,7 @@ int Application::runHeadless() {
             checkScreenshotStep();
         }
         if (!p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            reportError("script: %s", p.script->error().c_str());
             return finish(1);
         }
     }
@@ -509,8 +512,7 @@ int Application::runHeadless() {
     if (!options_.screenshot.empty()) {
         const std::string error = p.presentation.screenshotError();
         if (!error.empty()) {
-            std::fprintf(stderr, "error: screenshot %s not written: %s\n", options_.screenshot.c_str(),
-                         error.c_str());
+            reportError("screenshot %s not written: %s", options_.screenshot.c_str(), error.c_str());
             return finish(1);
         }
     }
@@ -532,7 +534,7 @@ int Application::runWindowed() {
         frame(elapsed);
         checkScreenshotStep();
         if (p.script && !p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            reportError("script: %s", p.script->error().c_str());
             return finish(1);
         }
         if (!p.script || p.script->finished()) {

@@ -71,8 +71,8 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-// The data folder: the one given, else the installed one beside the
-// program, else the source tree's.
-std::string defaultDataDir(const char* argv0);
+// The data folder when none is given: PREFIX/share/tarvello/data for the
+// program in PREFIX/bin, else the data/ beside the program (the build tree).
+std::string defaultDataDir();
 
 } // namespace tv

@@ -1,5 +1,7 @@
 #include "app/StoreFlush.h"
 
+#include "platform/core/Diagnostics.h"
+
 #include <cstdio>
 
 namespace tv {
@@ -18,8 +20,8 @@ void FrameFlushedStore::render(Engine& engine) {
     lastTry_ = engine.time();
     const bool flushed = store_.flush();
     if (!flushed && !refused_)
-        std::fprintf(stderr, "warning: the save store refused this frame's changes; they are kept for the "
-                             "next try\n");
+        reportWarning("the save store refused this frame's changes; they are kept for the "
+                      "next try");
     refused_ = !flushed;
 }
 

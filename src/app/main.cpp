@@ -4,6 +4,7 @@
 #include "app/LevelSolver.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "platform/core/Diagnostics.h"
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     parsed.options.mainStarted = started;
     if (parsed.exitCode)
         return *parsed.exitCode;
+    tv::setWarningsQuiet(parsed.quiet);
     if (parsed.command == tv::AppCommand::Monkey) {
         const tv::AppOptions& o = parsed.options;
         tv::MonkeySettings settings;
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
         settings.seconds = parsed.monkey.seconds;
         settings.width = o.width;
         settings.height = o.height;
-        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
+        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir() : o.dataDir;
         settings.saveDir = o.saveDir;
         settings.scriptFile = parsed.monkey.scriptFile;
         settings.dumpFile = parsed.monkey.dumpFile;
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
         settings.width = o.width;
         settings.height = o.height;
         settings.seed = o.seed;
-        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
+        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir() : o.dataDir;
         if (parsed.command == tv::AppCommand::Solve)
             return tv::runSolveCommand(settings, parsed.solve.json, parsed.solve.scriptFile);
         if (parsed.command == tv::AppCommand::LevelRender)

@@ -1,5 +1,6 @@
 #include "profile/LoadingSystem.h"
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalClock.h"
 #include "platform/services/Notifications.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 
 namespace tv {
 
@@ -45,8 +45,8 @@ void LoadingSystem::LoadTuning() {
     if (!mainConfig || !metaData || !remote)
         return;
     static const std::vector<int32_t> kNoSequence;
-    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData, std::cerr,
-                               catalogueLevelCount);
+    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData,
+                               warningStream(), catalogueLevelCount);
 }
 
 void LoadingSystem::Initialization() {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <utility>
 
 #include "common/Limits.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/LocalClock.h"
 #include "profile/Profile.h"
@@ -66,8 +66,8 @@ int32_t inRange(const char* key, int32_t value, int32_t low, int32_t high) {
         return value;
     }
     const int32_t held = std::clamp(value, low, high);
-    std::cerr << "tarvello: stored " << key << " " << value << " is outside [" << low << ", " << high
-              << "], using " << held << '\n';
+    warningStream() << "stored " << key << " " << value << " is outside [" << low << ", " << high
+                    << "], using " << held << '\n';
     return held;
 }
 
@@ -87,8 +87,8 @@ void loadIndex(const char* key, int32_t& field, int32_t low, int32_t high) {
         field = *value;
         return;
     }
-    std::cerr << "tarvello: stored " << key << " " << *value << " is outside [" << low << ", " << high
-              << "], keeping " << field << '\n';
+    warningStream() << "stored " << key << " " << *value << " is outside [" << low << ", " << high
+                    << "], keeping " << field << '\n';
 }
 
 constexpr const char* kLastSessionEpochKey = "LastSessionEpoch";
@@ -206,7 +206,7 @@ bool SaveSystem::Save() {
     }
     handProfile();
     if (!attachedStore->flush()) {
-        std::cerr << "tarvello: the preference store refused to save the profile\n";
+        warningStream() << "the preference store refused to save the profile\n";
         return false;
     }
     return true;

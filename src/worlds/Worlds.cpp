@@ -11,6 +11,7 @@
 #include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
 #include "platform/audio/AudioService.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Animation.h"
@@ -41,7 +42,6 @@
 #include "worlds/UndergroundLayout.h"
 #include "worlds/WorldLayout.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -368,10 +368,10 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
                             if (AudioService* audio = engine.services().audio)
                                 audio->setEnabled(on);
                         }});
-    auto metaData =
-        std::make_shared<const MetaData>(MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", std::cerr));
+    auto metaData = std::make_shared<const MetaData>(
+        MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", warningStream()));
     if (const std::string error = GameData::Shared().Load(dataDir); !error.empty())
-        std::cerr << "error: the catalogue was refused, no level can be played: " << error << '\n';
+        reportError("the catalogue was refused, no level can be played: %s", error.c_str());
     // The car templates are built in code, one per catalogue car.
     fillCarTemplates(GameData::Shared());
     addCarFowUnits(GameData::Shared());

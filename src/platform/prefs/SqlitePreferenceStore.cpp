@@ -1,5 +1,6 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
+#include "platform/core/Diagnostics.h"
 #include "platform/services/SystemClock.h"
 
 #include <sqlite3.h>
@@ -314,9 +315,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
                 "preference store " + file.string() + " is unusable (" + finding.reason + ") and " + error;
             return result;
         }
-        std::fprintf(stderr,
-                     "tarvello: %s is not a usable preference store (%s); kept it as %s, starting fresh\n",
-                     file.c_str(), finding.reason.c_str(), result.setAside.c_str());
+        reportWarning("%s is not a usable preference store (%s); kept it as %s, starting fresh", file.c_str(),
+                      finding.reason.c_str(), result.setAside.c_str());
     }
     return result;
 }

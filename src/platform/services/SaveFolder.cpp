@@ -1,5 +1,7 @@
 #include "platform/services/SaveFolder.h"
 
+#include "platform/core/Diagnostics.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,7 +16,7 @@ namespace tv {
 namespace fs = std::filesystem;
 
 std::vector<std::string> saveFolderFileNames() {
-    return {SaveFolderLock::kFileName, "prefs.sqlite",     "prefs.sqlite-wal", "prefs.sqlite-shm",
+    return {SaveFolderLock::kFileName, "prefs.sqlite",       "prefs.sqlite-wal", "prefs.sqlite-shm",
             "prefs.sqlite-journal",    "notifications.json", "analytics.jsonl"};
 }
 
@@ -34,8 +36,7 @@ bool setAsideUnlessRegular(const fs::path& file, std::string& error) {
             error = "cannot move " + file.string() + " (not a regular file) aside: " + ec.message();
             return false;
         }
-        std::fprintf(stderr, "tarvello: %s is not a regular file; moved it to %s\n", file.c_str(),
-                     aside.c_str());
+        reportWarning("%s is not a regular file; moved it to %s", file.c_str(), aside.c_str());
         return true;
     }
     error = "too many files set aside beside " + file.string();

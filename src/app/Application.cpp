@@ -93,6 +93,18 @@ std::string defaultDataDir() {
     return installed.string();
 }
 
+namespace {
+
+// The font atlas the build bakes beside the program; an installed program
+// has none there and bakes its own into the cache on its first start.
+std::string builtFontAtlas() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    return ec ? std::string() : (exe.parent_path() / "font.atlas").string();
+}
+
+} // namespace
+
 struct Application::Parts {
     // Held for the whole run, let go last.
     std::unique_ptr<SaveFolderLock> folderLock;
@@ -317,7 +329,7 @@ void Application::startInterface() {
         std::string error;
         if (p.presentation.openRenderer(
                 p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
-                &error))
+                builtFontAtlas(), &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
             reportError("cannot start the renderer: %s", error.c_str());

@@ -48,10 +48,11 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     return window_ != nullptr;
 }
 
-bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, std::string* error) {
+bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, const std::string& fontAtlasFile,
+                                std::string* error) {
     if (!window_)
         return false;
-    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, cacheDir);
+    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, cacheDir, fontAtlasFile);
     if (!renderer_)
         return false;
     renderer_->setOverlay(&ui.drawList());

@@ -303,7 +303,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error,
-                                           const std::string& fontCacheDir) {
+                                           const std::string& fontCacheDir,
+                                           const std::string& fontAtlasFile) {
     if (!glGetString(GL_VERSION)) {
         if (error)
             *error = "no current GL context";
@@ -347,7 +348,7 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     std::string fontError;
     const std::string fontFile = findFontFile(kInterfaceFontFamily, &fontError);
     if (!fontFile.empty())
-        r->font_ = Font::load(fontFile, &fontError, fontCacheDir, TARVELLO_FONT_ATLAS_PATH);
+        r->font_ = Font::load(fontFile, &fontError, fontCacheDir, fontAtlasFile);
     if (!r->font_)
         reportWarning("%s; text will not be drawn", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);

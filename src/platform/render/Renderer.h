@@ -41,9 +41,12 @@ public:
     // draws into its own framebuffer of that size (headless, screenshots);
     // with {0, 0} it draws into the window, sized by the engine's screen size.
     // Null, with the reason in error, when the GL objects cannot be made.
-    // The interface font's atlas is kept in fontCacheDir when one is given.
+    // The interface font's atlas is read from fontAtlasFile when that was
+    // baked from the same font (the build makes one), else kept in
+    // fontCacheDir when one is given.
     static std::unique_ptr<Renderer> create(glm::ivec2 framebufferSize = {0, 0}, std::string* error = nullptr,
-                                            const std::string& fontCacheDir = {});
+                                            const std::string& fontCacheDir = {},
+                                            const std::string& fontAtlasFile = {});
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

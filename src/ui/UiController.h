@@ -224,8 +224,7 @@ public:
     void SetDebugPanel(bool State);
     void Play();
 
-    // Main menu, navigation and haptics (UiControllerNavigation.cpp).
-    void SetHaptic();
+    // Main menu and navigation (UiControllerNavigation.cpp).
     void PlayLevel();
     void InterClosedOrFailedToLoad() override;
     void HomeButton();
@@ -240,7 +239,8 @@ public:
     // Back to the world the garage was opened from.
     void CloseGarrageMenu();
 
-    // The sound switch beside the haptics switch (UiControllerSound.cpp).
+    // The haptics and sound switches (UiControllerSound.cpp).
+    void SetHaptic();
     void SetSound();
     // The drift arena, world 4, and the way back from it (UiControllerArena.cpp).
     void OpenDriftArena();
@@ -334,6 +334,11 @@ private:
     // The garage's purchase check: false (buttons refreshed, failure pulse) when refused.
     bool CanBuy(bool owned, int32_t price);
     void MediumPulse();
+    // Flips a switch's service, with the button's pulse after the flip (so
+    // switching haptics on is felt), stores the new state and shows the off
+    // mark while it is off (UiControllerSound.cpp).
+    template <class Service>
+    void FlipSwitch(Service* service, void (*store)(bool), const Ref<Object>& offMark);
     void Pulse(HapticPulse kind);
     Routine ActivePlaymodeIE();
 

@@ -2,6 +2,7 @@
 
 #include "common/ScreenKit.h"
 #include "levels/GameData.h"
+#include "levels/LevelBuilder.h"
 #include "levels/LevelFile.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Label.h"
@@ -17,13 +18,6 @@ namespace tv {
 
 namespace {
 
-std::string twoDigits(int64_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%02lld", value < 0 ? "-" : "",
-                  static_cast<long long>(value < 0 ? -value : value));
-    return buffer;
-}
-
 void setText(const Ref<Label>& label, const std::string& text) {
     if (label)
         label->setText(text);
@@ -32,29 +26,16 @@ void setText(const Ref<Label>& label, const std::string& text) {
 } // namespace
 
 std::string UiController::LevelCardTime(int32_t seconds) {
-    const int64_t total = seconds;
-    // Whole minutes rounded down, so the seconds always lie in 0..59.
-    const int64_t minutes = total >= 0 ? total / 60 : -((-total + 59) / 60);
-    return twoDigits(minutes) + ":" + twoDigits(total - 60 * minutes);
+    return minutesSeconds(seconds);
 }
 
 const LevelDesc* UiController::CardLevel(int32_t index) const {
     if (!gameData || gameData->levelCount() == 0)
         return nullptr;
-    const auto count = static_cast<int32_t>(gameData->levelCount());
-    int32_t entry = -1;
-    if (mainConfig && index >= 0 && static_cast<size_t>(index) < mainConfig->LevelsSequence.size())
-        entry = mainConfig->LevelsSequence[static_cast<size_t>(index)];
-    if (entry < 0 || entry >= count) {
-        // An index the sequence does not cover, or an entry the catalogue lacks, reads
-        // the level the play world builds for that number: the catalogue entry itself,
-        // or past the catalogue's end the random level the profile holds.
-        if (index >= 0 && index < count)
-            entry = index;
-        else
-            entry = Profile::LvlRandom >= 0 && Profile::LvlRandom < count ? Profile::LvlRandom : 0;
-    }
-    return gameData->levelDesc(static_cast<size_t>(entry));
+    // The level the play world builds for that number (a random one still to
+    // be drawn reads as the first that can be drawn).
+    const int entry = LevelBuilder::StartLevelIndex(index, static_cast<int>(gameData->levelCount()));
+    return gameData->levelDesc(static_cast<size_t>(entry >= 0 ? entry : LevelBuilder::kFirstRandomLevel));
 }
 
 void UiController::ChooseLevel(int32_t Index, bool Haptic) {

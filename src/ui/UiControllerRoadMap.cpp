@@ -18,6 +18,9 @@ namespace tv {
 
 namespace {
 
+// The stars of the map's total: three for each of its 50 points.
+constexpr int32_t kMapStars = 150;
+
 // A stored score outside 0..3 counts as the nearest of them.
 int32_t starsOf(int32_t level) {
     return std::clamp(SaveSystem::GetPlayerScore(level), 0, 3);
@@ -70,7 +73,7 @@ void UiController::SetGlobalRoadStars() {
                               : sum >= 10 ? GlobalStarsText10
                                           : GlobalStarsText1;
     if (label)
-        label->setText(std::to_string(sum) + " / 150");
+        label->setText(std::to_string(sum) + " / " + std::to_string(kMapStars));
     showLabel(label, true);
     // The first count of a run only sets the mark; a record is a rise within the run.
     if (Profile::GlobalScoreCount == -1) {

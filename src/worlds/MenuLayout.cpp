@@ -95,27 +95,20 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
         ->setText("!");
     ui->RuletkaNotific = &badge->object();
 
-    Button* haptic = l.button("SetHaptic", menu, {0.0f, 0.0f}, {110.0f, 250.0f}, {130.0f, 130.0f}, kPill,
-                              Icon::Hand, "", [ui] { ui->SetHaptic(); });
-    ui->HapticsOffMark = &l.icon("HapticsOffMark", &haptic->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
-                                 Icon::Cross, kRed, false)
-                              ->object();
+    l.menuSwitch("SetHaptic", menu, {110.0f, 250.0f}, Icon::Hand, "HapticsOffMark", ui->HapticsOffMark,
+                 [ui] { ui->SetHaptic(); });
     // Below the hidden developer taps over the title.
-    Button* sound = l.button("SetSound", menu, {0.0f, 0.0f}, {110.0f, 470.0f}, {130.0f, 130.0f}, kPill,
-                             Icon::Speaker, "", [ui] { ui->SetSound(); });
-    ui->SoundOffMark = &l.icon("SoundOffMark", &sound->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
-                               Icon::Cross, kRed, false)
-                            ->object();
-    layOutDebugPanel(l, w);
+    l.menuSwitch("SetSound", menu, {110.0f, 470.0f}, Icon::Speaker, "SoundOffMark", ui->SoundOffMark,
+                 [ui] { ui->SetSound(); });
+    layOutDebugPanel(l, w, *menu);
     layOutRoulette(l, w, *wheel);
 }
 
-void layOutLeave(Layout& l, WorldParts& w) {
+void layOutLeave(Layout& l, WorldParts& w, Object& hud) {
     using namespace palette;
     UiController* ui = w.ui;
-    // The HUD's leave control sits under the money counter and goes with the HUD.
-    Object* hud = ui->PlayMode ? ui->PlayMode.get() : w.canvas;
-    l.button("OpenLeavePanel", hud, {0.0f, 0.0f}, {110.0f, 262.0f}, {130.0f, 130.0f}, kPill, Icon::Home, "",
+    // Under the money counter.
+    l.button("OpenLeavePanel", &hud, {0.0f, 0.0f}, {110.0f, 262.0f}, {130.0f, 130.0f}, kPill, Icon::Home, "",
              [ui] { ui->OpenLeavePanel(); });
     Object* panel = l.screen("LeavePanel", w.canvas, kShade, false);
     ui->LeavePanel = panel;

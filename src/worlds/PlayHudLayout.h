@@ -5,9 +5,11 @@
 namespace tv {
 
 class Layout;
+class Object;
 struct WorldParts;
 
-// Lays the HUD out under the world's canvas and wires it to the controller.
-void layOutPlayHud(Layout& l, WorldParts& w);
+// Lays the HUD out under the world's canvas and wires it to the controller;
+// returns the HUD's root, shown in play.
+Object& layOutPlayHud(Layout& l, WorldParts& w);
 
 } // namespace tv

@@ -3,6 +3,7 @@
 // (named after the fields that reference them, so scripts can tap them) and
 // the parts every world shares.
 
+#include "platform/core/Ref.h"
 #include "platform/render/DrawList2D.h"
 
 #include <glm/glm.hpp>
@@ -68,6 +69,11 @@ public:
     Button* button(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, glm::vec4 color, Icon which, const std::string& caption,
                    std::function<void()> onClick, bool active = true);
+    // A menu switch (sound, haptics): a round control with its icon at the
+    // bottom-left anchored position, and offMark set to its hidden red cross,
+    // shown while the switch is off.
+    Button* menuSwitch(const std::string& name, Object* parent, glm::vec2 position, Icon which,
+                       const std::string& offMarkName, Ref<Object>& offMark, std::function<void()> onClick);
     // The same control inside a holder: the holder carries the name of the
     // controller's field (which shows and hides it), the control the name of
     // the handler it calls, so that scripts tap it by that name.
@@ -99,8 +105,9 @@ void layOutCarStand(Layout& l, WorldParts& w);
 // World 3: the previewed car on its showroom stand, the car and colour
 // pages with their cards, the buy and video buttons (GarageLayout.cpp).
 void layOutGarage(Layout& l, WorldParts& w);
-// Home and leave controls and the leave panel of the play world (MenuLayout.cpp).
-void layOutLeave(Layout& l, WorldParts& w);
+// Home and leave controls and the leave panel of the play world; the leave
+// control goes with the HUD (MenuLayout.cpp).
+void layOutLeave(Layout& l, WorldParts& w, Object& hud);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).
 void layOutWinLose(Layout& l, WorldParts& w);
 // One picture per catalogue car in its own colour, each drawn once into a
@@ -109,12 +116,17 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data);
 // The main menu's prize wheel and its prize panel, opened by openControl
 // (RouletteLayout.cpp).
 void layOutRoulette(Layout& l, WorldParts& w, Button& openControl);
-// The hidden developer panel and the hidden control that opens it
-// (DebugPanelLayout.cpp).
-void layOutDebugPanel(Layout& l, WorldParts& w);
+// The hidden developer panel, and the hidden control that opens it over the
+// title of the main menu `menu` (DebugPanelLayout.cpp).
+void layOutDebugPanel(Layout& l, WorldParts& w, Object& menu);
 // Above every screen: the no-video panel, the coins of the money effects and
 // the counters' floating "-amount" labels; the counters' pulses and the
-// heart control on the hearts counter (RewardsLayout.cpp). After the top bar.
-void layOutRewards(Layout& l, WorldParts& w);
+// heart control on the hearts counter (RewardsLayout.cpp).
+struct TopBarCounters {
+    Label* money = nullptr;
+    Label* premium = nullptr;
+    Label* hearts = nullptr;
+};
+void layOutRewards(Layout& l, WorldParts& w, const TopBarCounters& counters);
 
 } // namespace tv

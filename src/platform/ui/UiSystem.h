@@ -24,6 +24,7 @@
 #include "platform/ui/UiTree.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tv {
@@ -55,12 +56,11 @@ private:
     enum class Target { None, Taken, Button, Slider, Surfaces };
 
     void press(World& world, glm::vec2 screenSize, const PointerEvent& event);
-    // The interface laid out for this frame's pointer events: made once and
-    // kept until anything they do may change it (a handler runs, a button's
-    // pressed look changes), not once for every event.
-    const std::vector<UiNode>& eventLayout(World& world, glm::vec2 screenSize);
     void endGesture();
     void dragSlider(World& world, glm::vec2 screenSize, glm::vec2 position);
+    // The interface laid out for this frame's pointer events: once, and again
+    // only after a handler ran that may have changed it.
+    const std::vector<UiNode>& laidOut(World& world, glm::vec2 screenSize);
 
     WorldProjection projection_;
     std::function<bool()> willDraw_;
@@ -70,8 +70,9 @@ private:
     Ref<Slider> slider_;
     std::vector<Ref<PointerSurface>> surfaces_;
     PointerEvent last_{PointerPhase::Up, glm::vec2(0.0f)};
-    std::vector<UiNode> eventLayout_;
-    bool eventLayoutFresh_ = false;
+    std::optional<std::vector<UiNode>> layout_;
+    // Within beginFrame the layout is kept from one event to the next.
+    bool routingFrame_ = false;
 };
 
 // Nearest button or slider at or above the topmost graphic under the point,

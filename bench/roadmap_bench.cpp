@@ -1,14 +1,4 @@
-#include "platform/core/Engine.h"
-#include "platform/core/Object.h"
-#include "platform/input/SdlWindow.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
-#include "platform/services/Haptics.h"
-#include "platform/services/JsonRemoteVariables.h"
-#include "platform/services/ManualClock.h"
-#include "platform/ui/UiSystem.h"
-#include "worlds/Worlds.h"
+#include "RenderedWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,73 +11,21 @@ namespace {
 // out, half of them won (stars up), the rest locked, and the car in the
 // middle: one whole frame (input, physics, updates, the interface's layout,
 // then the render) and, apart, the render of that frame alone.
-class RoadMapBench {
-public:
-    explicit RoadMapBench(benchmark::State& state) {
-        std::string error;
-        window_ = SdlWindow::open({{64, 64}, "bench", true, false}, &error);
-        if (!window_) {
-            state.SkipWithError(("no GL context: " + error).c_str());
-            return;
-        }
-        renderer_ = Renderer::create(kSize, &error);
-        if (!renderer_) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        Services& s = engine_.services();
-        s.prefs = &store_;
-        s.clock = &clock_;
-        s.haptics = &haptics_;
-        s.remote = &remote_;
-        store_.setInt("Lvl", 25);
-        for (int level = 0; level < 25; ++level)
-            store_.setInt("LevelProgressScore" + std::to_string(level), 3);
-        engine_.input().setScreenSize(kSize);
-        registerGameWorlds(engine_, TARVELLO_SOURCE_DATA_DIR);
-        engine_.addModule(&ui_);
-        engine_.addModule(renderer_.get());
-        renderer_->setOverlay(&ui_.drawList());
-        engine_.loadWorldNow(1);
-        Object* eye = engine_.world()->find("MapCamera");
-        Camera* camera = eye ? eye->getComponent<Camera>() : nullptr;
-        ui_.setProjection([camera](glm::vec3 p) -> std::optional<glm::vec2> {
-            const glm::vec3 screen = camera->worldToScreenPoint(p, glm::vec2(kSize));
-            if (screen.z <= 0.0f)
-                return std::nullopt;
-            return glm::vec2(screen);
-        });
-        // The fade-in and the camera's settling.
-        for (int i = 0; i < 60; ++i)
-            engine_.runFrame(1.0 / 60.0);
-    }
-    ~RoadMapBench() { engine_.shutdown(); }
+void halfWon(PreferenceStore& store) {
+    store.setInt("Lvl", 25);
+    for (int level = 0; level < 25; ++level)
+        store.setInt("LevelProgressScore" + std::to_string(level), 3);
+}
 
-    bool ready() const { return renderer_ != nullptr; }
-    Engine& engine() { return engine_; }
-    Renderer& renderer() { return *renderer_; }
-    UiSystem& ui() { return ui_; }
-    static constexpr glm::ivec2 kSize{1080, 1920};
-
-private:
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<Renderer> renderer_;
-    MemoryPreferenceStore store_;
-    ManualClock clock_{1798034709};
-    Haptics haptics_;
-    JsonRemoteVariables remote_;
-    UiSystem ui_;
-    Engine engine_;
-};
-
-void counters(benchmark::State& state, RoadMapBench& b) {
+void counters(benchmark::State& state, RenderedWorld& b) {
     state.counters["drawCalls"] = b.renderer().stats().drawCalls;
     state.counters["triangles"] = b.renderer().stats().triangles;
     state.counters["items"] = static_cast<double>(b.ui().drawList().items().size());
 }
 
 void BM_RoadMapFrame(benchmark::State& state) {
-    RoadMapBench b(state);
+    // The fade-in and the camera's settling first.
+    RenderedWorld b(state, 1, "MapCamera", halfWon, 60);
     if (!b.ready())
         return;
     for (auto _ : state) {
@@ -99,11 +37,11 @@ void BM_RoadMapFrame(benchmark::State& state) {
 BENCHMARK(BM_RoadMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RoadMapRenderOnly(benchmark::State& state) {
-    RoadMapBench b(state);
+    RenderedWorld b(state, 1, "MapCamera", halfWon, 60);
     if (!b.ready())
         return;
     for (auto _ : state) {
-        b.renderer().drawFrame(b.engine().world(), RoadMapBench::kSize);
+        b.renderer().drawFrame(b.engine().world(), RenderedWorld::kSize);
         benchmark::DoNotOptimize(b.renderer().readPixel({0, 0}));
     }
     counters(state, b);

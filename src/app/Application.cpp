@@ -53,6 +53,8 @@ constexpr int kFogDemoWorld = 98;
 constexpr int kToolWorld = 97;
 // Shown in place of the game when its data cannot be used.
 constexpr int kDataErrorWorld = 96;
+// The window setting F11 switches, kept in the save store beside the game's keys.
+constexpr const char* kFullscreenKey = "Fullscreen";
 
 // Lets the services' own time pass with game time, between frames.
 class ServiceClockModule : public EngineModule {
@@ -284,7 +286,15 @@ int Application::openPresentation(const ScriptParseResult& script) {
         return 1;
     }
     std::string error;
-    if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
+    // The window comes back the way the player left it: F11 switches fullscreen.
+    PreferenceStore* store = p.prefs.get();
+    const bool fullscreen = store && store->getInt(kFullscreenKey, 0) != 0;
+    auto keep = [store](bool on) {
+        if (store)
+            store->setInt(kFullscreenKey, on ? 1 : 0);
+    };
+    if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error, fullscreen,
+                                   keep)) {
         reportError("cannot open the %s: %s", options_.headless ? "offscreen surface" : "window",
                     error.c_str());
         // Headless, the run goes on without pictures.
@@ -369,6 +379,7 @@ void Application::registerDumpSections() {
     StateDump& dump = e.stateDump();
     dump.addSection("world", [&e] { return nlohmann::json(e.activeWorldIndex()); });
     dump.addSection("game_time", [&e] { return nlohmann::json(std::round(e.time() * 1e6) / 1e6); });
+    dump.addSection("paused", [&e] { return nlohmann::json(e.paused()); });
     dump.addSection("frame", [&e] { return nlohmann::json(e.frameCount()); });
     dump.addSection("clock", [&p] {
         return nlohmann::json{{"text", formatDateTime(p.clock->now())}, {"epoch", p.clock->now()}};

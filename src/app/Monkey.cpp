@@ -496,7 +496,8 @@ int runMonkeyCommand(const MonkeySettings& s) {
             ++worlds;
 
         // At least one frame: before it, the loader has not filled the tuning yet.
-        while ((engine.frameCount() == 0 || engine.time() < s.seconds) && !engine.quitRequested() &&
+        // The run's length counts paused frames too, so a pause cannot hold it.
+        while ((engine.frameCount() == 0 || engine.runTime() < s.seconds) && !engine.quitRequested() &&
                broken.empty()) {
             if (app.scriptDone()) {
                 if (!app.scriptError().empty()) {

@@ -28,7 +28,8 @@ Presentation::~Presentation() {
     window_.reset();
 }
 
-bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error) {
+bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error, bool fullscreen,
+                              std::function<void(bool)> onFullscreen) {
     WindowOptions options;
     // Headless, the renderer draws into a frame of its own: the offscreen
     // surface only carries the context, and a frame's worth of it would be
@@ -37,12 +38,15 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     options.size = headless ? kContextOnly : size;
     options.offscreen = headless;
     options.vsync = !headless;
+    options.fullscreen = fullscreen && !headless;
     if (!headless) {
         constexpr int kWindowIconSize = 128;
         options.iconRgba = drawAppIcon(kWindowIconSize);
         options.iconSize = kWindowIconSize;
     }
     window_ = SdlWindow::open(options, error);
+    if (window_)
+        window_->onFullscreenChanged(std::move(onFullscreen));
     size_ = size;
     headless_ = headless;
     return window_ != nullptr;

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,9 @@ public:
     // Opens the window and its context. Headless, the surface is offscreen
     // and the renderer draws into its own frame of that size. The window
     // module must join the loop before the interface reads input.
-    bool openWindow(glm::ivec2 size, bool headless, std::string* error);
+    // F11 switches a window to fullscreen and back; onFullscreen keeps the choice.
+    bool openWindow(glm::ivec2 size, bool headless, std::string* error, bool fullscreen = false,
+                    std::function<void(bool)> onFullscreen = {});
     // Creates the renderer over the open window, drawing the interface's list.
     // Headless, it draws only the frames that write a screenshot, and the
     // interface fills its list only for those. The font atlas is kept in cacheDir.

@@ -37,7 +37,7 @@ void ScriptRunner::beginFrame(Engine& engine) {
 // A wait is over at the end of the frame that let its time pass, so a script
 // that ends on a wait ends with that frame rather than one frame later.
 void ScriptRunner::afterUpdate(Engine& engine) {
-    if (waiting_ && engine.time() + kTimeRounding >= waitUntil_)
+    if (waiting_ && engine.runTime() + kTimeRounding >= waitUntil_)
         waiting_ = false;
 }
 
@@ -49,9 +49,10 @@ void ScriptRunner::advance(Engine& engine) {
             if (step.number <= 0.0)
                 continue;
             // Measured from the start of this frame's time step, which is the
-            // first frame of the wait: 1/60 s frames then take ceil(s * 60) of them.
+            // first frame of the wait: 1/60 s frames then take ceil(s * 60) of
+            // them. Running time, so that a wait ends while the game is paused.
             waiting_ = true;
-            waitUntil_ = engine.time() - engine.deltaTime() + step.number;
+            waitUntil_ = engine.runTime() - engine.runDeltaTime() + step.number;
             return;
         case ScriptStep::Kind::Frames:
             if (step.number < 1.0)

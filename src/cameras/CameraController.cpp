@@ -48,7 +48,28 @@ void CameraController::SetCamMove(bool State, const Node* PathTransform) {
     CamRotate = State;
 }
 
+void CameraController::Shake(float amplitude) {
+    if (!ShakeNode)
+        return;
+    if (!shaking())
+        shakeRest_ = ShakeNode->node().localPosition();
+    shakeAmplitude_ = amplitude;
+    shakeStep_ = 0;
+}
+
+void CameraController::shakeStep() {
+    if (!shaking() || !ShakeNode)
+        return;
+    ++shakeStep_;
+    const float t = static_cast<float>(shakeStep_);
+    const float fade = 1.0f - t / static_cast<float>(kShakeSteps);
+    // Two unrelated wobbles across and along the view.
+    const glm::vec3 offset{std::sin(t * 2.1f), 0.0f, std::cos(t * 2.9f)};
+    ShakeNode->node().setLocalPosition(shaking() ? shakeRest_ + offset * shakeAmplitude_ * fade : shakeRest_);
+}
+
 void CameraController::physicsStep(float) {
+    shakeStep();
     if (!CamFollower) {
         // Nothing to glide: the motions are over.
         CamMove = false;

@@ -37,8 +37,23 @@ public:
     // both motions.
     void SetCamMove(bool State, const Node* PathTransform);
 
+    // The camera under the rig that a crash shakes.
+    Ref<Object> ShakeNode;
+    // A short shake of the camera (metres at its start), fading out over a
+    // fixed number of physics steps; the same every run.
+    void Shake(float amplitude);
+    bool shaking() const { return shakeStep_ < kShakeSteps; }
+    static constexpr int kShakeSteps = 18;
+
     void physicsStep(float dt) override;
     unsigned phases() const override { return kPhysicsStep; }
+
+private:
+    void shakeStep();
+
+    int shakeStep_ = kShakeSteps;
+    float shakeAmplitude_ = 0.0f;
+    glm::vec3 shakeRest_{0.0f};
 };
 
 } // namespace tv

@@ -53,13 +53,18 @@ void CarController::Initialization(PathFolower* newPathFollower, Object* newCame
                                    Object* newEffectParent) {
     effectParent = newEffectParent;
     CameraNode = newCameraNode;
+    // The popup's last label is its face; the ones before it draw its outline.
+    std::vector<Label*> labels;
     if (WowEffectObject)
-        EffectTxt = WowEffectObject->getComponentInChildren<Label>(true);
+        labels = WowEffectObject->getComponentsInChildren<Label>(true);
+    if (!labels.empty())
+        EffectTxt = labels.back();
     if (EffectTxt && !WowEffects.empty()) {
         Random* random = world() ? engine().services().random : nullptr;
         const int count = static_cast<int>(WowEffects.size());
         const int index = random ? random->range(0, count) : 0;
-        EffectTxt->setText(WowEffects[static_cast<size_t>(index)]);
+        for (Label* label : labels)
+            label->setText(WowEffects[static_cast<size_t>(index)]);
     }
     object().setTag(tag::kPlayerCar);
     SetTrails(false);

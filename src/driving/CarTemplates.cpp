@@ -11,6 +11,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/WorldAnchor.h"
@@ -629,7 +631,21 @@ std::unique_ptr<Prefab> assemble(const Kind& kind, int defaultColorIndex,
     // The praise popup: a label that floats over the spot of the close pass.
     Object& popup = child(p, root, "WowEffectObject");
     popup.addComponent<UiRect>()->sizeDelta = {420.0f, 110.0f};
-    popup.addComponent<WorldAnchor>()->worldOffset = {0.0f, 2.0f, 0.0f};
+    WorldAnchor& anchor = *popup.addComponent<WorldAnchor>();
+    anchor.worldOffset = {0.0f, 2.0f, 0.0f};
+    anchor.keepOnScreen = true;
+    popup.addComponent<UiGroup>();
+    popup.addComponent<Animation>()->addClip(AnimationClip::popIn(0.3f, "WowPop"));
+    // A dark outline: the text again, a few pixels out in eight directions.
+    for (int i = 0; i < 8; ++i) {
+        const float turn = glm::radians(45.0f * static_cast<float>(i));
+        Object& edge = child(p, popup, "EffectTxtOutline" + std::to_string(i));
+        edge.addComponent<UiRect>()->stretch({0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec2(0.0f), glm::vec2(0.0f));
+        edge.getComponent<UiRect>()->anchoredPosition = 5.0f * glm::vec2(std::cos(turn), std::sin(turn));
+        auto& shade = *edge.addComponent<Label>();
+        shade.fontSize = 64.0f;
+        shade.color = {0.24f, 0.12f, 0.02f, 1.0f};
+    }
     Object& text = child(p, popup, "EffectTxt");
     text.addComponent<UiRect>()->stretch();
     auto& label = *text.addComponent<Label>();

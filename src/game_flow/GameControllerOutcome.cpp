@@ -1,5 +1,6 @@
 #include "game_flow/GameController.h"
 
+#include "cameras/CameraController.h"
 #include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "driving/PlayerController.h"
@@ -24,6 +25,10 @@ constexpr float kParkingConfirmWait = 0.5f;
 // From the win to the win screen, and the extra time a bonus effect needs.
 constexpr float kWinScreenWait = 0.5f;
 constexpr float kBonusEffectWait = 0.5f;
+// How hard a crash shakes the camera, in metres: a wall or a parked car
+// harder than a cone or a pedestrian.
+constexpr float kCrashShake = 0.45f;
+constexpr float kBumpShake = 0.25f;
 // Wins counted towards one roulette ticket.
 constexpr int32_t kWinsPerTicket = 3;
 
@@ -140,6 +145,8 @@ void GameController::DinamycLose() {
         return;
     if (uiController)
         uiController->FailParking(MoveCount);
+    if (cameraController)
+        cameraController->Shake(kBumpShake);
     Lose = true;
     AnalyticsLevelFailed("Oops");
 }
@@ -149,6 +156,8 @@ void GameController::StaticLose() {
         return;
     if (uiController)
         uiController->CrashCar(MoveCount);
+    if (cameraController)
+        cameraController->Shake(kCrashShake);
     Lose = true;
     AnalyticsLevelFailed("Fail");
 }

@@ -57,8 +57,9 @@ constexpr float kStride = 0.8f;
 constexpr float kLegSwing = 28.0f;
 constexpr float kArmSwing = 22.0f;
 constexpr float kBubbleSize = 96.0f;
-// Pedestrians stand a little taller than life, so that they read from the camera's height.
-constexpr float kPedestrianScale = 1.2f;
+// Pedestrians stand taller than life, so that they read as people from the
+// camera's height and not as specks.
+constexpr float kPedestrianScale = 1.6f;
 
 Object& node(ObjectStore& store, const std::string& name, Node& parent,
              const glm::vec3& position = glm::vec3(0.0f), float yaw = 0.0f) {

@@ -77,7 +77,7 @@ void attachMarkingGeometry(Object& marking, const MarkingDesc& desc) {
         stripe(mesh, 0.0f, -head / 2, w * 0.35f, l - head);
         const float y = kPaintLift + 0.004f;
         const float tipZ = l / 2;
-        mesh.resetTransform().triangle({w / 2, y, tipZ - head}, {0.0f, y, tipZ}, {-w / 2, y, tipZ - head});
+        mesh.resetTransform().triangle({-w / 2, y, tipZ - head}, {0.0f, y, tipZ}, {w / 2, y, tipZ - head});
         break;
     }
     }

@@ -6,6 +6,7 @@
 #include "levels/HazardKinds.h"
 #include "levels/LevelGeometry.h"
 #include "levels/LevelTemplate.h"
+#include "levels/LotSurroundings.h"
 #include "platform/bezier/BezierPath.h"
 
 #include <optional>
@@ -56,6 +57,7 @@ public:
 
         Object& ground = *prefab_->createObject("Ground", &root_.node());
         attachGroundGeometry(ground, level_);
+        attachSurroundings(*prefab_->createObject("Surroundings", &root_.node()), level_);
 
         Node& markings = parts_.group("Markings");
         for (size_t i = 0; i < level_.markings.size(); ++i) {

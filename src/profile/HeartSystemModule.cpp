@@ -254,6 +254,12 @@ void HeartSystemModule::SetLivesBuyCostText(int32_t HeartsCost) {
             label->setText(text);
     if (HeartsBuyButton)
         HeartsBuyButton->interactable = Profile::Money >= price;
+    if (HeartsShortText) {
+        const int64_t missing = price - Profile::Money;
+        setActive(HeartsShortText->object().parentObject(), missing > 0);
+        if (missing > 0)
+            HeartsShortText->setText("Need " + Profile::CostToString(clampToInt32(missing)) + " more");
+    }
     for (const Ref<Object>& frame : HeartsCostTextObjects)
         setActive(frame, false);
     const Label* first = HeartsCostText.empty() ? nullptr : HeartsCostText.front().get();

@@ -31,6 +31,8 @@ public:
     std::vector<Ref<Object>> HeartsTimerObjects;
     Ref<Object> HeartsOutPanel;
     Ref<Button> HeartsBuyButton;
+    // Says how much money is missing while the purchase cannot be made.
+    Ref<Label> HeartsShortText;
     int32_t HearthsLifeTime = 0;
     int32_t Timer = 0;
     Ref<Object> HeartsRemoveEffect;

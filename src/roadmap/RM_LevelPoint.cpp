@@ -36,6 +36,7 @@ void RM_LevelPoint::SetIndex(int32_t Value, GameScreens* NewUIController) {
     Index = Value;
     if (LvlTxt)
         LvlTxt->setText(std::to_string(static_cast<int64_t>(Value) + 1));
+    setActive(Current, Index == Profile::Lvl);
     // The offer is made anew on every visit, so it is back after it was taken.
     if (Index == Profile::Lvl && storedStars(0) >= 1 && AdsOffer && world()) {
         Object* offer =

@@ -22,6 +22,8 @@ public:
     Ref<Object> Unlock;
     // Shown together with the unlocked look.
     Ref<Object> Select;
+    // The marker over the point of the level to play next.
+    Ref<Object> Current;
     Ref<Label> LvlTxt;
     std::vector<Ref<Object>> Stars;
     // Stands at local height 0 once the level has a star, at its laid-out height before.

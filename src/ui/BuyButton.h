@@ -18,8 +18,12 @@ public:
     // Five frame variants, one per price length.
     std::vector<Ref<Object>> CostTextObjects;
     Ref<Button> ButtonComponent;
+    // Says how much premium money is missing while the button cannot be pressed.
+    Ref<Label> ShortText;
 
     void SetButtonState(bool State);
+    // Shows "Need N more" for a shortfall above 0, nothing otherwise.
+    void SetShortfall(int64_t missing);
     void SetCost(int32_t Cost);
 
     unsigned phases() const override { return 0; }

@@ -22,6 +22,7 @@ namespace tv {
 class Animation;
 class Animator;
 class BuyButton;
+class CountUp;
 class Button;
 class GameData;
 class GarrageButton;
@@ -73,6 +74,9 @@ public:
     Ref<Object> SoundOffMark;
     Ref<Object> LeavePanel;
     Ref<Object> DebugPanel;
+    // The play HUD's pause control and the panel it opens.
+    Ref<Object> PauseButton;
+    Ref<Object> PausePanel;
 
     // Play HUD.
     Ref<Object> PlayMode;
@@ -138,6 +142,10 @@ public:
     Ref<Object> UnlockContinueButton;
     Ref<Object> UnlockRewardButton;
     Ref<Object> UnlockLoseCarButton;
+    // The unlock card's hint, which gives way to the full bar's "Unlocked".
+    Ref<Object> UnlockHint;
+    // The car on the car-unlocked panel.
+    Ref<Image> FullAnlockRender;
     bool PercentStart = false;
     float UnlockSliderSpeed = 1.0f;
     float HapticForUnlock = 0.0f;
@@ -242,6 +250,20 @@ public:
     // The haptics and sound switches (UiControllerSound.cpp).
     void SetHaptic();
     void SetSound();
+    // Pause in play (UiControllerPause.cpp). While the panel is up no game
+    // time passes; losing the focus opens it too, and only a tap goes on.
+    void SetPausePanel(bool State);
+    void OpenPausePanel();
+    void PauseContinue();
+    // Plays the level again from its start, as leaving it would count.
+    void PauseRestart();
+    void PauseHome();
+    bool paused() const;
+    void onApplicationFocus(bool focused) override;
+    // A pause asked for while a fade or the blocker takes every press waits
+    // for it to end, so that the panel can always be tapped.
+    void PausePendingStep();
+    bool PausePending = false;
     // The drift arena, world 4, and the way back from it (UiControllerArena.cpp).
     void OpenDriftArena();
     // The arena's way back to the main menu it is reached from.
@@ -395,6 +417,8 @@ public:
     std::vector<Ref<MoneyEffect>> PremMoneyEffects;
     // The amount on the win menu's reward badges.
     std::vector<Ref<Label>> winmenu_LevelRewardTxt;
+    // The badges' amounts count up as the card opens.
+    std::vector<Ref<CountUp>> winmenu_LevelRewardCountUps;
 
     // The road map's offer pays in UiControllerRoadMap.cpp.
     void GetRewardRoadMapOffer() override;

@@ -126,8 +126,10 @@ void UiController::ChooseCar(int32_t Index, bool IsUnlock) {
     selectOnly(CarCards, CarPreviewIndex);
     setActive(at(GarrageBuyButtonsObjects, kCarButton), !IsUnlock);
     setActive(GarrageRvButton, !IsUnlock);
-    if (buy)
+    if (buy) {
         buy->SetButtonState(costs && Profile::PremMoney >= priceAt(*costs, CarPreviewIndex));
+        buy->SetShortfall(costs ? int64_t{priceAt(*costs, CarPreviewIndex)} - Profile::PremMoney : 0);
+    }
     if (SaveSystem::GetUnlockCar(Index)) {
         ChooseSkin(Profile::PlayerColorIndex, true);
     } else {
@@ -151,8 +153,10 @@ void UiController::ChooseSkin(int32_t Index, bool IsUnlock) {
     selectOnly(SkinCards, SkinPreviewIndex);
     setActive(at(GarrageBuyButtonsObjects, kSkinButton), !IsUnlock);
     setActive(GarrageRvButton, !IsUnlock);
-    if (buy)
+    if (buy) {
         buy->SetButtonState(costs && Profile::PremMoney >= priceAt(*costs, SkinPreviewIndex));
+        buy->SetShortfall(costs ? int64_t{priceAt(*costs, SkinPreviewIndex)} - Profile::PremMoney : 0);
+    }
     MediumPulse();
 }
 
@@ -251,10 +255,14 @@ void UiController::RewardGarrageMoney() {
 void UiController::RefreshGarrageBuyButtons() {
     if (!mainConfig)
         return;
-    if (BuyButton* car = at(GarrageBuyButtons, kCarButton))
+    if (BuyButton* car = at(GarrageBuyButtons, kCarButton)) {
         car->SetButtonState(Profile::PremMoney >= priceAt(mainConfig->CarCosts, CarPreviewIndex));
-    if (BuyButton* skin = at(GarrageBuyButtons, kSkinButton))
+        car->SetShortfall(int64_t{priceAt(mainConfig->CarCosts, CarPreviewIndex)} - Profile::PremMoney);
+    }
+    if (BuyButton* skin = at(GarrageBuyButtons, kSkinButton)) {
         skin->SetButtonState(Profile::PremMoney >= priceAt(mainConfig->SkinCosts, SkinPreviewIndex));
+        skin->SetShortfall(int64_t{priceAt(mainConfig->SkinCosts, SkinPreviewIndex)} - Profile::PremMoney);
+    }
 }
 
 } // namespace tv

@@ -11,6 +11,7 @@
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
+#include "ui/CountUp.h"
 #include "ui/MoneyEffect.h"
 
 #include <algorithm>
@@ -87,6 +88,8 @@ void UiController::GetRewardAddLastChance() {
 
 void UiController::GetRewardUnlocCar() {
     setActive(UnlockMenu, false);
+    if (FullAnlockRender && UnlockRender2)
+        FullAnlockRender->sprite = UnlockRender2->sprite;
     setActive(FullAnlockMenu, true);
     const int32_t car = Profile::UnlockCarIndex;
     if (car < 0)
@@ -136,7 +139,11 @@ void UiController::GetRewardAddHeart() {
 }
 
 void UiController::SetWinRewards() {
-    showAmount(winmenu_LevelRewardTxt, {}, Profile::CostToString(mainConfig ? mainConfig->LevelReward : 0));
+    const int32_t reward = mainConfig ? mainConfig->LevelReward : 0;
+    showAmount(winmenu_LevelRewardTxt, {}, Profile::CostToString(reward));
+    for (const Ref<CountUp>& count : winmenu_LevelRewardCountUps)
+        if (count)
+            count->Run(reward);
     setActive(RecivedText, true);
     setActive(RewardText, false);
 }

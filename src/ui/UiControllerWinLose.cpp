@@ -165,6 +165,7 @@ Routine UiController::UnlockMenuIE() {
     if (PercentSlider)
         PercentSlider->setValue(static_cast<float>(Profile::UnlockPercent));
     setText(PercentText, percentText(Profile::UnlockPercent));
+    setActive(UnlockHint, true);
     setActive(UnlockRewardButton, false);
     setActive(UnlockLoseCarButton, false);
     setActive(UnlockContinueButton, false);
@@ -203,6 +204,7 @@ Routine UiController::UnlockMenuIE() {
 }
 
 void UiController::physicsStep(float) {
+    PausePendingStep();
     if (!PercentStart)
         return;
     // A fill with no bar to move would never reach its end.
@@ -222,8 +224,10 @@ void UiController::physicsStep(float) {
     // The bar's end also ends a fill whose target lies beyond it.
     if (value >= static_cast<float>(Profile::UnlockPercent) || value >= PercentSlider->maxValue()) {
         PercentStart = false;
-        if (Profile::UnlockPercent == limits::kFullUnlock)
+        if (Profile::UnlockPercent == limits::kFullUnlock) {
             setText(PercentText, "Unlocked");
+            setActive(UnlockHint, false);
+        }
     }
 }
 

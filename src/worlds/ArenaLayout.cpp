@@ -52,6 +52,8 @@ constexpr float kWheelRadius = 0.35f;
 const glm::vec4 kAsphalt{0.23f, 0.24f, 0.27f, 1.0f};
 const glm::vec4 kGrass{0.36f, 0.62f, 0.3f, 1.0f};
 const glm::vec4 kPaint{0.95f, 0.95f, 0.92f, 1.0f};
+// The score panels are solid, so the scenery never shows through the numbers.
+const glm::vec4 kScorePanel{0.1f, 0.12f, 0.22f, 1.0f};
 const glm::vec4 kBarrierRed{0.88f, 0.2f, 0.2f, 1.0f};
 const glm::vec4 kConcrete{0.72f, 0.72f, 0.7f, 1.0f};
 const glm::vec4 kShed{0.55f, 0.6f, 0.68f, 1.0f};
@@ -289,14 +291,14 @@ void layOutDriftPanel(Layout& l, Object* canvas, DriftManager& m) {
     const glm::vec2 top{0.5f, 0.0f};
     const glm::vec2 mid{0.5f, 0.5f};
     Object* total =
-        &l.panel("TotalPill", canvas, top, {0.0f, 250.0f}, {420.0f, 92.0f}, kPill, 46.0f)->object();
+        &l.panel("TotalPill", canvas, top, {0.0f, 250.0f}, {420.0f, 92.0f}, kScorePanel, 46.0f)->object();
     l.label("TotalCaption", total, {0.0f, 0.5f}, {80.0f, 0.0f}, {130.0f, 80.0f}, 40.0f, kGold)
         ->setText("TOTAL");
     m.totalDriftScoreText = l.label("totalDriftScoreText", total, mid, {55.0f, 0.0f}, {270.0f, 80.0f}, 52.0f,
                                     kWhite, TextAlign::Right);
 
     Image* menu =
-        l.panel("driftScoreMenu", canvas, top, {0.0f, 420.0f}, {640.0f, 190.0f}, kPill, 40.0f, false);
+        l.panel("driftScoreMenu", canvas, top, {0.0f, 420.0f}, {640.0f, 190.0f}, kScorePanel, 40.0f, false);
     menu->raycastTarget = false;
     m.driftScoreMenu = &menu->object();
     l.label("DriftCaption", &menu->object(), top, {0.0f, 30.0f}, {600.0f, 50.0f}, 36.0f, kGold)

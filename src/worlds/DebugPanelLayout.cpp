@@ -46,7 +46,7 @@ void layOutDebugPanel(Layout& l, WorldParts& w, Object& menu) {
     UiController* arena = w.ui;
     l.button("OpenDriftArena", card, top, {0.0f, 1000.0f}, {760.0f, 130.0f}, kPurple, Icon::CarSilhouette,
              "DRIFT ARENA", [arena] { arena->OpenDriftArena(); });
-    l.button("ClosePanel", card, {1.0f, 0.0f}, {-20.0f, 20.0f}, {120.0f, 120.0f}, kGreen, Icon::Cross, "",
+    l.button("ClosePanel", card, {1.0f, 0.0f}, {-20.0f, 20.0f}, {120.0f, 120.0f}, kRed, Icon::Cross, "",
              [commands] { commands->ClosePanel(); });
 }
 

@@ -34,9 +34,12 @@ const glm::vec2 kTop{0.5f, 0.0f};
 
 constexpr glm::vec4 kStudio{0.17f, 0.2f, 0.3f, 1.0f};
 // A locked car is dimmed; a locked colour only a little, so it still shows.
-constexpr glm::vec4 kLockedCar{0.06f, 0.07f, 0.13f, 0.58f};
+constexpr glm::vec4 kLockedCar{0.06f, 0.07f, 0.13f, 0.34f};
 constexpr glm::vec4 kLockedSkin{0.06f, 0.07f, 0.13f, 0.22f};
 constexpr glm::vec4 kPricePill{0.42f, 0.25f, 0.78f, 1.0f};
+// A buy button the player cannot pay for is a solid grey, with the shortfall over it.
+constexpr glm::vec4 kShortTint{0.55f, 0.55f, 0.58f, 1.0f};
+constexpr glm::vec4 kShortPill{0.75f, 0.22f, 0.26f, 1.0f};
 // Five price frames, one per price length (1 or 2, 3, 4, 5, 6 characters).
 constexpr int kCostVariants = 5;
 
@@ -122,6 +125,7 @@ void layOutShowroom(Layout& l, WorldParts& w, const GameData& data) {
     eye->node().setPosition({0.0f, 6.6f, -18.0f});
     eye->node().lookAt({0.0f, -2.4f, 0.0f});
     Camera* camera = eye->addComponent<Camera>();
+    camera->cullingMask &= ~(1u << kCarRenderLayer);
     camera->fieldOfView = 40.0f;
     camera->clearColor = kStudio;
     Object* sun = l.node("GarrageLight");
@@ -293,6 +297,14 @@ void layOutBuyButton(Layout& l, WorldParts& w, Object* page, const std::string& 
     Object* holder = holderOf(button);
     BuyButton* buy = holder->addComponent<BuyButton>();
     buy->ButtonComponent = button;
+    // Not enough money reads as that, not as a broken control.
+    button->disabledTint = kShortTint;
+    // Beside the face, not under it, so the disabled tint leaves it red.
+    Image* shortPill = l.panel(handler + "ShortPill", holder, {0.5f, 0.0f}, {0.0f, -40.0f}, {420.0f, 64.0f},
+                               kShortPill, 32.0f, false);
+    shortPill->raycastTarget = false;
+    buy->ShortText = l.label(handler + "ShortTxt", &shortPill->object(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                             {400.0f, 60.0f}, 40.0f, kWhite);
     addCostVariants(l, handler, face, {1.0f, 0.5f}, {-150.0f, -6.0f}, 96.0f, 190.0f, 24.0f,
                     glm::vec4(glm::vec3(kGreen) * 0.72f, 1.0f), 52.0f, buy->CostText, buy->CostTextObjects);
     ui.GarrageBuyButtons.emplace_back(buy);

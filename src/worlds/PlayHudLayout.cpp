@@ -94,7 +94,8 @@ void layOutDragHint(Layout& l, UiController& ui, Object* hud) {
     left->object().node().setLocalEulerAngles({0.0f, 0.0f, 180.0f});
     l.icon("MoveToControlRight", hint, kTop, {310.0f, 90.0f}, 80.0f, Icon::Arrow, palette::kWhite);
     l.icon("MoveToControlHand", hint, kTop, {0.0f, 150.0f}, 170.0f, Icon::Hand, palette::kWhite);
-    Image* pill = l.panel("MoveToControlPill", hint, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 88.0f},
+    // Below the waiting car, so that the caption never covers its nose.
+    Image* pill = l.panel("MoveToControlPill", hint, {0.5f, 1.0f}, {0.0f, 345.0f}, {900.0f, 88.0f},
                           palette::kPill, 44.0f);
     pill->raycastTarget = false;
     l.label("MoveToControlTxt", &pill->object(), kMid, {0.0f, 0.0f}, {880.0f, 80.0f}, 44.0f, palette::kWhite)

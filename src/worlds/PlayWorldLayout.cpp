@@ -83,8 +83,11 @@ CameraRig layOutCamera(Layout& l, CameraController& controller, const DrivingTun
     rig.camera->node().lookAt(kCameraAim);
     Camera* camera = rig.camera->addComponent<Camera>();
     camera->fieldOfView = kCameraFieldOfView;
+    // The cars posing for the unlock pictures are not part of the lot.
+    camera->cullingMask &= ~(1u << kCarRenderLayer);
     camera->clearColor = {0.56f, 0.74f, 0.9f, 1.0f};
     controller.CamFollower = rig.follower;
+    controller.ShakeNode = rig.camera;
     applyDrivingTuning(controller, tuning);
 
     rig.sun = l.node("Sun");

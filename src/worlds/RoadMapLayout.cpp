@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerSurface.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace tv {
@@ -205,6 +207,18 @@ std::shared_ptr<Prefab> buildPointTemplate(const std::shared_ptr<Prefab>& offerT
     point.SelectAnim = addClip(select, glow);
     point.Select = &select;
 
+    Object& current = *child(p, holder, "Current", {0.0f, 2.6f, 0.0f});
+    addMesh(current, point_meshes::currentPin());
+    AnimationClip bob;
+    bob.name = "CurrentBob";
+    bob.loop = true;
+    bob.key(TweenProperty::Position, 0.0f, {0.0f, 2.6f, 0.0f, 0.0f})
+        .key(TweenProperty::Position, 0.5f, {0.0f, 3.3f, 0.0f, 0.0f}, Ease::InOutSine)
+        .key(TweenProperty::Position, 1.0f, {0.0f, 2.6f, 0.0f, 0.0f}, Ease::InOutSine);
+    addClip(current, bob);
+    current.setActive(false);
+    point.Current = &current;
+
     for (int i = 0; i < 3; ++i) {
         Object& star = *child(p, holder, "Star" + std::to_string(i), point_meshes::starPlace(i));
         addMesh(star, point_meshes::star());
@@ -309,9 +323,35 @@ void layOutMapScene(Layout& l, WorldParts& w) {
     ui.newLevelEffectModule = drop;
 }
 
+// Solid bands behind the counters and the star total along the top, and
+// behind the menu and garage controls along the bottom, drawn before the
+// interface so the map's points scroll underneath them.
+void layOutHudBars(Layout& l) {
+    Object* bars = l.node("RoadMapHudBars");
+    bars->addComponent<Canvas>()->sortOrder = -1;
+    const glm::vec4 band{0.12f, 0.15f, 0.26f, 1.0f};
+    const glm::vec4 edge{0.27f, 0.33f, 0.5f, 1.0f};
+    auto strip = [&](const std::string& name, float edgeY, float height, float pivotY,
+                     const glm::vec4& colour) {
+        Object* o = l.node(name, bars);
+        UiRect* r = o->addComponent<UiRect>();
+        r->anchorMin = {0.0f, edgeY};
+        r->anchorMax = {1.0f, edgeY};
+        r->pivot = {0.5f, pivotY};
+        r->sizeDelta = {0.0f, height};
+        r->anchoredPosition = {0.0f, 0.0f};
+        o->addComponent<Image>()->color = colour;
+    };
+    strip("RoadMapTopBarEdge", 0.0f, 346.0f, 0.0f, edge);
+    strip("RoadMapTopBar", 0.0f, 340.0f, 0.0f, band);
+    strip("RoadMapBottomBarEdge", 1.0f, 276.0f, 1.0f, edge);
+    strip("RoadMapBottomBar", 1.0f, 270.0f, 1.0f, band);
+}
+
 void layOutRoadMapPanel(Layout& l, WorldParts& w) {
     using namespace palette;
     UiController* ui = w.ui;
+    layOutHudBars(l);
     Object* panel = l.node("RoadMap", w.canvas);
     ui->RoadMap = panel;
     layOutGlobalStars(l, *ui, panel, {0.5f, 0.0f}, {0.0f, 262.0f});
@@ -451,11 +491,38 @@ std::vector<LevelPointLink*> RoadMapBuilder::LayOutLevelPoints(int32_t firstLeve
             const glm::vec3 dir = roadMapPath->directionAtDistance(distance, EndOfPath::Stop);
             glm::vec3 right(dir.z, 0.0f, -dir.x);
             right = glm::length(right) > 1e-6f ? glm::normalize(right) : glm::vec3(1.0f, 0.0f, 0.0f);
-            const float side =
+            // The side farther from the neighbouring points, so the chest
+            // stands clear of them (and of the car driving on), then the one
+            // towards the middle of the view.
+            auto clearance = [&](float side) {
+                const glm::vec3 spot = at + right * side * 4.4f;
+                float nearest = std::numeric_limits<float>::max();
+                for (const float d : {distance - kPointSpacing, distance + kPointSpacing}) {
+                    glm::vec3 n = roadMapPath->pointAtDistance(d, EndOfPath::Stop);
+                    n.y = 0.0f;
+                    nearest = std::min(nearest, glm::length(n - spot));
+                }
+                return nearest;
+            };
+            const float towardsMiddle =
                 std::abs(at.x + right.x * 4.4f) < std::abs(at.x - right.x * 4.4f) ? 1.0f : -1.0f;
+            const float a = clearance(towardsMiddle), b = clearance(-towardsMiddle);
+            const float side = b > a + 1.0f ? -towardsMiddle : towardsMiddle;
             beside->node().setLocalPosition(right * side * 4.4f);
         }
         out.push_back(point);
+    }
+    // The road ends at a chequered gate past the last point.
+    if (SceneryParent) {
+        const float end = kFirstPoint + kPointSpacing * (static_cast<float>(count - 1) + 0.6f);
+        Object* gate = w->createObject("RoadMapFinish", &SceneryParent->node());
+        glm::vec3 at = roadMapPath->pointAtDistance(end, EndOfPath::Stop);
+        at.y = 0.0f;
+        const glm::vec3 dir = roadMapPath->directionAtDistance(end, EndOfPath::Stop);
+        gate->node().setPosition(at);
+        gate->node().setEulerAngles({0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f});
+        gate->addComponent<MeshRenderer>(point_meshes::finishGate(),
+                                         Material::make(glm::vec4(1.0f), "Finish"));
     }
     return out;
 }

@@ -515,6 +515,33 @@ std::shared_ptr<Mesh> star() {
     return b.buildShared();
 }
 
+std::shared_ptr<Mesh> currentPin() {
+    MeshBuilder b;
+    const glm::vec3 red(0.95f, 0.3f, 0.32f);
+    b.color(red).lathe({{0.0f, 0.0f}, {0.7f, 1.3f}, {1.1f, 2.1f}, {0.9f, 2.8f}, {0.0f, 3.1f}}, 16);
+    b.color(glm::vec3(1.0f))
+        .transform(glm::translate(glm::mat4(1.0f), {0.0f, 2.15f, 0.0f}))
+        .lathe({{0.0f, -0.45f}, {0.45f, -0.3f}, {0.45f, 0.3f}, {0.0f, 0.45f}}, 12);
+    return b.buildShared();
+}
+
+std::shared_ptr<Mesh> finishGate() {
+    MeshBuilder b;
+    const glm::vec3 post(0.9f, 0.9f, 0.92f);
+    for (const float x : {-3.6f, 3.6f})
+        b.color(post).transform(glm::translate(glm::mat4(1.0f), {x, 1.8f, 0.0f})).box({0.35f, 3.6f, 0.35f});
+    // Two rows of squares across the top.
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 12; ++i) {
+            const bool dark = (i + row) % 2 == 0;
+            b.color(dark ? glm::vec3(0.1f) : glm::vec3(0.97f))
+                .transform(glm::translate(glm::mat4(1.0f), {-3.3f + 0.6f * static_cast<float>(i),
+                                                            3.55f - 0.6f * static_cast<float>(row), 0.0f}))
+                .box({0.6f, 0.6f, 0.12f});
+        }
+    return b.buildShared();
+}
+
 std::shared_ptr<Mesh> offerChest() {
     MeshBuilder b;
     const glm::vec3 wood(0.62f, 0.38f, 0.2f), gold(1.0f, 0.8f, 0.18f);

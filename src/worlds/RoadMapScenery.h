@@ -43,6 +43,10 @@ std::shared_ptr<Mesh> lockedTop();
 std::shared_ptr<Mesh> ring();
 std::shared_ptr<Mesh> star();
 std::shared_ptr<Mesh> offerChest();
+// The pin that floats over the point of the level to play next.
+std::shared_ptr<Mesh> currentPin();
+// The chequered gate where the road ends, across it at the origin.
+std::shared_ptr<Mesh> finishGate();
 // Where the three stars stand on a point, in its holder's space.
 glm::vec3 starPlace(int star);
 } // namespace point_meshes

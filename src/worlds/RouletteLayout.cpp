@@ -13,6 +13,7 @@
 #include "ui/UiController.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace tv {
@@ -104,9 +105,15 @@ void layOutSector(Layout& l, Object* wheel, int k) {
     turnClockwise(&sector->object(), start);
 
     Object* face = l.rect(name + "Prize", wheel, kMid, {0.0f, 0.0f}, glm::vec2(kWheelSize));
-    turnClockwise(face, start + kSectorDegrees * 0.5f);
+    const float middle = start + kSectorDegrees * 0.5f;
+    turnClockwise(face, middle);
     l.icon(name + "Icon", face, kTop, {0.0f, 105.0f}, 118.0f, prizeIcon(prize.Kind), prizeTint(prize.Kind));
-    l.label(name + "Txt", face, kTop, {0.0f, 212.0f}, {170.0f, 72.0f}, 58.0f, kInk)->setText(prize.Text);
+    // The amount runs along the sector's middle, so neighbours never read as
+    // one number; turned the way that keeps it upright at rest.
+    Label* amount = l.label(name + "Txt", face, kTop, {0.0f, 250.0f}, {170.0f, 72.0f}, 52.0f, kInk);
+    amount->setText(prize.Text);
+    const float wrapped = std::fmod(std::fmod(middle, 360.0f) + 360.0f, 360.0f);
+    turnClockwise(&amount->object(), wrapped < 180.0f ? -90.0f : 90.0f);
 }
 
 void layOutSeparator(Layout& l, Object* wheel, int k) {
@@ -171,7 +178,8 @@ Object* layOutWheelPanel(Layout& l, WorldParts& w, RuletkaModule& r) {
         ->setText("LUCKY WHEEL");
     l.button("CloseRoulet", menu, {1.0f, 0.0f}, {-110.0f, 300.0f}, {130.0f, 130.0f}, kRed, Icon::Cross, "",
              [module] { module->CloseRoulet(); });
-    Image* tickets = l.panel("RuletkaTickets", menu, kTop, {0.0f, 410.0f}, {260.0f, 90.0f}, kPill, 45.0f);
+    // Beside the pointer over the wheel's top, not under it.
+    Image* tickets = l.panel("RuletkaTickets", menu, kTop, {-330.0f, 410.0f}, {260.0f, 90.0f}, kPill, 45.0f);
     tickets->raycastTarget = false;
     l.icon("RuletkaTicketsIcon", &tickets->object(), {0.0f, 0.5f}, {62.0f, 0.0f}, 84.0f, Icon::Ticket, kGold);
     r.TicketTxt =

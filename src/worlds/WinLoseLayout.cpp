@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
+#include "ui/CountUp.h"
 #include "ui/UiController.h"
 
 #include <string>
@@ -25,7 +26,6 @@ namespace {
 
 using namespace palette;
 
-constexpr int kCarRenderLayer = 9;
 const glm::vec2 kMid{0.5f, 0.5f};
 const glm::vec2 kTop{0.5f, 0.0f};
 const glm::vec2 kBottom{0.5f, 1.0f};
@@ -96,7 +96,8 @@ Object* holderOf(Button* button) {
 }
 
 Object* card(Layout& l, const std::string& name, Object* parent, glm::vec2 position, glm::vec2 size) {
-    return &l.panel(name, parent, kMid, position, size, kCard, 60.0f)->object();
+    // Opaque, so the lot does not show through the numbers.
+    return &l.panel(name, parent, kMid, position, size, kWhite, 60.0f)->object();
 }
 
 Label* text(Layout& l, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
@@ -109,7 +110,7 @@ Label* text(Layout& l, const std::string& name, Object* parent, glm::vec2 anchor
 }
 
 void layOutLeaderboard(Layout& l, UiController& ui, Object* parent) {
-    Object* board = l.rect("Leaderboard", parent, kTop, {0.0f, 640.0f}, {820.0f, 560.0f});
+    Object* board = l.rect("Leaderboard", parent, kTop, {0.0f, 720.0f}, {820.0f, 560.0f});
     board->addComponent<UiGroup>();
     const float rowHeight = 104.0f;
     int other = 0;
@@ -151,6 +152,7 @@ AnimationClip winClip(const std::string& name, float boardAlpha) {
     for (Track& track : clip.tracks)
         track.path = "WinCard";
     clip.key(TweenProperty::Alpha, 0.0f, glm::vec4(boardAlpha), Ease::Step, "WinCard/Leaderboard");
+    clip.key(TweenProperty::Alpha, 0.0f, glm::vec4(1.0f - boardAlpha), Ease::Step, "WinCard/WinTrophy");
     clip.setLength(0.4f);
     return clip;
 }
@@ -159,9 +161,9 @@ AnimationClip winClip(const std::string& name, float boardAlpha) {
 // above them the caption, which the extra-money video turns into its amount.
 void layOutWinRewards(Layout& l, UiController& ui, Object* panel) {
     ui.RecivedText =
-        &text(l, "RecivedText", panel, kTop, {0.0f, 935.0f}, {600.0f, 56.0f}, 40.0f, kGrey, "LEVEL REWARD")
+        &text(l, "RecivedText", panel, kTop, {0.0f, 1030.0f}, {600.0f, 56.0f}, 40.0f, kGrey, "LEVEL REWARD")
              ->object();
-    Object* extra = l.rect("RewardText", panel, kTop, {0.0f, 935.0f}, {460.0f, 70.0f}, false);
+    Object* extra = l.rect("RewardText", panel, kTop, {0.0f, 1030.0f}, {460.0f, 70.0f}, false);
     ui.RewardText = extra;
     for (int i = 0; i < 4; ++i) {
         Image* frame = l.panel("winmenu_RewardTxtObjects" + std::to_string(i), extra, kMid, {0.0f, 0.0f},
@@ -175,14 +177,14 @@ void layOutWinRewards(Layout& l, UiController& ui, Object* panel) {
     ui.winmenu_RewardTxt.push_back(text(l, "winmenu_RewardTxt", extra, kMid, {128.0f, 0.0f}, {160.0f, 60.0f},
                                         44.0f, kWhite, {}, TextAlign::Left));
 
-    Image* reward1 = l.panel("Reward1Lvl", panel, kTop, {0.0f, 1030.0f}, {360.0f, 110.0f}, kOrange, 55.0f);
+    Image* reward1 = l.panel("Reward1Lvl", panel, kTop, {0.0f, 1125.0f}, {360.0f, 110.0f}, kOrange, 55.0f);
     l.icon("Reward1LvlCoin", &reward1->object(), {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
     ui.winmenu_LevelRewardTxt.push_back(
         text(l, "Reward1LvlTxt", &reward1->object(), kMid, {35.0f, 0.0f}, {220.0f, 80.0f}, 60.0f, kWhite));
     ui.Reward1Lvl = &reward1->object();
 
     Image* reward3 =
-        l.panel("Reward3Lvl", panel, kTop, {0.0f, 1030.0f}, {520.0f, 110.0f}, kBlue, 55.0f, false);
+        l.panel("Reward3Lvl", panel, kTop, {0.0f, 1125.0f}, {520.0f, 110.0f}, kBlue, 55.0f, false);
     Object* badge = &reward3->object();
     l.icon("Reward3LvlCoin", badge, {0.0f, 0.5f}, {70.0f, 0.0f}, 80.0f, Icon::Coin, kGold);
     ui.winmenu_LevelRewardTxt.push_back(
@@ -190,6 +192,11 @@ void layOutWinRewards(Layout& l, UiController& ui, Object* panel) {
     l.icon("Reward3LvlTicket", badge, kMid, {95.0f, 0.0f}, 80.0f, Icon::Ticket, kWhite);
     text(l, "Reward3LvlTicketTxt", badge, kMid, {185.0f, 0.0f}, {90.0f, 80.0f}, 56.0f, kWhite, "+1");
     ui.Reward3Lvl = badge;
+    for (const Ref<Label>& amount : ui.winmenu_LevelRewardTxt) {
+        CountUp* count = amount->object().addComponent<CountUp>();
+        count->label = amount.get();
+        ui.winmenu_LevelRewardCountUps.emplace_back(count);
+    }
 }
 
 void layOutWinMenu(Layout& l, WorldParts& w) {
@@ -197,23 +204,32 @@ void layOutWinMenu(Layout& l, WorldParts& w) {
     UiController* controller = w.ui;
     Object* menu = l.screen("WinMenu", w.canvas, kShade, false);
     ui.WinMenu = menu;
-    Object* panel = card(l, "WinCard", menu, {0.0f, -40.0f}, {940.0f, 1560.0f});
+    // Clear of the counters along the top edge, with the stars inside the card.
+    Object* panel = card(l, "WinCard", menu, {0.0f, 80.0f}, {940.0f, 1640.0f});
     panel->addComponent<UiGroup>();
 
     for (int i = 0; i < 3; ++i) {
-        const float x = 150.0f * static_cast<float>(i - 1);
-        const float lift = i == 1 ? 30.0f : 0.0f;
-        l.icon("WinStar" + std::to_string(i), panel, kTop, {x, 20.0f - lift}, i == 1 ? 190.0f : 150.0f,
+        const float x = 165.0f * static_cast<float>(i - 1);
+        const float lift = i == 1 ? 20.0f : 0.0f;
+        l.icon("WinStar" + std::to_string(i), panel, kTop, {x, 110.0f - lift}, i == 1 ? 160.0f : 130.0f,
                Icon::Star, kGold);
     }
-    text(l, "WinTitle", panel, kTop, {0.0f, 175.0f}, {860.0f, 100.0f}, 76.0f, kInk, "LEVEL COMPLETE!");
+    text(l, "WinTitle", panel, kTop, {0.0f, 255.0f}, {860.0f, 100.0f}, 76.0f, kInk, "LEVEL COMPLETE!");
     Image* time =
-        l.panel("TimeBadge", panel, kTop, {0.0f, 270.0f}, {340.0f, 76.0f}, {0.9f, 0.93f, 0.99f, 1.0f}, 38.0f);
+        l.panel("TimeBadge", panel, kTop, {0.0f, 350.0f}, {340.0f, 76.0f}, {0.9f, 0.93f, 0.99f, 1.0f}, 38.0f);
     text(l, "TimeCaption", &time->object(), {0.0f, 0.5f}, {95.0f, 0.0f}, {150.0f, 60.0f}, 36.0f, kGrey,
          "Time");
     ui.TextPlayerTimeBeatTxt = text(l, "TextPlayerTimeBeatTxt", &time->object(), {1.0f, 0.5f}, {-95.0f, 0.0f},
                                     {150.0f, 60.0f}, 40.0f, kInk);
     layOutLeaderboard(l, ui, panel);
+    // Before the leaderboard opens (the first levels) a trophy fills its place.
+    Object* trophy = l.rect("WinTrophy", panel, kTop, {0.0f, 720.0f}, {560.0f, 520.0f});
+    trophy->addComponent<UiGroup>();
+    Image* disc = l.panel("WinTrophyDisc", trophy, kMid, {0.0f, 0.0f}, {440.0f, 440.0f},
+                          {0.93f, 0.95f, 0.99f, 1.0f}, 220.0f);
+    disc->raycastTarget = false;
+    l.icon("WinTrophyCar", &disc->object(), kMid, {0.0f, 20.0f}, 300.0f, Icon::CarSilhouette, kBlue);
+    text(l, "WinTrophyTxt", &disc->object(), kMid, {0.0f, 150.0f}, {400.0f, 60.0f}, 44.0f, kGrey, "PARKED!");
 
     layOutWinRewards(l, ui, panel);
 
@@ -253,8 +269,9 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
     ui.UnlockMenu = menu;
     Object* panel = card(l, "UnlockCard", menu, {0.0f, 0.0f}, {940.0f, 1240.0f});
     text(l, "UnlockTitle", panel, kTop, {0.0f, 110.0f}, {860.0f, 100.0f}, 76.0f, kInk, "NEW CAR");
-    text(l, "UnlockHint", panel, kTop, {0.0f, 195.0f}, {860.0f, 60.0f}, 40.0f, kGrey,
-         "Win levels to unlock it");
+    ui.UnlockHint = &text(l, "UnlockHint", panel, kTop, {0.0f, 195.0f}, {860.0f, 60.0f}, 40.0f, kGrey,
+                          "Win levels to unlock it")
+                         ->object();
 
     Image* stage = l.panel("UnlockStage", panel, kTop, {0.0f, 520.0f}, {800.0f, 500.0f},
                            {0.86f, 0.91f, 1.0f, 1.0f}, 50.0f);
@@ -298,10 +315,16 @@ void layOutUnlockMenu(Layout& l, WorldParts& w) {
 
     Object* full = l.screen("FullAnlockMenu", w.canvas, kShade, false);
     ui.FullAnlockMenu = full;
-    Object* fullCard = card(l, "FullAnlockCard", full, {0.0f, 0.0f}, {900.0f, 900.0f});
+    Object* fullCard = card(l, "FullAnlockCard", full, {0.0f, 0.0f}, {900.0f, 980.0f});
     text(l, "FullAnlockTitle", fullCard, kTop, {0.0f, 110.0f}, {820.0f, 100.0f}, 72.0f, kInk,
          "CAR UNLOCKED!");
-    l.icon("FullAnlockCar", fullCard, kTop, {0.0f, 400.0f}, 380.0f, Icon::CarSilhouette, kGold);
+    Image* fullStage = l.panel("FullAnlockStage", fullCard, kTop, {0.0f, 420.0f}, {760.0f, 420.0f},
+                               {0.86f, 0.91f, 1.0f, 1.0f}, 50.0f);
+    fullStage->raycastTarget = false;
+    Object* car = l.rect("FullAnlockCar", &fullStage->object(), kMid, {0.0f, 0.0f}, {640.0f, 400.0f});
+    ui.FullAnlockRender = car->addComponent<Image>();
+    ui.FullAnlockRender->sprite.icon = Icon::CarSilhouette;
+    ui.FullAnlockRender->raycastTarget = false;
     l.button("GetCarVoid", fullCard, kBottom, {0.0f, -130.0f}, {560.0f, 160.0f}, kGreen, Icon::Tick, "GREAT!",
              [controller] { controller->GetCarVoid(); });
 }

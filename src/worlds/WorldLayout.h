@@ -108,8 +108,13 @@ void layOutGarage(Layout& l, WorldParts& w);
 // Home and leave controls and the leave panel of the play world; the leave
 // control goes with the HUD (MenuLayout.cpp).
 void layOutLeave(Layout& l, WorldParts& w, Object& hud);
+// The play HUD's pause control and the pause panel with its switches (PauseLayout.cpp).
+void layOutPause(Layout& l, WorldParts& w);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).
 void layOutWinLose(Layout& l, WorldParts& w);
+// The layer of the cars that makeCarRenders draws into pictures, far below
+// the world: the world's own cameras leave it out.
+inline constexpr int kCarRenderLayer = 9;
 // One picture per catalogue car in its own colour, each drawn once into a
 // texture; the silhouette icon without a renderer (WinLoseLayout.cpp).
 std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data);

@@ -173,8 +173,8 @@ void layOutHeartShop(Layout& l, HeartSystemModule& h, Object* canvas) {
     Object* card =
         &l.panel("HeartsOutCard", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 1180.0f}, kCard, 60.0f)
              ->object();
-    // The big heart sits on the card's top edge.
-    l.icon("HeartsOutIcon", card, top, {0.0f, 10.0f}, 250.0f, Icon::Heart, kRed);
+    // The big heart sits on the card's top edge, clear of the star total above it.
+    l.icon("HeartsOutIcon", card, top, {0.0f, 35.0f}, 240.0f, Icon::Heart, kRed);
     l.button("CloseHeartsOutPanel", card, {1.0f, 0.0f}, {-20.0f, 20.0f}, {120.0f, 120.0f}, kRed, Icon::Cross,
              "", [module] { module->CloseHeartsOutPanel(); });
     h.HeartsPanelMainTxt =
@@ -214,6 +214,14 @@ void layOutHeartShop(Layout& l, HeartSystemModule& h, Object* canvas) {
     h.HeartsBuyButton = l.button("HeartsBuyButton", card, top, {0.0f, 780.0f}, {640.0f, 170.0f}, kGreen,
                                  Icon::None, "", [module] { module->BuyHeart(); });
     Object* buy = &h.HeartsBuyButton->object();
+    h.HeartsBuyButton->disabledTint = {0.55f, 0.55f, 0.58f, 1.0f};
+    // Just over the button, beside it rather than under it, so the
+    // disabled tint leaves it red.
+    Image* shortPill = l.panel("HeartsShortPill", card, top, {0.0f, 652.0f}, {420.0f, 64.0f},
+                               {0.75f, 0.22f, 0.26f, 1.0f}, 32.0f, false);
+    shortPill->raycastTarget = false;
+    h.HeartsShortText = l.label("HeartsShortTxt", &shortPill->object(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                {400.0f, 60.0f}, 40.0f, kWhite);
     l.label("HeartsBuyTxt", buy, {0.5f, 0.5f}, {-170.0f, -6.0f}, {260.0f, 100.0f}, 64.0f, kWhite)
         ->setText("BUY");
     layOutHeartsPrice(l, h, buy);
@@ -319,6 +327,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         Object& hud = layOutPlayHud(l, w);
         layOutWinLose(l, w);
         layOutLeave(l, w, hud);
+        layOutPause(l, w);
     }
     if (index == WorldIndex::DriftArena)
         layOutDriftArenaWorld(l, w);

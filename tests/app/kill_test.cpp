@@ -80,12 +80,16 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
         s.setInt("HeartsTime", 600);
         s.setString("LastSessionTime", tv::formatDateTime(clock));
     });
-    // Focus losses save the profile; the timer ticks every second in every world.
-    std::string script = "[";
-    for (int i = 0; i < 200; ++i)
-        script +=
-            std::string(i ? ", " : "") + R"({"frames": 7}, {"focus": false}, {"frames": 3}, {"focus": true})";
-    writeFile(dir / "script.json", script + "]");
+    // Focus losses save the profile; the timer ticks every second in every
+    // world. In play a focus loss pauses the game until the player goes on.
+    for (const bool play : {false, true}) {
+        std::string script = "[";
+        for (int i = 0; i < 200; ++i)
+            script += std::string(i ? ", " : "") +
+                      R"({"frames": 7}, {"focus": false}, {"frames": 3}, {"focus": true})" +
+                      (play ? R"(, {"frames": 30}, {"tap": "PauseContinue"})" : "");
+        writeFile(dir / (play ? "play.json" : "script.json"), script + "]");
+    }
 
     const int kTrials = 8;
     // Trials in which the file was seen to change before the kill.
@@ -98,9 +102,10 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
         // game writes: after its first write of this run, however slow the
         // build is to get there.
         const bool whileWriting = trial % 2 == 1;
-        const pid_t pid = launchTarvello({"--headless", "--world", std::to_string(world), "--save-dir", save.string(),
-                                  "--clock", std::to_string(clock), "--script",
-                                  (dir / "script.json").string(), "--seconds", "100000"});
+        const pid_t pid = launchTarvello({"--headless", "--world", std::to_string(world), "--save-dir",
+                                          save.string(), "--clock", std::to_string(clock), "--script",
+                                          (dir / (world == 2 ? "play.json" : "script.json")).string(),
+                                          "--seconds", "100000"});
         ASSERT_GT(pid, 0);
 
         // Watch the file until the kill: the newest state it showed.

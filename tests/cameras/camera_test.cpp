@@ -184,6 +184,33 @@ TEST_F(CameraHelpersTest, ChaseCameraKeepsItsFirstOffsetAndEasesTowardsIt) {
     expectNear(chase->node().forward(), glm::normalize(glm::vec3(0.0f, -5.0f, 8.0f)), 1e-2f);
 }
 
+TEST_F(CameraRigTest, ACrashShakesTheCameraAndLeavesItWhereItWas) {
+    Object* eye = create("MainCamera", rig);
+    const glm::vec3 rest{0.0f, 38.0f, -5.0f};
+    eye->node().setLocalPosition(rest);
+    camera->ShakeNode = eye;
+    camera->Shake(0.4f);
+    std::vector<glm::vec3> path;
+    while (camera->shaking() && path.size() < 100) {
+        step();
+        path.push_back(eye->node().localPosition());
+    }
+    ASSERT_EQ(path.size(), static_cast<size_t>(CameraController::kShakeSteps));
+    float furthest = 0.0f;
+    for (const glm::vec3& p : path)
+        furthest = std::max(furthest, glm::length(p - rest));
+    EXPECT_GT(furthest, 0.2f);
+    EXPECT_LE(furthest, 0.4f * std::sqrt(2.0f));
+    EXPECT_EQ(path.back(), rest);
+    step(3);
+    EXPECT_EQ(eye->node().localPosition(), rest);
+
+    // A second crash shakes the same way, from the same place.
+    camera->Shake(0.4f);
+    step();
+    EXPECT_EQ(eye->node().localPosition(), path.front());
+}
+
 } // namespace
 
 } // namespace tv::test

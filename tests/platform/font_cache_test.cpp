@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,9 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FontCacheTest : ::testing::Test {
+    // Its own folder per process too: other checkouts may run the same test at once.
     fs::path dir =
-        fs::temp_directory_path() / (std::string("tarvello-font-cache-") +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::temp_directory_path() /
+        (std::string("tarvello-font-cache-") +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid()));
 
     void SetUp() override {
         fs::remove_all(dir);

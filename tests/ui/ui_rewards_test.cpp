@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace tv::test {
 
@@ -433,6 +434,24 @@ TEST_F(RewardsTest, TheWinMenusBadgesShowTheLevelsMoneyAndTheExtraDisplayStartsH
         EXPECT_TRUE(ui->RecivedText->activeSelf());
         EXPECT_FALSE(ui->RewardText->activeSelf());
     }
+}
+
+TEST_F(RewardsTest, TheWinMenusRewardCountsUpFromNothingAndEndsOnItsAmount) {
+    open(WorldIndex::Play);
+    Profile::LvlReward = 1;
+    ui->CallWinMenu(Profile::Lvl);
+    const Ref<Label> amount = ui->winmenu_LevelRewardTxt[0];
+    std::vector<int> shown;
+    for (int frame = 0; frame < 70; ++frame) {
+        engine.runFrame(kFrame);
+        shown.push_back(std::stoi(amount->text()));
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.front(), 20);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 100);
+    // Several amounts on the way, not a jump.
+    EXPECT_GT(std::set<int>(shown.begin(), shown.end()).size(), 10u);
 }
 
 } // namespace

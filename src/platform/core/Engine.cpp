@@ -47,6 +47,8 @@ void Engine::switchWorld(int index) {
             m->worldUnloading(*world_);
         world_.reset();
     }
+    // A pause belongs to the world it was taken in.
+    paused_ = false;
     world_ = std::make_unique<World>(*this, index);
     world_->routines().beginFrame(time_, frame_);
     builders_.at(index)(*world_);
@@ -70,6 +72,10 @@ void Engine::runFrame(double elapsed) {
     // A long stall (a debugger, a suspended laptop) must not turn into a
     // burst of catch-up steps.
     elapsed = std::clamp(elapsed, 0.0, 0.25);
+    runTime_ += elapsed;
+    runDeltaTime_ = static_cast<float>(elapsed);
+    if (paused_)
+        elapsed = 0.0;
     ++frame_;
     deltaTime_ = static_cast<float>(elapsed);
     time_ += elapsed;
@@ -84,9 +90,11 @@ void Engine::runFrame(double elapsed) {
         m->beginFrame(*this);
     }
 
-    accumulator_ += elapsed;
+    const bool paused = paused_;
+    if (!paused)
+        accumulator_ += elapsed;
     int steps = 0;
-    while (accumulator_ + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
+    while (!paused && accumulator_ + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
         accumulator_ -= kFixedStep;
         ++steps;
         ++steps_;
@@ -99,7 +107,7 @@ void Engine::runFrame(double elapsed) {
     if (steps == kMaxStepsPerFrame)
         accumulator_ = std::min(accumulator_, static_cast<double>(kFixedStep));
 
-    if (world_) {
+    if (world_ && !paused) {
         times.enter(Phase::Update);
         world_->runUpdate(deltaTime_);
         world_->routines().runFrame();

@@ -59,6 +59,10 @@ public:
 
     // Game time in seconds since start, and this frame's step.
     double time() const { return time_; }
+    // Seconds the loop has run, paused or not: what a script's wait counts.
+    double runTime() const { return runTime_; }
+    // This frame's step of runTime, paused or not.
+    float runDeltaTime() const { return runDeltaTime_; }
     float deltaTime() const { return deltaTime_; }
     float fixedDeltaTime() const { return kFixedStep; }
     long long frameCount() const { return frame_; }
@@ -79,6 +83,11 @@ public:
 
     void setFocus(bool focused);
     bool focused() const { return focused_; }
+    // While paused no game time passes: no physics steps, no per-frame hooks,
+    // no timed routines. Input and the modules (the interface, rendering) go
+    // on, so a pause panel can still be tapped.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -105,12 +114,15 @@ private:
     std::vector<EngineModule*> modules_;
     int pendingWorld_ = -1;
     double time_ = 0.0;
+    double runTime_ = 0.0;
+    float runDeltaTime_ = 0.0f;
     float deltaTime_ = 0.0f;
     double accumulator_ = 0.0;
     long long frame_ = 0;
     long long steps_ = 0;
     int targetFrameRate_ = 60;
     bool focused_ = true;
+    bool paused_ = false;
     bool quitRequested_ = false;
 };
 

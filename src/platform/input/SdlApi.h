@@ -42,6 +42,7 @@
     X(PollEvent)                                                                                             \
     X(QuitSubSystem)                                                                                         \
     X(SetHint)                                                                                               \
+    X(SetWindowFullscreen)                                                                                   \
     X(SetWindowIcon)                                                                                         \
     X(UnlockAudioDevice)                                                                                     \
     X(WasInit)

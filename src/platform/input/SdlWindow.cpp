@@ -71,6 +71,8 @@ void SdlEventPump::handle(const SDL_Event& e, Engine& engine) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+            fullscreenToggle_ = true;
         input.setKey(static_cast<int>(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         return;
     case SDL_WINDOWEVENT:
@@ -176,6 +178,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     if (options.vsync && !options.offscreen)
         sdl().GL_SetSwapInterval(1);
+    if (options.fullscreen && !options.offscreen)
+        w->setFullscreen(true);
     w->updateSizes();
     return w;
 }
@@ -204,6 +208,13 @@ void SdlWindow::swap() {
     sdl().GL_SwapWindow(window_);
 }
 
+void SdlWindow::setFullscreen(bool on) {
+    if (offscreen_ || sdl().SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    fullscreen_ = on;
+    updateSizes();
+}
+
 void SdlWindow::updateSizes() {
     const glm::ivec2 win = glm::max(windowSize(), glm::ivec2(1));
     const glm::ivec2 drawable = glm::max(drawableSize(), glm::ivec2(1));
@@ -218,6 +229,11 @@ void SdlWindow::beginFrame(Engine& engine) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             updateSizes();
         pump_.handle(event, engine);
+    }
+    if (pump_.takeFullscreenToggle() && !offscreen_) {
+        setFullscreen(!fullscreen_);
+        if (onFullscreenChanged_)
+            onFullscreenChanged_(fullscreen_);
     }
     // Offscreen, the screen is the renderer's own frame, sized by the program.
     if (!offscreen_)

@@ -9,8 +9,10 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -28,12 +30,15 @@ public:
     // Drawable size in pixels; touch positions arrive normalised to it.
     void setDrawableSize(glm::ivec2 size) { drawable_ = size; }
     void handle(const SDL_Event& event, Engine& engine);
+    // True once after F11 went down: the window owner switches fullscreen.
+    bool takeFullscreenToggle() { return std::exchange(fullscreenToggle_, false); }
 
 private:
     glm::vec2 scale_{1.0f};
     glm::ivec2 drawable_{540, 960};
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
+    bool fullscreenToggle_ = false;
 };
 
 struct WindowOptions {
@@ -41,6 +46,7 @@ struct WindowOptions {
     std::string title = "Tarvello";
     bool offscreen = false; // SDL's offscreen driver, no display needed
     bool vsync = true;
+    bool fullscreen = false; // fill the desktop; F11 switches it
     // The window's icon, iconSize pixels square, RGBA rows top to bottom; none when empty.
     std::vector<uint8_t> iconRgba = {};
     int iconSize = 0;
@@ -59,6 +65,12 @@ public:
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
     bool offscreen() const { return offscreen_; }
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    // Called with the new state each time F11 switches it, to keep the choice.
+    void onFullscreenChanged(std::function<void(bool)> listener) {
+        onFullscreenChanged_ = std::move(listener);
+    }
     void swap();
 
     // Pumps SDL events into the engine and keeps the screen size current.
@@ -72,6 +84,8 @@ private:
     SDL_GLContext context_ = nullptr;
     SdlEventPump pump_;
     bool offscreen_ = false;
+    bool fullscreen_ = false;
+    std::function<void(bool)> onFullscreenChanged_;
 };
 
 } // namespace tv

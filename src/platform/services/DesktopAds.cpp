@@ -82,8 +82,9 @@ void buildVideo(World& world, Object* screen) {
                              {260.0f, 90.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 45.0f);
         AnimationClip drift;
         drift.name = "AdCloudDrift";
-        const float from = i == 0 ? -150.0f : 1110.0f;
-        const float to = i == 0 ? 1110.0f : -150.0f;
+        // Inside the video's frame from edge to edge.
+        const float from = i == 0 ? 140.0f : 820.0f;
+        const float to = i == 0 ? 820.0f : 140.0f;
         drift.key(TweenProperty::Position, 0.0f, {from, y, 0.0f, 0.0f})
             .key(TweenProperty::Position, 7.0f + 2.0f * static_cast<float>(i), {to, y, 0.0f, 0.0f});
         loop(cloud->object(), drift);

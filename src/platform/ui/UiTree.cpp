@@ -167,9 +167,16 @@ std::vector<UiNode> layoutInterface(World& world, glm::vec2 screenSize, const Wo
         const std::optional<glm::vec2> point = projection(anchor->worldPoint());
         if (!point)
             continue;
+        glm::vec2 at = *point;
+        if (const UiRect* r = anchor->object().getComponent<UiRect>(); r && anchor->keepOnScreen) {
+            const glm::vec2 size = r->sizeDelta * defaultScale;
+            const glm::vec2 low = size * r->pivot;
+            const glm::vec2 high = glm::max(low, screenSize - size * (glm::vec2(1.0f) - r->pivot));
+            at = glm::clamp(at, low, high);
+        }
         UiNode root;
         root.uiScale = defaultScale;
-        builder.visit(anchor->object(), ScreenRect{*point, *point}, root, -1, true);
+        builder.visit(anchor->object(), ScreenRect{at, at}, root, -1, true);
     }
 
     std::vector<Canvas*> canvases;

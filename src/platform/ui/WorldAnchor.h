@@ -18,6 +18,8 @@ class WorldAnchor final : public ComponentOf<WorldAnchor> {
 public:
     Ref<Object> target;
     glm::vec3 worldOffset{0.0f};
+    // A root anchor slides back inside the window rather than be cut at its edge.
+    bool keepOnScreen = false;
 
     glm::vec3 worldPoint() const;
 

@@ -60,6 +60,7 @@ deb:
 
 bench: build
 	$(BUILD)/bench/tarvello_bench
+	bench/level_table.py $(BUILD)/tarvello
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -44,7 +44,9 @@ const fs::path& winningScript(int level) {
     if (auto it = scripts.find(level); it != scripts.end())
         return it->second;
     const SolveResult solved = solveLevel(settingsFor(level));
-    const fs::path file = scratchDir("scripts") / ("level" + std::to_string(level) + ".json");
+    // Made once: the scripts of the levels solved earlier stay in it.
+    static const fs::path dir = scratchDir("scripts");
+    const fs::path file = dir / ("level" + std::to_string(level) + ".json");
     std::ofstream(file) << solved.script.dump();
     return scripts.emplace(level, file).first->second;
 }
@@ -73,14 +75,21 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
     double gameSeconds = 0.0;
     int run = 0;
     for (auto _ : state) {
-        const AppOptions o = levelRunOptions(level, script, work / std::to_string(run++));
+        const fs::path saveDir = work / std::to_string(run++);
+        const AppOptions o = levelRunOptions(level, script, saveDir);
         resetGameForNewRun();
-        Application app(o);
-        if (app.run() != 0) {
+        auto app = std::make_unique<Application>(o);
+        if (app->run() != 0) {
             state.SkipWithError("the run failed");
             break;
         }
-        gameSeconds += app.engine().time();
+        gameSeconds += app->engine().time();
+        // As a process's run ends: its save folder goes, so that the files
+        // of earlier runs do not pile up for every later sync to wait on.
+        state.PauseTiming();
+        app.reset();
+        fs::remove_all(saveDir);
+        state.ResumeTiming();
     }
     fs::remove_all(work);
     state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
@@ -122,6 +131,7 @@ void BM_HeadlessLevelLoop(benchmark::State& state) {
         }
         gameSeconds += app->engine().time() - start;
         app.reset();
+        fs::remove_all(work / std::to_string(run - 1));
         state.ResumeTiming();
     }
     fs::remove_all(work);

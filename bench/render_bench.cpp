@@ -6,27 +6,44 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 
+#include "app/TimingReport.h"
+
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace tv {
 namespace {
 
-// A phone-sized frame: 40 cars on a lot under a full interface.
+// A hidden GL context and a renderer with a frame of its own; false, with
+// the benchmark skipped, when there is none.
+struct Stage {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    bool open(benchmark::State& state, glm::ivec2 size) {
+        std::string error;
+        window = SdlWindow::open({{64, 64}, "bench", true, false}, &error);
+        if (!window) {
+            state.SkipWithError(("no GL context: " + error).c_str());
+            return false;
+        }
+        renderer = Renderer::create(size, &error);
+        if (!renderer)
+            state.SkipWithError(error.c_str());
+        return renderer != nullptr;
+    }
+};
+
+// A phone-sized frame: 40 cars on a lot under a full interface. The
+// argument is the renderer's scene pixel limit (0: the scene at full size).
 void BM_RenderParkingLotFrame(benchmark::State& state) {
     const glm::ivec2 size(1080, 1920);
-    std::string error;
-    auto window = SdlWindow::open({{64, 64}, "bench", true, false}, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
+    Stage stage;
+    if (!stage.open(state, size))
         return;
-    }
-    auto renderer = Renderer::create(size, &error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Renderer* renderer = stage.renderer.get();
+    renderer->setScenePixelLimit(state.range(0));
     Engine engine;
     engine.input().setScreenSize(size);
     engine.registerWorld(0, [](World& world) {
@@ -57,16 +74,40 @@ void BM_RenderParkingLotFrame(benchmark::State& state) {
     fillGalleryOverlay(list, glm::vec2(size), nullptr);
     renderer->setOverlay(&list);
     renderer->drawFrame(engine.world(), size);
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         renderer->drawFrame(engine.world(), size);
         // Wait for the frame itself, not just its submission.
         benchmark::DoNotOptimize(renderer->readPixel({0, 0}));
     }
+    state.counters["all_threads_cpu_ms"] =
+        (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
     state.counters["items"] = static_cast<double>(list.items().size());
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["triangles"] = renderer->stats().triangles;
 }
-BENCHMARK(BM_RenderParkingLotFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderParkingLotFrame)
+    ->Arg(Renderer::kDefaultScenePixelLimit)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor the frame above compares with: the same frame size cleared and read back.
+void BM_RenderClearFloor(benchmark::State& state) {
+    const glm::ivec2 size(1080, 1920);
+    Stage stage;
+    if (!stage.open(state, size))
+        return;
+    Renderer* renderer = stage.renderer.get();
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        renderer->drawFrame(nullptr, size);
+        benchmark::DoNotOptimize(renderer->readPixel({0, 0}));
+    }
+    state.counters["all_threads_cpu_ms"] =
+        (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RenderClearFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace tv

@@ -6,6 +6,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StopSignals.h"
 #include "app/StoreFlush.h"
+#include "app/TimingReport.h"
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -15,6 +16,7 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gallery.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/DesktopAds.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/Haptics.h"
@@ -100,6 +102,18 @@ std::string defaultDataDir() {
     return installed.string();
 }
 
+namespace {
+
+// The font atlas the build bakes beside the program; an installed program
+// has none there and bakes its own into the cache on its first start.
+std::string builtFontAtlas() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    return ec ? std::string() : (exe.parent_path() / "font.atlas").string();
+}
+
+} // namespace
+
 struct Application::Parts {
     // Held for the whole run, let go last.
     std::unique_ptr<SaveFolderLock> folderLock;
@@ -117,6 +131,8 @@ struct Application::Parts {
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     std::unique_ptr<FrameFlushedStore> frameStore;
+    std::unique_ptr<TimedStore> timedStore;
+    TimingFigures timing;
     UiSystem ui;
     Presentation presentation;
     std::filesystem::path saveDir;
@@ -127,7 +143,7 @@ struct Application::Parts {
     // screenshot was asked for (a windowed run with --seconds).
     double sinceScript = 0.0;
     bool screenshotTaken = false;
-    // The browser's audio device has been asked for (after the first frame).
+    // The window's audio device has been asked for (after the first frame).
     bool audioOpened = false;
     // Why the game data cannot be used; empty when it can.
     std::string dataError;
@@ -141,6 +157,10 @@ Application::~Application() {
 }
 
 int Application::setUp() {
+    if (!options_.timingReport.empty()) {
+        parts_->engine.phaseTimes().enable(Phase::StartUp);
+        parts_->timing.mainStarted = options_.mainStarted;
+    }
     // A bad script is refused before anything runs or touches the save.
     ScriptParseResult script;
     if (const int code = loadScriptFile(script); code != 0)
@@ -242,6 +262,10 @@ void Application::startServices() {
     s.random = p.random.get();
     s.haptics = p.haptics.get();
     s.prefs = p.prefs.get();
+    if (p.engine.phaseTimes().enabled()) {
+        p.timedStore = std::make_unique<TimedStore>(*p.prefs, p.engine.phaseTimes());
+        s.prefs = p.timedStore.get();
+    }
     s.remote = p.remote.get();
     p.notifications = std::make_unique<DesktopNotifications>(p.saveDir, *p.clock, !options_.headless);
     s.notifications = p.notifications.get();
@@ -250,22 +274,16 @@ void Application::startServices() {
     s.analytics = p.analytics.get();
     p.ads = std::make_unique<DesktopAds>(p.engine, parseAdsMode(options_.ads).value_or(AdsMode::Available));
     s.ads = p.ads.get();
-    // Headless runs never open a device; without one the game plays silently.
-    // The browser's audio opens after the first frame (runPresentedFrame):
-    // making its context would hold that frame back.
-#ifdef __EMSCRIPTEN__
-    const bool audioNow = false;
-#else
-    const bool audioNow = !options_.headless;
-#endif
-    p.audio = std::make_unique<AudioService>(audioNow ? SdlAudioBackend::open() : nullptr,
-                                             [this] { return parts_->engine.time(); });
+    // Headless runs never open a device; without one the game plays
+    // silently. A window's device opens after the first frame (frame()),
+    // which needs no sound and should not wait for one.
+    p.audio = std::make_unique<AudioService>(nullptr, [this] { return parts_->engine.time(); });
     s.audio = p.audio.get();
 
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
     if (options_.flushEachFrame) {
-        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs, [] { SaveSystem::WriteProfile(); });
+        p.frameStore = std::make_unique<FrameFlushedStore>(*s.prefs, [] { SaveSystem::WriteProfile(); });
         s.prefs = p.frameStore.get();
         p.engine.addModule(p.frameStore.get());
     }
@@ -345,7 +363,7 @@ void Application::startInterface() {
         std::string error;
         if (p.presentation.openRenderer(
                 p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
-                &error))
+                builtFontAtlas(), &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
             reportError("cannot start the renderer: %s", error.c_str());
@@ -480,22 +498,53 @@ int Application::finish(int code) {
     // out of a run: a quit, the end of --seconds, a signal.
     SaveSystem::WriteProfile();
     // A run that ends with progress it could not save has failed, whatever it did before.
-    if (Parts& p = *parts_; p.prefs && !p.prefs->flush()) {
+    Parts& p = *parts_;
+    PreferenceStore* store = p.timedStore ? static_cast<PreferenceStore*>(p.timedStore.get()) : p.prefs.get();
+    if (p.prefs && !store->flush()) {
         reportError("the progress of this run could not be saved in %s: %s", p.saveDir.c_str(),
                     p.prefs->lastError().c_str());
         if (code == 0)
             code = 1;
     }
+    if (!options_.timingReport.empty()) {
+        p.timing.gameSeconds = p.engine.time();
+        p.timing.frames = p.engine.frameCount();
+        p.timing.physicsSteps = p.engine.physicsStepCount();
+        p.timing.storeFlushes = p.timedStore ? p.timedStore->flushes() : 0;
+        if (std::string error;
+            !writeTimingReport(options_.timingReport, p.timing, p.engine.phaseTimes(), &error)) {
+            reportError("timing report: %s", error.c_str());
+            if (code == 0)
+                code = 1;
+        }
+    }
     return code;
+}
+
+void Application::frame(double elapsed) {
+    Parts& p = *parts_;
+    const Renderer* renderer = p.presentation.renderer();
+    const long long drawn = renderer ? renderer->framesDrawn() : 0;
+    p.engine.runFrame(elapsed);
+    if (!options_.headless && !p.audioOpened) {
+        p.audioOpened = true;
+        p.audio->attach(SdlAudioBackend::open());
+    }
+    if (!renderer || renderer->framesDrawn() == drawn)
+        return;
+    if (!p.timing.firstFrame)
+        p.timing.firstFrame = std::chrono::steady_clock::now();
+    ++p.timing.framesDrawn;
+    p.timing.drawCalls += renderer->stats().drawCalls;
+    p.timing.triangles += renderer->stats().triangles;
 }
 
 int Application::runHeadless() {
     Parts& p = *parts_;
-    Engine& engine = p.engine;
     startWorld();
     if (p.script) {
         while (!p.script->finished() && p.script->error().empty() && !stopAsked()) {
-            engine.runFrame(kHeadlessFrame);
+            frame(kHeadlessFrame);
             checkScreenshotStep();
         }
         if (!p.script->error().empty()) {
@@ -510,7 +559,7 @@ int Application::runHeadless() {
     for (long long i = 0; i < frames && !stopAsked(); ++i) {
         if (i == frames - 1 && !options_.screenshot.empty())
             p.presentation.requestScreenshot(options_.screenshot);
-        engine.runFrame(kHeadlessFrame);
+        frame(kHeadlessFrame);
     }
     if (!options_.screenshot.empty()) {
         const std::string error = p.presentation.screenshotError();
@@ -535,6 +584,7 @@ int Application::runWindowed() {
         // Keep to the target frame rate even where vsync is off.
         const double frameBudget = 1.0 / std::max(1, parts_->engine.targetFrameRate());
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        PhaseScope waiting(parts_->engine.phaseTimes(), Phase::Waiting);
         if (spent < frameBudget)
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
@@ -571,15 +621,8 @@ int Application::startWindowed() {
 }
 
 void Application::runPresentedFrame(double elapsed) {
-    Parts& p = *parts_;
-    p.engine.runFrame(elapsed);
+    frame(elapsed);
     checkScreenshotStep();
-#ifdef __EMSCRIPTEN__
-    if (!p.audioOpened) {
-        p.audioOpened = true;
-        p.audio->attach(SdlAudioBackend::open());
-    }
-#endif
 }
 
 void Application::setFocus(bool focused) {
@@ -618,7 +661,7 @@ int Application::startHeadless() {
 }
 
 void Application::runHeadlessFrame() {
-    parts_->engine.runFrame(kHeadlessFrame);
+    frame(kHeadlessFrame);
     checkScreenshotStep();
 }
 

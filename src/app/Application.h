@@ -80,6 +80,8 @@ private:
     bool writeDump(const std::string& target);
     // After a frame: a screenshot step whose picture could not be written fails the script.
     void checkScreenshotStep();
+    // One frame of the loop, with what the timing report counts of it.
+    void frame(double elapsed);
 
     AppOptions options_;
     std::unique_ptr<Parts> parts_;

@@ -185,6 +185,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_option("--memory-report", o.memoryReport,
                    "at exit, write where the memory went (peak, heap, GL objects) as JSON to FILE")
         ->check(nonEmpty("a file"));
+    app.add_option("--timing-report", o.timingReport,
+                   "at exit, write where the time went (game and wall seconds, first frame, CPU per "
+                   "phase) as JSON to FILE")
+        ->check(nonEmpty("a file"));
     app.add_option("--remote-config", o.remoteConfig, "JSON file of remote tuning values")
         ->check(nonEmpty("a file"));
     app.add_option("--remote-ready-after", o.remoteReadyAfter, "game seconds before the remote values arrive")

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the tarvello program.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,9 @@ struct AppOptions {
     int height = 960;
     std::string screenshot;
     std::string memoryReport; // JSON of where the memory went, written at exit
+    std::string timingReport; // JSON of where the time went, written at exit
+    // When main began, for the report's wall and first-frame times.
+    std::chrono::steady_clock::time_point mainStarted = std::chrono::steady_clock::now();
     std::string remoteConfig;
     double remoteReadyAfter = 0.0;
     bool gallery = false;

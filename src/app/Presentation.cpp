@@ -52,10 +52,11 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     return window_ != nullptr;
 }
 
-bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, std::string* error) {
+bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, const std::string& fontAtlasFile,
+                                std::string* error) {
     if (!window_)
         return false;
-    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, cacheDir);
+    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, cacheDir, fontAtlasFile);
     if (!renderer_)
         return false;
     renderer_->setOverlay(&ui.drawList());
@@ -66,6 +67,7 @@ bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, std::
     } else {
         SdlWindow* window = window_.get();
         renderer_->setPresent([window] { window->swap(); });
+        renderer_->setSkipUnchangedFrames(true);
     }
     return true;
 }

@@ -33,7 +33,9 @@ public:
     // Creates the renderer over the open window, drawing the interface's list.
     // Headless, it draws only the frames that write a screenshot, and the
     // interface fills its list only for those. The font atlas is kept in cacheDir.
-    bool openRenderer(UiSystem& ui, const std::string& cacheDir, std::string* error);
+    // The font atlas baked at build time is read from fontAtlasFile.
+    bool openRenderer(UiSystem& ui, const std::string& cacheDir, const std::string& fontAtlasFile,
+                      std::string* error);
     // The gallery's own interface replaces the game's.
     void showGallery(Engine& engine);
 

@@ -6,8 +6,12 @@
 #include "app/Options.h"
 #include "platform/core/Diagnostics.h"
 
+#include <chrono>
+
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     tv::ParsedOptions parsed = tv::parseOptions(argc, argv);
+    parsed.options.mainStarted = started;
     if (parsed.exitCode)
         return *parsed.exitCode;
     tv::setWarningsQuiet(parsed.quiet);

@@ -6,7 +6,13 @@
 // recomputes the vertex alphas, the fog density: 1 everywhere, lowered
 // around each registered unit. A variant says where the plane goes and in
 // which plane distances are measured.
+//
+// A recomputation notes where the plane and the units are and leaves the
+// work to the mesh's next reader, so a run that draws nothing never does it.
+// Then only the vertices near a unit are measured, and only those whose
+// density changed are written (and uploaded).
 
+#include "fog/FowPlaneIndex.h"
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -61,7 +67,22 @@ protected:
     virtual const std::vector<FowUnit*>& units() const = 0;
 
 private:
+    // Where one unit clears the fog: a < 1 inside radius2 + core of centre.
+    struct Hole {
+        glm::vec3 centre;
+        float core;
+        float radius2;
+    };
     void recompute();
+    void applyDensity(const glm::mat4& toWorld, const std::vector<Hole>& holes);
+    // Every vertex the holes may reach.
+    void collectNear(const glm::mat4& toWorld, const Hole& hole);
+
+    FowPlaneIndex index_;
+    // The vertices below full fog now; every other one is at 1.
+    std::vector<uint32_t> cleared_;
+    std::vector<uint32_t> near_;
+    bool planeFilled_ = false;
 };
 
 } // namespace tv

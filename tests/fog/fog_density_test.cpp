@@ -1,5 +1,7 @@
 #include "fog/FogFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,74 @@ TEST_F(FogDensityTest, ADeactivatedUnitLeavesTheFogAtTheNextRecomputationNotAtOn
     }
     frame();
     EXPECT_TRUE(allFog(*fog));
+}
+
+// The plain recomputation: every vertex, every unit.
+std::vector<float> everyVertexDensity(const FowBase& fog, const std::vector<const FowUnit*>& units) {
+    const glm::mat4& toWorld = fog.fogPlane->node().localToWorld();
+    const float planeY = fog.fogPlane->node().position().y;
+    std::vector<float> alpha(fog.fogPlaneVertices.size(), 1.0f);
+    for (const FowUnit* u : units) {
+        const glm::vec3 centre(u->node().position().x, planeY, u->node().position().z);
+        for (size_t i = 0; i < alpha.size(); ++i) {
+            const glm::vec3 d = glm::vec3(toWorld * glm::vec4(fog.fogPlaneVertices[i], 1.0f)) - centre;
+            alpha[i] =
+                std::min(alpha[i], (glm::dot(d, d) - 50.0f * u->edgeSharpness) / (u->radius * u->radius));
+        }
+    }
+    return alpha;
+}
+
+TEST_F(FogDensityTest, MovingUnitsAndCameraGiveWhatARecomputationOfEveryVertexGives) {
+    // A finer plane than the fixture's, turned, so holes span many cells.
+    fog->fowPlaneTemplate = buildFowPlaneTemplate(kFowLayer, 40);
+    fog->fowPlaneScale = {30.0f, 30.0f, 1.0f};
+    fog->planeRotation = 17.0f;
+    std::vector<Object*> objects = {unit({0, 0, 0}, 4, 0.1f), unit({3, 0, -5}, 6),
+                                    unit({-9, 0, 2}, 2.5f, 0.02f)};
+    std::vector<const FowUnit*> units;
+    for (Object* o : objects)
+        units.push_back(o->getComponent<FowUnit>());
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const float t = static_cast<float>(step);
+        objects[0]->node().setPosition({std::sin(t * 0.3f) * 12.0f, 0, std::cos(t * 0.2f) * 9.0f});
+        objects[1]->node().setPosition({t * 0.7f - 14.0f, 2, 4.0f});
+        // The third leaves the plane and comes back; the camera drifts.
+        objects[2]->node().setPosition({-9.0f + (step % 20 < 10 ? 0.0f : 60.0f), 0, 2.0f});
+        mainObject->node().setPosition({t * 0.25f, 10, -t * 0.1f});
+        frame();
+        const std::vector<float> expected = everyVertexDensity(*fog, units);
+        const std::vector<Vertex>& drawn = fog->fogPlaneMesh->vertices();
+        ASSERT_EQ(drawn.size(), expected.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            wrong += drawn[i].color.a == expected[i] ? 0 : 1;
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST_F(FogDensityTest, TheDensityIsWorkedOutForTheMeshsReaderAndOnlyChangedVerticesAreNoted) {
+    fog->fowPlaneTemplate = buildFowPlaneTemplate(kFowLayer, 40);
+    fog->fowPlaneScale = {40.0f, 40.0f, 1.0f};
+    Object* o = unit({0, 0, 0}, 3);
+    frame();
+    const std::vector<Vertex>& drawn = fog->fogPlaneMesh->vertices();
+    const uint64_t seen = fog->fogPlaneMesh->version();
+    EXPECT_LT(drawn[20 * 41 + 20].color.a, 0.01f);
+    // Moved and recomputed, but nobody has read the mesh: nothing done yet.
+    o->node().setPosition({6, 0, 0});
+    frame();
+    EXPECT_LT(fog->fogPlaneColors[20 * 41 + 20].a, 0.01f);
+    const auto changes = fog->fogPlaneMesh->colorChangesSince(seen);
+    ASSERT_TRUE(changes.has_value());
+    EXPECT_GE(fog->fogPlaneColors[20 * 41 + 20].a, 1.0f);
+    size_t written = 0;
+    for (const auto& [first, end] : *changes)
+        written += end - first;
+    // The old hole and the new, each about 7 x 7 vertices, not the 1,681 of the plane.
+    EXPECT_GT(written, 40u);
+    EXPECT_LT(written, 300u);
 }
 
 TEST_F(FogDensityTest, AUnitWithoutRadiusClearsNothing) {

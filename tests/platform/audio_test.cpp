@@ -347,3 +347,16 @@ TEST(SdlAudio, NoDeviceMeansNoBackend) {
 }
 
 } // namespace
+
+TEST(AudioService, ADeviceAttachedLaterTakesOverTheRunningLoops) {
+    std::vector<std::string> calls;
+    AudioService audio;
+    EXPECT_FALSE(audio.audible());
+    audio.play(sounds::kTap);
+    audio.setLoop(sounds::kEngine, 1.5f, 0.25f);
+    audio.attach(std::make_unique<CallLog>(calls));
+    EXPECT_TRUE(audio.audible());
+    audio.play(sounds::kCoin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"loop engine 1.50 0.25", "play coin 1.00"}));
+    EXPECT_EQ(audio.played(), (std::vector<std::string>{sounds::kTap, sounds::kEngine, sounds::kCoin}));
+}

@@ -96,7 +96,7 @@ TEST_F(FontCacheTest, DamagedCacheFilesAreBakedAnew) {
         {"bad glyph table",
          [&] {
              std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-             f.seekp(8);
+             f.seekp(16);
              const uint32_t count = 0xffffffffu;
              f.write(reinterpret_cast<const char*>(&count), sizeof count);
          }},
@@ -104,7 +104,7 @@ TEST_F(FontCacheTest, DamagedCacheFilesAreBakedAnew) {
          [&] {
              std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
              // The first glyph's font index, after the header and its code point and floats.
-             f.seekp(8 + 4 + 8 + 4 + 8 * 4 + 4);
+             f.seekp(16 + 4 + 8 + 4 + 8 * 4 + 4);
              const int32_t index = 1 << 30;
              f.write(reinterpret_cast<const char*>(&index), sizeof index);
          }},
@@ -126,5 +126,32 @@ TEST_F(FontCacheTest, AnUnwritableCacheOnlyCostsABake) {
     expectLikeBaked(*font);
     std::string error;
     EXPECT_FALSE(Font::load("/nonexistent/font.ttf", &error, dir.string()));
+    EXPECT_NE(error.find("cannot open font"), std::string::npos);
+}
+
+TEST_F(FontCacheTest, AnAtlasMadeAtBuildTimeIsReadOnlyForTheFontItWasMadeFrom) {
+    const fs::path prebuilt = dir / "font.atlas";
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(Font::writeAtlasFile(findFontFile(), prebuilt.string(), &error)) << error;
+
+    auto font = Font::load(findFontFile(), nullptr, (dir / "cache").string(), prebuilt.string());
+    ASSERT_TRUE(font);
+    expectLikeBaked(*font);
+    EXPECT_FALSE(fs::exists(dir / "cache")) << "read, not baked: nothing for the cache";
+
+    // Made from other font bytes: the name of the font inside does not match.
+    {
+        std::fstream f(prebuilt, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8);
+        f.put('\x5a');
+    }
+    font = Font::load(findFontFile(), nullptr, (dir / "cache").string(), prebuilt.string());
+    ASSERT_TRUE(font);
+    expectLikeBaked(*font);
+    EXPECT_TRUE(fs::exists(dir / "cache")) << "baked and kept in the cache";
+
+    EXPECT_FALSE(Font::writeAtlasFile(findFontFile(), (prebuilt / "inside-a-file.atlas").string(), &error));
+    EXPECT_FALSE(Font::writeAtlasFile("/nonexistent/font.ttf", prebuilt.string(), &error));
     EXPECT_NE(error.find("cannot open font"), std::string::npos);
 }

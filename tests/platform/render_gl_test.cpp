@@ -135,3 +135,33 @@ TEST_F(OffscreenRender, RenderTargetTextureShowsInTheOverlayAndScreenshotIsWritt
 }
 
 } // namespace
+
+namespace {
+
+// Over the pixel limit the scene is drawn smaller, at the frame's shape, and
+// stretched onto the frame; the interface is drawn at the frame's own size.
+TEST_F(OffscreenRender, ASceneOverThePixelLimitIsDrawnSmallerUnderASharpInterface) {
+    box({1, 0, 0, 1});
+    DrawList2D overlay;
+    DrawItem2D white;
+    white.min = {40, 30};
+    white.max = {41, 31}; // one pixel
+    overlay.add(white);
+    renderer->setOverlay(&overlay);
+    renderer->setScenePixelLimit(160 * 120 / 4);
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->sceneSize(), glm::ivec2(80, 60));
+    EXPECT_EQ(renderer->frameSize(), glm::ivec2(160, 120));
+    EXPECT_TRUE(reddish(renderer->readPixel({80, 60})));
+    EXPECT_TRUE(clearColour(renderer->readPixel({2, 2})));
+    EXPECT_TRUE(clearColour(renderer->readPixel({157, 117})));
+    EXPECT_EQ(renderer->readPixel({40, 30}), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_TRUE(clearColour(renderer->readPixel({41, 30}))) << "the interface's pixel is not stretched";
+
+    renderer->setScenePixelLimit(0);
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->sceneSize(), glm::ivec2(160, 120));
+    renderer->setOverlay(nullptr);
+}
+
+} // namespace

@@ -314,3 +314,34 @@ TEST(Mesh, ReleasedGeometryIsMadeAgainAndOnlyRecipesLetItGo) {
     EXPECT_FALSE(plain.releaseGeometry());
     EXPECT_EQ(plain.indexCount(), 3u);
 }
+
+TEST(Mesh, ColourRangesSinceAnUploadAreKnownUntilTheGeometryChanges) {
+    Mesh mesh = MeshBuilder().plane({1, 1}, {3, 3}).build(); // 16 vertices
+    const uint64_t uploaded = mesh.version();
+    const std::vector<glm::vec4> red(3, glm::vec4(1, 0, 0, 1));
+    mesh.setColors(2, red.data(), red.size());
+    mesh.setColors(14, red.data(), red.size()); // clipped to the mesh
+    EXPECT_EQ(mesh.vertices()[15].color, red[0]);
+    auto changes = mesh.colorChangesSince(uploaded);
+    ASSERT_TRUE(changes.has_value());
+    EXPECT_EQ(*changes, (std::vector<Mesh::VertexRange>{{2, 5}, {14, 16}}));
+    EXPECT_EQ(mesh.colorChangesSince(mesh.version()), std::vector<Mesh::VertexRange>{});
+
+    // A deferred edit runs for the first reader, the version included.
+    int runs = 0;
+    mesh.deferColorEdit([&runs, &red](Mesh& m) {
+        ++runs;
+        m.setColors(0, red.data(), 1);
+    });
+    const uint64_t before = uploaded + 2;
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(mesh.version(), before + 1);
+    EXPECT_EQ(runs, 1);
+    mesh.vertices();
+    EXPECT_EQ(runs, 1);
+
+    mesh.editVertices()[0].position.x = 5.0f;
+    mesh.markChanged();
+    EXPECT_FALSE(mesh.colorChangesSince(uploaded).has_value());
+    EXPECT_EQ(mesh.colorChangesSince(mesh.version()), std::vector<Mesh::VertexRange>{});
+}

@@ -15,6 +15,7 @@
 #include "levels/LevelController.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "profile/Profile.h"
 #include "worlds/UndergroundLayout.h"
 
@@ -55,7 +56,9 @@ protected:
     Camera& mainCamera() { return *named("MainCamera").getComponent<Camera>(); }
 
     // The fog density at the plane's vertex nearest to a point of the lot.
+    // The density the fog plane draws at the vertex nearest to a point.
     float densityAt(const Fow_Script& fog, const glm::vec3& point) {
+        const std::vector<Vertex>& drawn = fog.fogPlaneMesh->vertices();
         const glm::mat4& toWorld = fog.fogPlane->node().localToWorld();
         float best = std::numeric_limits<float>::max();
         float density = 1.0f;
@@ -64,7 +67,7 @@ protected:
             const float d = glm::distance(glm::vec2(w.x, w.z), glm::vec2(point.x, point.z));
             if (d < best) {
                 best = d;
-                density = fog.fogPlaneColors[i].a;
+                density = drawn[i].color.a;
             }
         }
         return density;

@@ -48,8 +48,8 @@ public:
 
     // Whether sounds reach a device.
     bool audible() const { return backend_ != nullptr; }
-    // A device that opened later than the service (the browser's, after the
-    // first frame): the loops running now go on there.
+    // A device that opens later than the service (after the first frame,
+    // which needs no sound): the loops running now go on in it.
     void attach(std::unique_ptr<AudioBackend> backend);
 
     // Starts switched on. Switching off stops every loop at once.

@@ -82,9 +82,13 @@ void Engine::runFrame(double elapsed) {
     if (world_)
         world_->routines().beginFrame(time_, frame_);
 
+    PhaseTimes& times = phaseTimes_;
+    times.enter(Phase::Other);
     input_.beginFrame();
-    for (EngineModule* m : modules_)
+    for (EngineModule* m : modules_) {
+        PhaseScope scope(times, m->phase());
         m->beginFrame(*this);
+    }
 
     const bool paused = paused_;
     if (!paused)
@@ -95,6 +99,7 @@ void Engine::runFrame(double elapsed) {
         ++steps;
         ++steps_;
         if (world_) {
+            PhaseScope scope(times, Phase::Physics);
             world_->runPhysicsStep(kFixedStep);
             world_->routines().runPhysicsStep(steps_);
         }
@@ -103,14 +108,21 @@ void Engine::runFrame(double elapsed) {
         accumulator_ = std::min(accumulator_, static_cast<double>(kFixedStep));
 
     if (world_ && !paused) {
+        times.enter(Phase::Update);
         world_->runUpdate(deltaTime_);
         world_->routines().runFrame();
+        times.enter(Phase::LateUpdate);
         world_->runLateUpdate(deltaTime_);
     }
-    for (EngineModule* m : modules_)
+    for (EngineModule* m : modules_) {
+        PhaseScope scope(times, m->phase());
         m->afterUpdate(*this);
+    }
+    times.enter(Phase::Render);
     for (EngineModule* m : modules_)
         m->render(*this);
+    times.enter(Phase::Other);
+    times.settle();
 
     if (world_)
         world_->finishFrame();

@@ -6,6 +6,7 @@
 //   render (modules), then destruction and any world load.
 // Headless, the caller passes a fixed virtual frame time, so runs repeat.
 
+#include "platform/core/PhaseTimes.h"
 #include "platform/core/Services.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/World.h"
@@ -28,6 +29,8 @@ public:
     virtual void render(Engine&) {}
     virtual void worldLoaded(World&) {}
     virtual void worldUnloading(World&) {}
+    // The phase its beginFrame and afterUpdate work is charged to.
+    virtual Phase phase() const { return Phase::Other; }
 };
 
 using WorldBuilder = std::function<void(World&)>;
@@ -50,6 +53,9 @@ public:
     // The state dump that every part registers its section with.
     StateDump& stateDump() { return stateDump_; }
     const StateDump& stateDump() const { return stateDump_; }
+    // Where the run's time goes, when a timing report was asked for.
+    PhaseTimes& phaseTimes() { return phaseTimes_; }
+    const PhaseTimes& phaseTimes() const { return phaseTimes_; }
 
     // Game time in seconds since start, and this frame's step.
     double time() const { return time_; }
@@ -101,6 +107,7 @@ private:
 
     Services services_;
     StateDump stateDump_;
+    PhaseTimes phaseTimes_;
     Input input_;
     std::map<int, WorldBuilder> builders_;
     std::unique_ptr<World> world_;

@@ -67,16 +67,19 @@ void Node::forceDirty() {
 
 void Node::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
+    ++localRevision_;
     markDirty();
 }
 
 void Node::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    ++localRevision_;
     markDirty();
 }
 
 void Node::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
+    ++localRevision_;
     markDirty();
 }
 
@@ -183,9 +186,11 @@ void Node::setParent(Node* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    ++localRevision_;
     forceDirty();
     if (keepWorld) {
         localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
+        ++localRevision_;
         setRotation(worldRot);
         setPosition(worldPos);
     }

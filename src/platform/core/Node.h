@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace tv {
@@ -73,6 +74,10 @@ public:
     void setSiblingIndex(int index);
     bool isChildOf(const Node* ancestor) const;
 
+    // Counts the changes of the local placement and of the parent: while it
+    // stays the same, so does the node's placement within its parent.
+    uint32_t localRevision() const { return localRevision_; }
+
 private:
     friend class Object;
     friend class ObjectStore;
@@ -97,6 +102,7 @@ private:
     mutable glm::vec3 scale_{1.0f};
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
+    uint32_t localRevision_ = 0;
 };
 
 } // namespace tv

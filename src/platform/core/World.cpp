@@ -112,6 +112,7 @@ Object* World::cloneTree(const Object& source, Node* parent, CloneContext& ctx,
     copy->node_.localPosition_ = source.node_.localPosition_;
     copy->node_.localRotation_ = source.node_.localRotation_;
     copy->node_.localScale_ = source.node_.localScale_;
+    ++copy->node_.localRevision_;
     copy->node_.forceDirty();
     ctx.map(&source, copy);
     created.push_back(copy);

@@ -235,6 +235,47 @@ glm::mat4 relativeChain(const Node& node, const Node& top) {
     return m;
 }
 
+// Notes the chain from node up to top with the nodes' revisions.
+void noteChain(PhysicsLink& link, const Node& node, const Node& top) {
+    int n = 0;
+    for (const Node* at = &node; at && at != &top; at = at->parent()) {
+        if (n == PhysicsLink::kChainKept) {
+            link.placedChainLength = -1;
+            return;
+        }
+        link.placedChain[static_cast<size_t>(n++)] = {at, at->localRevision()};
+    }
+    link.placedChainLength = n;
+}
+
+// True when no node of the chain noted last has changed since.
+bool chainUnchanged(const PhysicsLink& link, const Node& node, const Node& top) {
+    if (link.placedChainLength < 0)
+        return false;
+    int n = 0;
+    for (const Node* at = &node; at && at != &top; at = at->parent(), ++n) {
+        if (n == link.placedChainLength)
+            return false;
+        const PhysicsLink::ChainNode& kept = link.placedChain[static_cast<size_t>(n)];
+        if (kept.node != at || kept.revision != at->localRevision())
+            return false;
+    }
+    return n == link.placedChainLength;
+}
+
+// The placement of node within the body's node, worked out again only when
+// a node between them changed; true when it moved.
+bool replaceRelative(PhysicsLink& link, const Node& node, const Node& top) {
+    if (chainUnchanged(link, node, top))
+        return false;
+    noteChain(link, node, top);
+    const glm::mat4 rel = relativeChain(node, top);
+    if (rel == link.placedRelative)
+        return false;
+    link.placedRelative = rel;
+    return true;
+}
+
 bool usable(const Object& o) {
     return o.activeInHierarchy() && !o.destroyPending();
 }
@@ -470,6 +511,7 @@ struct PhysicsWorld::Impl {
             body->shapeDirty = true;
             c.link_.entry = body;
             c.link_.placedRelative = relativeChain(c.node(), body->owner->node());
+            noteChain(c.link_, c.node(), body->owner->node());
         } else {
             Entry& e = newEntry(EntryKind::Static, c.object());
             e.colliders.push_back(&c);
@@ -488,6 +530,7 @@ struct PhysicsWorld::Impl {
         body->vehicleDirty = true;
         w.link_.entry = body;
         w.link_.placedRelative = relativeChain(w.node(), body->owner->node());
+        noteChain(w.link_, w.node(), body->owner->node());
     }
 
     // ---- bringing the components into Bullet ---------------------------
@@ -771,13 +814,9 @@ struct PhysicsWorld::Impl {
                         break;
                     continue;
                 }
-                if (e.kind == EntryKind::Body && &c.object() != e.owner) {
-                    const glm::mat4 rel = relativeChain(c.node(), e.owner->node());
-                    if (rel != c.link_.placedRelative) {
-                        c.link_.placedRelative = rel;
-                        e.shapeDirty = true;
-                    }
-                }
+                if (e.kind == EntryKind::Body && &c.object() != e.owner &&
+                    replaceRelative(c.link_, c.node(), e.owner->node()))
+                    e.shapeDirty = true;
                 ++i;
             }
             for (size_t i = 0; i < e.wheels.size();) {
@@ -786,13 +825,8 @@ struct PhysicsWorld::Impl {
                     unplaceWheel(w);
                     continue;
                 }
-                if (&w.object() != e.owner) {
-                    const glm::mat4 rel = relativeChain(w.node(), e.owner->node());
-                    if (rel != w.link_.placedRelative) {
-                        w.link_.placedRelative = rel;
-                        e.vehicleDirty = true;
-                    }
-                }
+                if (&w.object() != e.owner && replaceRelative(w.link_, w.node(), e.owner->node()))
+                    e.vehicleDirty = true;
                 ++i;
             }
         }

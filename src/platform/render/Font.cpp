@@ -48,7 +48,7 @@ uint32_t decodeUtf8(const std::string& text, size_t& i) {
 namespace {
 
 // Bumped whenever the baking below changes what it makes.
-constexpr char kCacheMagic[8] = {'T', 'V', 'F', 'O', 'N', 'T', '0', '1'};
+constexpr char kCacheMagic[8] = {'T', 'V', 'F', 'O', 'N', 'T', '0', '2'};
 constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 4096;
 
@@ -73,7 +73,8 @@ template <class T> bool get(std::istream& in, T& value) {
 
 } // namespace
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, const std::string& cacheDir) {
+std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, const std::string& cacheDir,
+                                 const std::string& prebuiltAtlas) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -96,19 +97,33 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, co
     font->descent_ = static_cast<float>(descent) * impl.scale;
     font->lineGap_ = static_cast<float>(gap) * impl.scale;
 
+    font->fontHash_ = fnv1a(impl.data);
+    if (!prebuiltAtlas.empty() && font->readCache(prebuiltAtlas))
+        return font;
     if (cacheDir.empty()) {
         font->bake();
         return font;
     }
-    // Named after the font's bytes, so another font never reads this atlas.
+    // Named after the font's bytes too, so that fonts never share a file.
     char name[40];
-    std::snprintf(name, sizeof name, "font-%016llx.atlas", static_cast<unsigned long long>(fnv1a(impl.data)));
+    std::snprintf(name, sizeof name, "font-%016llx.atlas", static_cast<unsigned long long>(font->fontHash_));
     const std::string file = (std::filesystem::path(cacheDir) / name).string();
     if (!font->readCache(file)) {
         font->bake();
         font->writeCache(file);
     }
     return font;
+}
+
+bool Font::writeAtlasFile(const std::string& fontPath, const std::string& file, std::string* error) {
+    const std::unique_ptr<Font> font = load(fontPath, error);
+    if (!font)
+        return false;
+    if (font->writeCache(file))
+        return true;
+    if (error)
+        *error = "cannot write " + file;
+    return false;
 }
 
 void Font::bake() {
@@ -183,11 +198,12 @@ void Font::bake() {
 bool Font::readCache(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     char magic[sizeof kCacheMagic];
+    uint64_t hash = 0;
     uint32_t count = 0;
     glm::ivec2 size{0};
     if (!in || !in.read(magic, sizeof magic) || !std::equal(magic, magic + sizeof magic, kCacheMagic) ||
-        !get(in, count) || !get(in, size) || count > 0x10000 || size.x != kAtlasWidth || size.y <= 0 ||
-        size.y > kMaxAtlasHeight)
+        !get(in, hash) || hash != fontHash_ || !get(in, count) || !get(in, size) || count > 0x10000 ||
+        size.x != kAtlasWidth || size.y <= 0 || size.y > kMaxAtlasHeight)
         return false;
     std::unordered_map<uint32_t, Glyph> glyphs;
     for (uint32_t i = 0; i < count; ++i) {
@@ -212,13 +228,14 @@ bool Font::readCache(const std::string& file) {
 
 // Written beside its final name and renamed over it, so a reader never sees
 // half a file; a cache that cannot be written only costs the next start a bake.
-void Font::writeCache(const std::string& file) const {
+bool Font::writeCache(const std::string& file) const {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     const std::string partial = file + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(kCacheMagic, sizeof kCacheMagic);
+        put(out, fontHash_);
         put(out, static_cast<uint32_t>(glyphs_.size()));
         put(out, atlasSize_);
         for (const auto& [cp, g] : glyphs_) {
@@ -234,12 +251,13 @@ void Font::writeCache(const std::string& file) const {
         if (!out.flush()) {
             out.close();
             std::filesystem::remove(partial, ec);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(partial, file, ec);
     if (ec)
         std::filesystem::remove(partial, ec);
+    return !ec;
 }
 
 const Font::Glyph& Font::glyph(uint32_t codepoint) const {

@@ -24,11 +24,17 @@ struct PlacedGlyph {
 class Font {
 public:
     // Null, with the reason in error, when the file is missing or no font.
-    // With a cache folder the baked atlas is kept there, and later loads of
-    // the same font file read it back instead of baking again; a missing or
-    // damaged cache file is baked anew.
+    // The atlas is read from prebuiltAtlas when that file was made from these
+    // very font bytes (the build makes one, see writeAtlasFile); else with a
+    // cache folder the baked atlas is kept there, and later loads of the same
+    // font file read it back instead of baking again. A missing, damaged or
+    // foreign atlas file is baked anew.
     static std::unique_ptr<Font> load(const std::string& path, std::string* error = nullptr,
-                                      const std::string& cacheDir = {});
+                                      const std::string& cacheDir = {},
+                                      const std::string& prebuiltAtlas = {});
+    // Bakes the font's atlas into file, in the format load reads; false with
+    // the reason in error.
+    static bool writeAtlasFile(const std::string& fontPath, const std::string& file, std::string* error);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -60,7 +66,7 @@ private:
     Font() = default;
     void bake();
     bool readCache(const std::string& file);
-    void writeCache(const std::string& file) const;
+    bool writeCache(const std::string& file) const;
     const Glyph& glyph(uint32_t codepoint) const;
     float kern(const Glyph& a, const Glyph& b) const;
     struct Line {
@@ -71,6 +77,8 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    // Of the font file's bytes: an atlas file names the font it was baked from.
+    uint64_t fontHash_ = 0;
     std::vector<uint8_t> atlas_;
     glm::ivec2 atlasSize_{0};
     std::unordered_map<uint32_t, Glyph> glyphs_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <thread>
 
 namespace tv {
 namespace {
@@ -277,7 +278,7 @@ IconAtlas::IconAtlas() {
     size_ = {kColumns * kCell, rows * kCell};
     pixels_.assign(static_cast<size_t>(size_.x) * size_.y * 3, 0);
     const float unitsToPixels = kCell * 0.5f;
-    for (int i = 1; i < kIconCount; ++i) {
+    auto rasterise = [this, unitsToPixels](int i) {
         const auto icon = static_cast<Icon>(i);
         const int cx = (i % kColumns) * kCell, cy = (i / kColumns) * kCell;
         for (int y = 0; y < kCell; ++y)
@@ -289,7 +290,21 @@ IconAtlas::IconAtlas() {
                     px[c] = static_cast<uint8_t>(
                         std::clamp(0.5f - d[c] / (2.0f * kRange), 0.0f, 1.0f) * 255.0f + 0.5f);
             }
-    }
+    };
+    // The icons are made before the first frame: each worker takes every
+    // n-th icon, into cells of its own, so the atlas is the same however
+    // many there are.
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w)
+        threads.emplace_back([&rasterise, w, workers] {
+            for (int i = 1 + w; i < kIconCount; i += workers)
+                rasterise(i);
+        });
+    for (int i = 1; i < kIconCount; i += workers)
+        rasterise(i);
+    for (std::thread& t : threads)
+        t.join();
 }
 
 glm::vec4 IconAtlas::uvRect(Icon icon) const {

@@ -29,7 +29,27 @@ void Mesh::realise() const {
 
 const std::vector<Vertex>& Mesh::vertices() const {
     realise();
+    runDeferredEdit();
     return vertices_;
+}
+
+uint64_t Mesh::version() const {
+    runDeferredEdit();
+    return version_;
+}
+
+void Mesh::runDeferredEdit() const {
+    if (!deferredEdit_)
+        return;
+    // Taken out first: the edit itself reads the mesh. Readers of a mesh
+    // are its owners, which hold it as a mutable one.
+    const std::function<void(Mesh&)> edit = std::move(deferredEdit_);
+    deferredEdit_ = nullptr;
+    edit(const_cast<Mesh&>(*this));
+}
+
+void Mesh::deferColorEdit(std::function<void(Mesh&)> edit) {
+    deferredEdit_ = std::move(edit);
 }
 
 const std::vector<uint32_t>& Mesh::indices() const {
@@ -49,6 +69,7 @@ size_t Mesh::indexCount() const {
 
 std::vector<Vertex>& Mesh::editVertices() {
     realise();
+    runDeferredEdit();
     // Edited vertices are the mesh's own from now on: its recipe would lose them.
     make_.reset();
     bounds_.reset();
@@ -70,6 +91,34 @@ bool Mesh::releaseGeometry() {
 void Mesh::markChanged() {
     bounds_.reset();
     ++version_;
+    noteFullChange();
+}
+
+void Mesh::noteFullChange() {
+    colorLog_.clear();
+    colorLogFrom_ = version_;
+}
+
+void Mesh::noteColorChange(size_t first, size_t end) {
+    ++version_;
+    // A bounded log: past it, older uploads take the whole mesh again.
+    constexpr size_t kLogLength = 1024;
+    if (colorLog_.size() == kLogLength) {
+        colorLogFrom_ = colorLog_[kLogLength / 2 - 1].version;
+        colorLog_.erase(colorLog_.begin(), colorLog_.begin() + kLogLength / 2);
+    }
+    colorLog_.push_back({version_, {first, end}});
+}
+
+std::optional<std::vector<Mesh::VertexRange>> Mesh::colorChangesSince(uint64_t since) const {
+    runDeferredEdit();
+    if (since < colorLogFrom_ || since > version_)
+        return std::nullopt;
+    std::vector<VertexRange> ranges;
+    for (const ColorChange& c : colorLog_)
+        if (c.version > since)
+            ranges.push_back(c.range);
+    return ranges;
 }
 
 Bounds Mesh::bounds() const {
@@ -89,11 +138,24 @@ Bounds Mesh::bounds() const {
 
 void Mesh::setColors(const std::vector<glm::vec4>& colors) {
     realise();
+    runDeferredEdit();
     make_.reset();
     const size_t n = std::min(colors.size(), vertices_.size());
     for (size_t i = 0; i < n; ++i)
         vertices_[i].color = colors[i];
-    ++version_;
+    noteColorChange(0, n);
+}
+
+void Mesh::setColors(size_t first, const glm::vec4* colors, size_t count) {
+    realise();
+    runDeferredEdit();
+    make_.reset();
+    if (first >= vertices_.size())
+        return;
+    const size_t n = std::min(count, vertices_.size() - first);
+    for (size_t i = 0; i < n; ++i)
+        vertices_[first + i].color = colors[i];
+    noteColorChange(first, first + n);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -63,13 +64,30 @@ public:
     // Replaces the vertex colours (one per vertex; extra entries are ignored,
     // missing ones keep their colour) and marks the mesh changed.
     void setColors(const std::vector<glm::vec4>& colors);
+    // Sets the colours of vertices [first, first + count), clipped to the
+    // mesh, and notes that only they changed.
+    void setColors(size_t first, const glm::vec4* colors, size_t count);
+    // A colour edit that waits for the mesh's next reader: it runs the first
+    // time anything reads the vertices or the version, so the colours of a
+    // mesh nobody draws are never worked out. A newer edit replaces one that
+    // has not run yet; an empty one drops it.
+    void deferColorEdit(std::function<void(Mesh&)> edit);
     // For editing the vertices in place; call markChanged() after.
     std::vector<Vertex>& editVertices();
     void markChanged();
-    uint64_t version() const { return version_; }
+    uint64_t version() const;
+
+    // The vertex ranges [first, second) whose colours are all that changed
+    // since version `since`, so an upload of `since` needs only those; none
+    // when more changed, or too long ago to tell.
+    using VertexRange = std::pair<size_t, size_t>;
+    std::optional<std::vector<VertexRange>> colorChangesSince(uint64_t since) const;
 
 private:
     void realise() const;
+    void runDeferredEdit() const;
+    void noteColorChange(size_t first, size_t end);
+    void noteFullChange();
 
     // Filled from make_ on first read, hence mutable behind the const readers.
     mutable std::vector<Vertex> vertices_;
@@ -83,7 +101,15 @@ private:
     mutable bool released_ = false;
     mutable size_t indexCount_ = 0;
     mutable std::optional<Bounds> bounds_;
+    mutable std::function<void(Mesh&)> deferredEdit_;
     uint64_t version_ = 1;
+    // Every version after colorLogFrom_ changed only the colours of its range.
+    struct ColorChange {
+        uint64_t version;
+        VertexRange range;
+    };
+    std::vector<ColorChange> colorLog_;
+    uint64_t colorLogFrom_ = 1;
 };
 
 // Builds flat-shaded meshes: every face has its own vertices and normal, so

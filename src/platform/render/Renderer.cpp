@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FontLookup.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
@@ -18,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <unordered_map>
@@ -150,6 +152,7 @@ struct Renderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unique_ptr<Overlay2D> overlay;
     std::shared_ptr<RenderTarget> frame; // own framebuffer (headless)
+    std::shared_ptr<RenderTarget> scene; // the smaller scene of a large frame
     GLuint boundFramebuffer = 0;
     std::vector<EffectVertex> effectVertices;
     // The last presented frame, until the GL has finished it.
@@ -219,8 +222,22 @@ struct Renderer::Impl {
     // Uploads a mesh on first use and again whenever it changed.
     GpuMesh& gpu(const std::shared_ptr<Mesh>& mesh) {
         GpuMesh& g = meshes[mesh.get()];
-        if (g.source.lock() == mesh && g.version == mesh->version())
+        const bool same = g.vao && g.source.lock() == mesh;
+        if (same && g.version == mesh->version())
             return g;
+        // Colours edited in place (the fog) go up as the ranges that changed.
+        if (same)
+            if (const auto changes = mesh->colorChangesSince(g.version)) {
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                const std::vector<Vertex>& vertices = mesh->vertices();
+                for (const auto& [first, end] : *changes)
+                    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+                                    static_cast<GLsizeiptr>((end - first) * sizeof(Vertex)),
+                                    vertices.data() + first);
+                g.version = mesh->version();
+                return g;
+            }
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -292,7 +309,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error,
-                                           const std::string& fontCacheDir) {
+                                           const std::string& fontCacheDir,
+                                           const std::string& fontAtlasFile) {
     if (!glGetString(GL_VERSION)) {
         if (error)
             *error = "no current GL context";
@@ -336,7 +354,7 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     std::string fontError;
     const std::string fontFile = findFontFile(kInterfaceFontFamily, &fontError);
     if (!fontFile.empty())
-        r->font_ = Font::load(fontFile, &fontError, fontCacheDir);
+        r->font_ = Font::load(fontFile, &fontError, fontCacheDir, fontAtlasFile);
     if (!r->font_)
         reportWarning("%s; text will not be drawn", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);
@@ -357,8 +375,27 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
 void Renderer::render(Engine& engine) {
     if (!willDraw())
         return;
-    impl_->waitForPresented();
+    if (skipUnchanged_ && !screenshotPending()) {
+        constexpr double kRedrawAtLeastEvery = 1.0;
+        const RenderScene* scene = engine.world() ? engine.world()->findSystem<RenderScene>() : nullptr;
+        bool moving = false;
+        const uint64_t signature = FrameSignature::of(
+            scene, overlay_, ownSize_.x > 0 ? ownSize_ : engine.input().screenSize(), &moving);
+        if (!moving && haveSignature_ && signature == lastSignature_ &&
+            engine.time() - lastDrawnAt_ < kRedrawAtLeastEvery) {
+            ++framesSkipped_;
+            return;
+        }
+        lastSignature_ = signature;
+        haveSignature_ = true;
+        lastDrawnAt_ = engine.time();
+    }
+    {
+        PhaseScope waiting(engine.phaseTimes(), Phase::Waiting);
+        impl_->waitForPresented();
+    }
     drawFrame(engine.world(), ownSize_.x > 0 ? ownSize_ : engine.input().screenSize());
+    ++framesDrawn_;
     if (present_) {
         present_();
         impl_->presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -396,6 +433,26 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         return a->depth < b->depth;
     });
 
+    // The screen's scene, drawn smaller on large frames and stretched on at the end.
+    sceneSize_ = size;
+    const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
+    if (scenePixelLimit_ > 0 && pixels > static_cast<double>(scenePixelLimit_)) {
+        const double scale = std::sqrt(static_cast<double>(scenePixelLimit_) / pixels);
+        sceneSize_ = glm::max(glm::ivec2(glm::dvec2(size) * scale), glm::ivec2(1));
+    }
+    GLuint sceneFramebuffer = mainFramebuffer;
+    if (sceneSize_ != size) {
+        if (!impl.scene || impl.scene->size() != sceneSize_) {
+            impl.scene = RenderTarget::create(sceneSize_);
+            if (impl.scene && !impl.prepare(impl.scene))
+                impl.scene.reset();
+        }
+        if (impl.scene)
+            sceneFramebuffer = impl.scene->framebuffer();
+        else
+            sceneSize_ = size;
+    }
+
     bool screenCleared = false;
     for (const Camera* camera : cameras) {
         glm::ivec2 target = size;
@@ -414,7 +471,8 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
                 }
             }
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+            target = sceneSize_;
             screenCleared = screenCleared || camera->clearMode == ClearMode::Color;
             if (!screenCleared) {
                 // Nothing has cleared the screen yet: start from the sky colour.
@@ -426,6 +484,12 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         glViewport(0, 0, target.x, target.y);
         drawCamera(*camera, *scene, target);
         ++stats_.cameras;
+    }
+    if (screenCleared && sceneFramebuffer != mainFramebuffer) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mainFramebuffer);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, mainFramebuffer);
     glViewport(0, 0, size.x, size.y);

@@ -41,9 +41,12 @@ public:
     // draws into its own framebuffer of that size (headless, screenshots);
     // with {0, 0} it draws into the window, sized by the engine's screen size.
     // Null, with the reason in error, when the GL objects cannot be made.
-    // The interface font's atlas is kept in fontCacheDir when one is given.
+    // The interface font's atlas is read from fontAtlasFile when that was
+    // baked from the same font (the build makes one), else kept in
+    // fontCacheDir when one is given.
     static std::unique_ptr<Renderer> create(glm::ivec2 framebufferSize = {0, 0}, std::string* error = nullptr,
-                                            const std::string& fontCacheDir = {});
+                                            const std::string& fontCacheDir = {},
+                                            const std::string& fontAtlasFile = {});
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -58,6 +61,11 @@ public:
     // With nobody watching (headless), only the frames that write a
     // screenshot need drawing.
     void setScreenshotFramesOnly(bool only) { screenshotFramesOnly_ = only; }
+    // In a window: a frame that would look the same as the last one drawn
+    // (FrameSignature) is neither drawn nor presented again; one a second
+    // is, whatever, so nothing stale stays up for long.
+    void setSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    long long framesSkipped() const { return framesSkipped_; }
     // Whether the coming render(engine) draws a frame.
     bool willDraw() const { return !screenshotFramesOnly_ || screenshotPending(); }
     // The last screenshot's result: empty when it was written.
@@ -70,9 +78,24 @@ public:
     // Saves the current frame as a PNG; false with the reason in error.
     bool saveFrame(const std::string& path, std::string* error = nullptr) const;
 
+    // Large screens: the screen cameras' 3D scene is drawn at no more than
+    // this many pixels, at the frame's shape, and stretched onto the frame;
+    // the interface is always drawn at the frame's own size, so text stays
+    // sharp. 0 draws the scene at full size. The default lets a 720x1280
+    // screen draw natively and gives a 1080x1920 one a 750x1333 scene: at a
+    // phone's 400-odd pixels an inch that is still over 270, and the
+    // software rasteriser (and a phone's fill rate) does half the work.
+    static constexpr long kDefaultScenePixelLimit = 1'000'000;
+    void setScenePixelLimit(long pixels) { scenePixelLimit_ = pixels; }
+    long scenePixelLimit() const { return scenePixelLimit_; }
+    // The size the last frame's scene was drawn at.
+    glm::ivec2 sceneSize() const { return sceneSize_; }
+
     // The interface font (for measuring text).
     const Font* font() const { return font_.get(); }
+    // The last frame's figures, and how many frames render(engine) has drawn.
     const RenderStats& stats() const { return stats_; }
+    long long framesDrawn() const { return framesDrawn_; }
     GpuMemory gpuMemory() const;
     glm::ivec2 frameSize() const { return frameSize_; }
 
@@ -90,8 +113,16 @@ private:
     std::string screenshotPath_;
     std::string screenshotError_;
     RenderStats stats_;
+    long long framesDrawn_ = 0;
+    long long framesSkipped_ = 0;
+    bool skipUnchanged_ = false;
+    bool haveSignature_ = false;
+    uint64_t lastSignature_ = 0;
+    double lastDrawnAt_ = 0.0;
     glm::ivec2 ownSize_{0};
     glm::ivec2 frameSize_{0};
+    glm::ivec2 sceneSize_{0};
+    long scenePixelLimit_ = kDefaultScenePixelLimit;
     bool screenshotFramesOnly_ = false;
     mutable size_t readback_ = 0;
 };

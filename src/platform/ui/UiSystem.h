@@ -31,6 +31,7 @@ namespace tv {
 
 class UiSystem : public EngineModule {
 public:
+    Phase phase() const override { return Phase::Interface; }
     // How world-anchored widgets find the screen (the renderer's camera).
     void setProjection(WorldProjection projection) { projection_ = std::move(projection); }
     const WorldProjection& projection() const { return projection_; }

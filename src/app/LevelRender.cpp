@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "driving/CarVisualController.h"
+#include "hazards/HazardModels.h"
+#include "hazards/HazardRigs.h"
 #include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
 #include "platform/bezier/BezierPath.h"
@@ -41,6 +43,7 @@ constexpr glm::vec4 kHazardWhite{0.97f, 0.97f, 0.97f, 1.0f};
 constexpr glm::vec4 kRail{0.35f, 0.32f, 0.3f, 1.0f};
 constexpr glm::vec4 kSleeper{0.5f, 0.36f, 0.22f, 1.0f};
 constexpr glm::vec4 kTrain{0.25f, 0.45f, 0.7f, 1.0f};
+constexpr glm::vec4 kWagon{0.4f, 0.58f, 0.8f, 1.0f};
 constexpr glm::vec4 kCone{1.0f, 0.5f, 0.05f, 1.0f};
 constexpr glm::vec4 kWalk{0.75f, 0.3f, 0.95f, 1.0f};
 constexpr glm::vec4 kLane{0.95f, 0.3f, 0.55f, 1.0f};
@@ -206,6 +209,30 @@ void layOutPlayerCars(World& world, const GameData& data, const LevelDesc& level
     }
 }
 
+bool onLotGround(const LevelDesc& level, const glm::vec3& p) {
+    return std::abs(p.x) <= level.lotSize.x / 2 && std::abs(p.z) <= level.lotSize.y / 2;
+}
+
+// Where the train's tail stands in the picture: its whole length on the lot
+// from where the track comes onto it, or as much of it as the crossing holds.
+float trainTailOnLot(const LevelDesc& level, const TrainDesc& t) {
+    const float total = hazard_rig::trainLength(t.wagons);
+    const float run = t.length + total;
+    constexpr float kStep = 0.25f;
+    float in = -1.0f, out = -1.0f;
+    for (float d = 0.0f; d <= run; d += kStep) {
+        if (!onLotGround(level, onLot(t.pose, {0.0f, 0.0f, d})))
+            continue;
+        if (in < 0.0f)
+            in = d;
+        out = d;
+    }
+    // A track that never crosses the lot shows its train at its start.
+    if (in < 0.0f)
+        return 0.0f;
+    return std::max(in, std::min(in + 1.0f, out - total));
+}
+
 void layOutHazards(const LevelDesc& level, MeshBuilder& marks) {
     for (const TrafficCarDesc& t : level.traffic) {
         const std::vector<glm::vec3> route = sampled(t.path);
@@ -223,17 +250,26 @@ void layOutHazards(const LevelDesc& level, MeshBuilder& marks) {
                 .box({0.5f, 0.14f, 0.14f});
     }
     for (const TrainDesc& t : level.trains) {
+        // The game lays rails for the whole run, the train's own length included.
+        const float run = t.length + hazard_rig::trainLength(t.wagons);
         for (float x : {-0.75f, 0.75f})
             marks.color(kRail)
-                .transform(placed(onLot(t.pose, {x, kLift, t.length / 2}), t.pose.yaw))
-                .box({0.12f, 0.05f, t.length});
-        for (float z = 0.5f; z < t.length; z += 1.2f)
+                .transform(placed(onLot(t.pose, {x, kLift, run / 2}), t.pose.yaw))
+                .box({0.12f, 0.05f, run});
+        for (float z = 0.5f; z < run; z += 1.2f)
             marks.color(kSleeper)
                 .transform(placed(onLot(t.pose, {0.0f, 0.0f, z}), t.pose.yaw))
                 .box({2.3f, 0.03f, 0.3f});
-        marks.color(kTrain)
-            .transform(placed(onLot(t.pose, {0.0f, 1.4f, 6.0f}), t.pose.yaw))
-            .box({2.6f, 2.8f, 12.0f}, 0.1f);
+        // Wagons first, the engine in front, from where the train stands.
+        float z = trainTailOnLot(level, t);
+        for (int i = 0; i <= t.wagons; ++i) {
+            const bool engine = i == t.wagons;
+            const float carLength = engine ? hazard_look::kEngineLength : hazard_look::kWagonLength;
+            marks.color(engine ? kTrain : kWagon)
+                .transform(placed(onLot(t.pose, {0.0f, 1.4f, z + carLength / 2}), t.pose.yaw))
+                .box({hazard_look::kTrainWidth, 2.8f, carLength}, 0.1f);
+            z += carLength + hazard_look::kCouplingGap;
+        }
     }
     for (const ConeDesc& c : level.cones)
         marks.color(kCone)

@@ -157,6 +157,9 @@ nlohmann::json movesJson(const SolveResult& result, const LevelDesc& level,
         }
         if (i < waits.size())
             move["wait"] = rounded(waits[i], 0.001);
+        move["solver_wait"] = solved.wait;
+        if (solved.timingWindow >= 0.0)
+            move["timing_window"] = solved.timingWindow;
         if (result.solvable && i < cars.size()) {
             const nlohmann::json& car = cars[i];
             const glm::vec3 at{car["position"][0].get<float>(), car["position"][1].get<float>(),
@@ -222,8 +225,9 @@ ChildRun runChild(const std::vector<std::string>& args) {
     return run;
 }
 
-// The report of level `index`, checked by a child process.
-nlohmann::json checkInChild(const SolverSettings& settings, int index) {
+} // namespace
+
+nlohmann::json checkLevelInChild(const SolverSettings& settings, int index) {
     const ChildRun run =
         runChild({"--data-dir", settings.dataDir, "--seed", std::to_string(settings.seed), "--size",
                   std::to_string(settings.width) + "x" + std::to_string(settings.height), "levels", "check",
@@ -236,6 +240,37 @@ nlohmann::json checkInChild(const SolverSettings& settings, int index) {
             {"problems", {"its check did not report (exit code " + std::to_string(run.exitCode) + ")"}}};
 }
 
+nlohmann::json checkCatalogueInChild(const SolverSettings& settings, int jobs) {
+    std::vector<std::string> args{
+        "--data-dir", settings.dataDir,
+        "--seed",     std::to_string(settings.seed),
+        "--size",     std::to_string(settings.width) + "x" + std::to_string(settings.height),
+        "levels",     "check",
+        "--json"};
+    if (jobs > 0) {
+        args.push_back("--jobs");
+        args.push_back(std::to_string(jobs));
+    }
+    nlohmann::json report = nlohmann::json::parse(runChild(args).output, nullptr, false);
+    return report.is_object() && report.contains("levels") ? report : nlohmann::json();
+}
+
+double difficultyOf(const nlohmann::json& report) {
+    constexpr double kNarrow = 45.0, kTightWindow = 1.5;
+    double total = 0.0;
+    for (const nlohmann::json& move : report.value("moves", nlohmann::json::array())) {
+        total += 1.0 + kNarrow / std::max(15.0, move.value("widest_range", 0.0));
+        const double window = move.value("timing_window", -1.0);
+        if (window >= 0.0)
+            total += 2.0 * std::min(1.0, kTightWindow / std::max(window, 0.25));
+        if (move.value("solver_wait", 0.0) > 0.0)
+            total += 0.5;
+    }
+    return rounded(total, 0.01);
+}
+
+namespace {
+
 void printLevel(const nlohmann::json& level) {
     const auto& problems = level["problems"];
     std::string verdict = "ok";
@@ -244,7 +279,10 @@ void printLevel(const nlohmann::json& level) {
         for (size_t i = 0; i < problems.size(); ++i)
             verdict += (i ? "; " : "") + problems[i].get<std::string>();
     }
-    std::cout << "level " << level["level"].get<int>() << ": " << verdict << '\n';
+    std::cout << "level " << level["level"].get<int>() << ": " << verdict;
+    if (level.contains("difficulty"))
+        std::cout << " (difficulty " << fixed(level["difficulty"].get<double>(), 2) << ")";
+    std::cout << '\n';
     if (!level.contains("moves"))
         return;
     for (size_t i = 0; i < level["moves"].size(); ++i) {
@@ -330,6 +368,8 @@ nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level
         problems.push_back("cannot be won");
     if (result.tapWins)
         problems.push_back("a plain tap on every move wins it");
+    else if (!result.tapWaits.empty())
+        problems.push_back("plain taps win it, each after a wait");
     if (!result.idleHazards.empty())
         problems.push_back("a moving hazard never reaches the route");
     nlohmann::json report{{"level", settings.level},
@@ -337,6 +377,7 @@ nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level
                           {"underground", level.IsUndergroundParking},
                           {"solvable", result.solvable},
                           {"tap_wins", result.tapWins},
+                          {"tap_waits", result.tapWaits},
                           {"solve_seconds", rounded(took.count(), 0.01)}};
     report["moves"] = movesJson(result, level, problems);
     report["idle_hazards"] = result.idleHazards;
@@ -351,6 +392,7 @@ nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level
             problems.push_back("its BeatTime of " + std::to_string(level.BeatTime) +
                                " s is below the solver's own time, " + std::to_string(won) + " s");
     }
+    report["difficulty"] = difficultyOf(report);
     report["problems"] = problems;
     report["passed"] = problems.empty();
     return report;
@@ -404,7 +446,7 @@ int runLevelsCheckCommand(const SolverSettings& settings, const LevelsCheckOptio
         for (int j = 0; j < jobs; ++j)
             workers.emplace_back([&] {
                 for (size_t k; (k = next++) < order.size();)
-                    reports[order[k]] = checkInChild(settings, chosen[order[k]]);
+                    reports[order[k]] = checkLevelInChild(settings, chosen[order[k]]);
             });
         for (std::thread& worker : workers)
             worker.join();

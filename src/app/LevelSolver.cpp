@@ -520,18 +520,73 @@ fs::path makeWorkDirectory() {
     return pattern;
 }
 
+struct CatalogueLevel {
+    size_t moves = 0;
+    // Something on the lot moves: the moment of the press may matter.
+    bool movingHazards = false;
+};
+
 // The move count of every catalogue level; empty with the error when the
 // catalogue is refused.
-std::vector<size_t> catalogueMoves(const std::string& dataDir, std::string* error) {
+std::vector<CatalogueLevel> catalogueLevels(const std::string& dataDir, std::string* error) {
     const CatalogueRead read = readCatalogue(dataDir);
-    std::vector<size_t> moves;
+    std::vector<CatalogueLevel> levels;
     if (!read.catalogue) {
         *error = read.error;
-        return moves;
+        return levels;
     }
     for (const LevelDesc& level : read.catalogue->levels)
-        moves.push_back(level.moves.size());
-    return moves;
+        levels.push_back({level.moves.size(), !level.traffic.empty() || !level.barriers.empty() ||
+                                                  !level.trains.empty() || !level.pedestrians.empty() ||
+                                                  !level.lanes.empty() || !level.circlingCars.empty()});
+    return levels;
+}
+
+// The press times around the chosen one after which the chosen drag still
+// parks the car (see SolvedMove::timingWindow).
+double timingWindowOf(const SolverSettings& settings, Trials& trials, const std::vector<Choice>& before,
+                      Choice chosen) {
+    const double step = std::max(settings.waitStep, 0.01);
+    std::vector<Choice> tried;
+    for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += step)
+        tried.push_back({wait, chosen.drag});
+    std::vector<std::string> errors;
+    const std::vector<Outcome> outcomes = trials.run(before, tried, &errors);
+    if (std::all_of(outcomes.begin(), outcomes.end(), [](Outcome o) { return o == Outcome::Parked; }))
+        return -1.0;
+    const auto at = static_cast<ptrdiff_t>(std::lround(chosen.wait / step));
+    if (at >= static_cast<ptrdiff_t>(outcomes.size()) || outcomes[static_cast<size_t>(at)] != Outcome::Parked)
+        return 0.0;
+    ptrdiff_t low = at, high = at;
+    while (low > 0 && outcomes[static_cast<size_t>(low - 1)] == Outcome::Parked)
+        --low;
+    while (high + 1 < static_cast<ptrdiff_t>(outcomes.size()) &&
+           outcomes[static_cast<size_t>(high + 1)] == Outcome::Parked)
+        ++high;
+    return static_cast<double>(high - low + 1) * step;
+}
+
+// Waits before plain taps, one per move, after which every tap parks its car
+// and the taps win the level; empty when some move's car parks on a tap after
+// no wait the solver tries. Each move takes the shortest wait that parks it.
+std::vector<double> tapWaitsThatWin(const SolverSettings& settings, Trials& trials, size_t moveCount) {
+    std::vector<Choice> taps;
+    const double step = std::max(settings.waitStep, 0.01);
+    for (size_t move = 0; move < moveCount; ++move) {
+        std::vector<Choice> tried;
+        for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += step)
+            tried.push_back({wait, 0});
+        std::vector<std::string> errors;
+        const std::vector<Outcome> outcomes = trials.run(taps, tried, &errors);
+        const auto parked = std::find(outcomes.begin(), outcomes.end(), Outcome::Parked);
+        if (parked == outcomes.end())
+            return {};
+        taps.push_back(tried[static_cast<size_t>(parked - outcomes.begin())]);
+    }
+    std::string error;
+    if (!trials.wins(solutionScript(dragsOf(taps), waitsOf(taps), settings.width, settings.height), &error))
+        return {};
+    return waitsOf(taps);
 }
 
 } // namespace
@@ -564,6 +619,7 @@ nlohmann::json SolveResult::toJson() const {
     }
     out["script"] = script;
     out["idle_hazards"] = idleHazards;
+    out["tap_waits"] = tapWaits;
     return out;
 }
 
@@ -571,7 +627,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
     SolveResult result;
     result.level = settings.level;
     std::string catalogueError;
-    const std::vector<size_t> levels = catalogueMoves(settings.dataDir, &catalogueError);
+    const std::vector<CatalogueLevel> levels = catalogueLevels(settings.dataDir, &catalogueError);
     if (levels.empty()) {
         result.error = "the catalogue was refused: " + catalogueError;
         return result;
@@ -581,7 +637,8 @@ SolveResult solveLevel(const SolverSettings& settings) {
                        std::to_string(levels.size()) + ")";
         return result;
     }
-    const size_t moveCount = levels[static_cast<size_t>(settings.level)];
+    const size_t moveCount = levels[static_cast<size_t>(settings.level)].moves;
+    const bool movingHazards = levels[static_cast<size_t>(settings.level)].movingHazards;
 
     const fs::path work = makeWorkDirectory();
     if (work.empty()) {
@@ -631,6 +688,8 @@ SolveResult solveLevel(const SolverSettings& settings) {
             return result;
         }
         solved.chosenDrag = middleOfWidest(solved.dragRanges, step);
+        if (movingHazards)
+            solved.timingWindow = timingWindowOf(settings, trials, chosen, {solved.wait, solved.chosenDrag});
         chosen.push_back({solved.wait, solved.chosenDrag});
         result.moves.push_back(solved);
     }
@@ -645,7 +704,10 @@ SolveResult solveLevel(const SolverSettings& settings) {
         result.error = error;
     result.tapWins =
         trials.wins(solutionScript(std::vector<int>(moveCount, 0), settings.width, settings.height), &error);
+    // Only the solver's own drives tell whether a hazard comes near the route.
     result.idleHazards = trials.reach().idle();
+    if (!result.tapWins)
+        result.tapWaits = tapWaitsThatWin(settings, trials, moveCount);
     removeQuietly(work);
     return result;
 }
@@ -688,6 +750,8 @@ int runSolveCommand(const SolverSettings& settings, bool json, const std::string
             std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
         if (result.tapWins)
             std::cout << "  a plain tap on every move wins it\n";
+        else if (!result.tapWaits.empty())
+            std::cout << "  plain taps win it, each after its wait\n";
         describeIdle(result);
     }
     if (result.solvable && !scriptFile.empty()) {

@@ -264,7 +264,7 @@ private:
                         {vec(0, 0, 0), vec(0, 0, 10), vec(0, 0, width_ - 15), vec(0, 0, width_ - 5)}}}},
                      {"model", rng_.range(0, kCarModels - 1)},
                      {"color", rng_.range(0, kColours - 1)},
-                     {"speed", cm(rng_.uniform(0.16, 0.24))},
+                     {"speed", cm(rng_.uniform(0.09, 0.16))},
                      {"brakes", 0.008},
                      {"gain", 50}});
                 trafficStarts_ = json::array();
@@ -285,7 +285,6 @@ private:
                                      {"yaw", 0},
                                      {"length", cm(2 * half + 0.05)},
                                      {"timer", cm(rng_.uniform(0.8, 2.0))}});
-                gateZ_ = zg;
             } else if (key == "trains") {
                 trains_.push_back({{"position", vec(-width_ / 2 - 16.0, 0, z)},
                                    {"yaw", 90},
@@ -294,9 +293,9 @@ private:
                                    {"wagons", rng_.range(1, 3)}});
                 trackZ_.push_back(z);
             } else if (key == "cones") {
-                conesAt_ = z;
+                wantCones_ = true;
             } else if (key == "barricades") {
-                barricadesAt_ = z;
+                wantBarricade_ = true;
             } else if (key == "pedestrians") {
                 const double speed = cm(rng_.uniform(0.022, 0.034));
                 pedestrians_.push_back({{"from", vec(-width_ / 2 + 1.5, 0, z)},
@@ -356,14 +355,14 @@ private:
                 standing.push_back(things_.back());
             }
             // Cones or a barricade beside the bend narrow the way round it.
-            if (i == 0 && (conesAt_ || barricadesAt_)) {
+            if (i == 0 && (wantCones_ || wantBarricade_)) {
                 const glm::dvec2 bend = m.start + routeOf(m)[3];
                 const double side = rng_.chance(0.5) ? 1.0 : -1.0;
-                if (conesAt_)
+                if (wantCones_)
                     for (int c = 0; c < 4; ++c)
                         cones_.push_back(
                             {{"position", vec(bend.x + side * (3.6 + 0.8 * c), 0, bend.y + 0.4 * c)}});
-                if (barricadesAt_)
+                if (wantBarricade_)
                     barricades_.push_back({{"position", vec(bend.x - side * 4.2, 0, bend.y + 1.0)},
                                            {"yaw", 0},
                                            {"width", 2.4}});
@@ -493,8 +492,7 @@ private:
     std::vector<Move> plan_;
     std::vector<Footprint> things_;
     std::vector<double> trackZ_;
-    double gateZ_ = 0;
-    double conesAt_ = 0, barricadesAt_ = 0;
+    bool wantCones_ = false, wantBarricade_ = false;
     json markings_ = json::array(), obstacles_ = json::array(), parkedCars_ = json::array();
     json traffic_ = json::array(), trafficStarts_ = json::array(), barriers_ = json::array(),
          trains_ = json::array(), cones_ = json::array(), barricades_ = json::array(),
@@ -576,6 +574,21 @@ std::string hazardsOf(const json& level) {
         if (level.contains(h.key))
             out += (out.empty() ? "" : "+") + std::string(h.key);
     return out.empty() ? "-" : out;
+}
+
+bool movesSomething(const json& level) {
+    for (const HazardBlock& h : hazardBlocks())
+        if (h.moves && level.contains(h.key))
+            return true;
+    return false;
+}
+
+// Some move's press time is limited by a moving hazard: a lesson in timing.
+bool pressTimeMatters(const json& report) {
+    for (const json& move : report.value("moves", json::array()))
+        if (move.value("timing_window", -1.0) >= 0.0)
+            return true;
+    return false;
 }
 
 std::string problemsOf(const json& report) {
@@ -673,6 +686,8 @@ int runLevelsGenerateCommand(const GeneratorSettings& settings) {
             std::string verdict;
             if (!report.value("passed", false))
                 verdict = "refused: " + problemsOf(report);
+            else if (movesSomething(levels[k]) && !pressTimeMatters(report))
+                verdict = "refused: its moving hazards never change when to press";
             else if (difficulty < settings.from || difficulty > settings.to)
                 verdict = "refused: its difficulty is out of the range asked for";
             if (!verdict.empty()) {

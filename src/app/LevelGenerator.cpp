@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -512,8 +514,8 @@ bool writeText(const fs::path& file, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-// A data folder for checking candidates: the game's own files, and a
-// catalogue that lists the shipped levels and then the candidates.
+// Data folders for checking candidates: each holds links to the game's own
+// files and a catalogue that lists the shipped levels and then one candidate.
 class Workbench {
 public:
     bool open(const std::string& dataDir, std::string* error) {
@@ -523,20 +525,12 @@ public:
             return false;
         }
         dir_ = pattern;
-        std::ifstream in(fs::path(dataDir) / "catalogue.json");
+        data_ = fs::absolute(dataDir);
+        std::ifstream in(data_ / "catalogue.json");
         catalogue_ = json::parse(in, nullptr, false);
-        if (catalogue_.is_discarded() || !catalogue_.contains("levels")) {
-            *error = "cannot read " + (fs::path(dataDir) / "catalogue.json").string();
-            return false;
-        }
-        shipped_ = catalogue_["levels"].size();
-        std::error_code ec;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, ec))
-            if (entry.path().filename() != "catalogue.json")
-                fs::create_symlink(fs::absolute(entry.path()), dir_ / entry.path().filename(), ec);
-        fs::create_directories(dir_ / "candidates", ec);
-        if (ec) {
-            *error = "cannot lay out the working folder: " + ec.message();
+        if (catalogue_.is_discarded() || !catalogue_.is_object() || !catalogue_.contains("levels") ||
+            !catalogue_["levels"].is_array()) {
+            *error = "cannot read " + (data_ / "catalogue.json").string();
             return false;
         }
         return true;
@@ -547,25 +541,35 @@ public:
             fs::remove_all(dir_, ignored);
     }
 
-    // Lays the candidates out; they are catalogue levels shipped() on.
-    bool stage(const std::vector<json>& levels) {
+    // The data folder of candidate k, laid out; empty when it cannot be.
+    std::string stage(int k, const json& level) const {
+        const fs::path folder = dir_ / std::to_string(k);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        for (const fs::directory_entry& entry : fs::directory_iterator(data_, ec))
+            if (entry.path().filename() != "catalogue.json")
+                fs::create_symlink(entry.path(), folder / entry.path().filename(), ec);
+        if (ec)
+            return {};
         json catalogue = catalogue_;
-        for (size_t i = 0; i < levels.size(); ++i) {
-            const std::string name = "candidates/" + std::to_string(i) + ".json";
-            if (!writeText(dir_ / name, levels[i].dump(2) + "\n"))
-                return false;
-            catalogue["levels"].push_back(name);
-        }
-        return writeText(dir_ / "catalogue.json", catalogue.dump(2) + "\n");
+        catalogue["levels"].push_back("candidate.json");
+        if (!writeText(folder / "candidate.json", level.dump(2) + "\n") ||
+            !writeText(folder / "catalogue.json", catalogue.dump(2) + "\n"))
+            return {};
+        return folder.string();
+    }
+    void clear(int k) const {
+        std::error_code ignored;
+        fs::remove_all(dir_ / std::to_string(k), ignored);
     }
 
-    std::string dir() const { return dir_.string(); }
-    size_t shipped() const { return shipped_; }
+    // The catalogue index each candidate takes.
+    int candidateIndex() const { return static_cast<int>(catalogue_["levels"].size()); }
 
 private:
     fs::path dir_;
+    fs::path data_;
     json catalogue_;
-    size_t shipped_ = 0;
 };
 
 std::string hazardsOf(const json& level) {
@@ -642,80 +646,99 @@ int runLevelsGenerateCommand(const GeneratorSettings& settings) {
     const int jobs = settings.jobs > 0
                          ? settings.jobs
                          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
-    // Candidates are tried in batches but kept in candidate order, so the
-    // machine's pace never changes which levels come out.
-    const int batch = jobs * 2;
     const int maxCandidates = settings.count * 12 + 24;
     const bool ranged = settings.to < 1e8;
+    auto candidateLevel = [&](int c) {
+        // Aims spread evenly over the range asked for (golden-ratio steps).
+        const double spread = std::fmod(0.618033988749895 * (c + 1), 1.0);
+        CandidateAim aim;
+        aim.difficulty = ranged ? settings.from + (settings.to - settings.from) * spread : 16.0 * spread;
+        aim.kind = settings.kind;
+        aim.moves = settings.moves;
+        return assembleLevel(settings.seed, c, aim);
+    };
+    auto verdictOf = [&](const json& level, const json& report) -> std::string {
+        const double difficulty = report.value("difficulty", 0.0);
+        if (!report.value("passed", false))
+            return "refused: " + problemsOf(report);
+        if (movesSomething(level) && !pressTimeMatters(report))
+            return "refused: its moving hazards never change when to press";
+        if (difficulty < settings.from || difficulty > settings.to)
+            return "refused: its difficulty is out of the range asked for";
+        return {};
+    };
+
+    // Workers take candidates in order; the levels kept are the first
+    // `count` that pass, in candidate order, so the machine's pace never
+    // changes which levels come out.
+    std::mutex lock;
+    std::map<int, std::pair<json, json>> done; // candidate -> level, report
+    int nextCandidate = 0;
+    auto enough = [&] {
+        int passed = 0;
+        for (int c = 0; done.count(c); ++c)
+            passed += verdictOf(done[c].first, done[c].second).empty() ? 1 : 0;
+        return passed >= settings.count;
+    };
+    std::vector<std::thread> workers;
+    for (int j = 0; j < jobs; ++j)
+        workers.emplace_back([&] {
+            for (;;) {
+                int c = 0;
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    if (nextCandidate >= maxCandidates || enough())
+                        return;
+                    c = nextCandidate++;
+                }
+                json level = candidateLevel(c);
+                SolverSettings solver;
+                solver.dataDir = bench.stage(c, level);
+                solver.seed = settings.seed;
+                solver.width = settings.width;
+                solver.height = settings.height;
+                json report = solver.dataDir.empty()
+                                  ? json{{"passed", false}, {"problems", {"cannot lay out its data folder"}}}
+                                  : checkLevelInChild(solver, bench.candidateIndex());
+                bench.clear(c);
+                const std::lock_guard<std::mutex> hold(lock);
+                const std::string verdict = verdictOf(level, report);
+                if (verdict.empty())
+                    std::fprintf(stderr, "candidate %d: passes, difficulty %.2f\n", c,
+                                 report.value("difficulty", 0.0));
+                else
+                    std::fprintf(stderr, "candidate %d: %s\n", c, verdict.c_str());
+                done[c] = {std::move(level), std::move(report)};
+            }
+        });
+    for (std::thread& w : workers)
+        w.join();
+
     int kept = 0;
-    json summary = json::array();
-    for (int first = 0; kept < settings.count && first < maxCandidates; first += batch) {
-        std::vector<json> levels;
-        for (int c = first; c < first + batch; ++c) {
-            // Aims spread evenly over the range asked for (golden-ratio steps).
-            const double spread = std::fmod(0.618033988749895 * (c + 1), 1.0);
-            CandidateAim aim;
-            aim.difficulty = ranged ? settings.from + (settings.to - settings.from) * spread : 16.0 * spread;
-            aim.kind = settings.kind;
-            aim.moves = settings.moves;
-            levels.push_back(assembleLevel(settings.seed, c, aim));
-        }
-        if (!bench.stage(levels)) {
-            std::fprintf(stderr, "error: cannot write the candidates\n");
+    for (int c = 0; done.count(c) && kept < settings.count; ++c) {
+        const auto& [candidate, report] = done[c];
+        if (!verdictOf(candidate, report).empty())
+            continue;
+        json level = candidate;
+        level["BeatTime"] = report["rule_times"]["BeatTime"];
+        level["TimeForLevel"] = report["rule_times"]["TimeForLevel"];
+        const int number = settings.first + kept;
+        const fs::path file = fs::path(settings.outDir) / fileName(number);
+        if (!writeText(file, level.dump(2) + "\n")) {
+            std::fprintf(stderr, "error: cannot write %s\n", file.string().c_str());
             return 2;
         }
-        SolverSettings solver;
-        solver.dataDir = bench.dir();
-        solver.seed = settings.seed;
-        solver.width = settings.width;
-        solver.height = settings.height;
-        std::vector<json> reports(levels.size());
-        std::atomic<size_t> next{0};
-        std::vector<std::thread> workers;
-        for (int j = 0; j < jobs; ++j)
-            workers.emplace_back([&] {
-                for (size_t k; (k = next++) < levels.size();)
-                    reports[k] = checkLevelInChild(solver, static_cast<int>(bench.shipped() + k));
-            });
-        for (std::thread& w : workers)
-            w.join();
-        for (size_t k = 0; k < levels.size() && kept < settings.count; ++k) {
-            const int candidate = first + static_cast<int>(k);
-            const json& report = reports[k];
-            const double difficulty = report.value("difficulty", 0.0);
-            std::string verdict;
-            if (!report.value("passed", false))
-                verdict = "refused: " + problemsOf(report);
-            else if (movesSomething(levels[k]) && !pressTimeMatters(report))
-                verdict = "refused: its moving hazards never change when to press";
-            else if (difficulty < settings.from || difficulty > settings.to)
-                verdict = "refused: its difficulty is out of the range asked for";
-            if (!verdict.empty()) {
-                std::fprintf(stderr, "candidate %d: %s\n", candidate, verdict.c_str());
-                continue;
-            }
-            json level = levels[k];
-            level["BeatTime"] = report["rule_times"]["BeatTime"];
-            level["TimeForLevel"] = report["rule_times"]["TimeForLevel"];
-            const int number = settings.first + kept;
-            const fs::path file = fs::path(settings.outDir) / fileName(number);
-            if (!writeText(file, level.dump(2) + "\n")) {
-                std::fprintf(stderr, "error: cannot write %s\n", file.string().c_str());
-                return 2;
-            }
-            ++kept;
-            std::fprintf(stderr, "candidate %d: kept as %s, difficulty %.2f (%d of %d)\n", candidate,
-                         fileName(number).c_str(), difficulty, kept, settings.count);
-            std::ostringstream line;
-            line << fileName(number) << "  difficulty " << report.value("difficulty", 0.0) << "  moves "
-                 << level["moves"].size() << "  hazards " << hazardsOf(level)
-                 << (level.value("IsUndergroundParking", false) ? "  underground" : "");
-            std::cout << line.str() << '\n';
-        }
+        ++kept;
+        std::ostringstream line;
+        line << fileName(number) << "  difficulty " << report.value("difficulty", 0.0) << "  moves "
+             << level["moves"].size() << "  hazards " << hazardsOf(level)
+             << (level.value("IsUndergroundParking", false) ? "  underground" : "") << "  (candidate " << c
+             << ")";
+        std::cout << line.str() << '\n';
     }
     if (kept < settings.count) {
         std::fprintf(stderr, "error: only %d of %d levels passed among %d candidates\n", kept, settings.count,
-                     maxCandidates);
+                     nextCandidate);
         return 1;
     }
     return 0;

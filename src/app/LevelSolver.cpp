@@ -654,7 +654,9 @@ SolveResult solveLevel(const SolverSettings& settings) {
         // Moving hazards may block every drag for a while: wait longer before
         // the press, until some wait leaves a fair range of drags (or keep the
         // widest range any wait left).
-        for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += std::max(settings.waitStep, 0.01)) {
+        // On a lot where nothing moves, a wait changes nothing.
+        const double maxWait = movingHazards ? settings.maxWait : 0.0;
+        for (double wait = 0.0; wait <= maxWait + 1e-9; wait += std::max(settings.waitStep, 0.01)) {
             std::vector<Choice> tried;
             for (int drag = -reach; drag <= reach; drag += step)
                 tried.push_back({wait, drag});
@@ -706,7 +708,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
         trials.wins(solutionScript(std::vector<int>(moveCount, 0), settings.width, settings.height), &error);
     // Only the solver's own drives tell whether a hazard comes near the route.
     result.idleHazards = trials.reach().idle();
-    if (!result.tapWins)
+    if (!result.tapWins && movingHazards)
         result.tapWaits = tapWaitsThatWin(settings, trials, moveCount);
     removeQuietly(work);
     return result;

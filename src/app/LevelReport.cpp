@@ -3,6 +3,7 @@
 #include "levels/GameData.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <spawn.h>
@@ -49,25 +50,6 @@ glm::vec2 facing(float yaw) {
 
 glm::vec2 rightOf(glm::vec2 forward) {
     return {forward.y, -forward.x};
-}
-
-// The spot of a move (point 6 of its path) on the ground.
-glm::vec2 spotOf(const MoveDesc& move) {
-    const glm::vec2 local = flat(move.path.points[path_point::kSpot]);
-    const glm::vec2 f = facing(move.path.pose.yaw);
-    return flat(move.path.pose.position) + rightOf(f) * local.x + f * local.y;
-}
-
-const MarkingDesc* bayHolding(const LevelDesc& level, glm::vec2 spot) {
-    for (const MarkingDesc& m : level.markings) {
-        if (m.kind != MarkingKind::Bay)
-            continue;
-        const glm::vec2 f = facing(m.pose.yaw);
-        const glm::vec2 d = spot - flat(m.pose.position);
-        if (std::abs(glm::dot(d, rightOf(f))) <= m.size.x / 2 && std::abs(glm::dot(d, f)) <= m.size.y / 2)
-            return &m;
-    }
-    return nullptr;
 }
 
 double rounded(double value, double unit) {
@@ -314,6 +296,64 @@ int jobsFor(const LevelsCheckOptions& options, size_t levels) {
     return static_cast<int>(std::clamp<size_t>(jobs, 1, std::max<size_t>(levels, 1)));
 }
 
+// The portrait windows of today's phones (9:16 to 9:21) and of tablets (3:4).
+constexpr std::array<glm::ivec2, 6> kCheckedScreens{
+    {{540, 960}, {540, 1080}, {540, 1170}, {540, 1200}, {540, 1260}, {720, 960}}};
+// Overlaps thinner than this many pixels are the edges of neighbours touching.
+constexpr float kCoverSlack = 1.0f;
+
+bool overlaps(const nlohmann::json& a, const nlohmann::json& b) {
+    return a.is_array() && b.is_array() && a.size() == 4 && b.size() == 4 &&
+           std::min(a[2].get<float>(), b[2].get<float>()) - std::max(a[0].get<float>(), b[0].get<float>()) >
+               kCoverSlack &&
+           std::min(a[3].get<float>(), b[3].get<float>()) - std::max(a[1].get<float>(), b[1].get<float>()) >
+               kCoverSlack;
+}
+
+bool onScreen(const nlohmann::json& r, const nlohmann::json& size) {
+    return r.is_array() && r.size() == 4 && r[0].get<float>() >= -kCoverSlack &&
+           r[1].get<float>() >= -kCoverSlack && r[2].get<float>() <= size[0].get<float>() + kCoverSlack &&
+           r[3].get<float>() <= size[1].get<float>() + kCoverSlack;
+}
+
+// Where, at the press of a move, its target bay or its car is covered by a
+// part of the interface or lies off the window, at each checked window size.
+nlohmann::json coveredOnScreens(const SolverSettings& settings, const SolveResult& result) {
+    nlohmann::json found = nlohmann::json::array();
+    for (const glm::ivec2 size : kCheckedScreens) {
+        const std::string window = std::to_string(size.x) + "x" + std::to_string(size.y);
+        std::string error;
+        const std::vector<nlohmann::json> screens = screensAtPresses(settings, result, size.x, size.y, &error);
+        if (screens.empty()) {
+            found.push_back({{"size", window}, {"problem", "at " + window + ": " + error}});
+            continue;
+        }
+        for (size_t m = 0; m < screens.size(); ++m) {
+            const nlohmann::json& screen = screens[m];
+            if (!screen.is_object())
+                continue;
+            for (const char* what : {"target_bay", "driven_car"}) {
+                const nlohmann::json& rect = screen.value(what, nlohmann::json());
+                const std::string name = std::string(what) == "target_bay" ? "its target bay" : "its car";
+                const std::string where = "move " + std::to_string(m + 1) + " at " + window + ": " + name;
+                if (!onScreen(rect, screen["size"])) {
+                    found.push_back({{"size", window}, {"move", m + 1}, {"what", what}, {"under", "off screen"},
+                                     {"problem", where + " is off the screen"}});
+                    continue;
+                }
+                for (const auto& [zone, zoneRect] : screen["hud"].items())
+                    if (overlaps(rect, zoneRect))
+                        found.push_back({{"size", window},
+                                         {"move", m + 1},
+                                         {"what", what},
+                                         {"under", zone},
+                                         {"problem", where + " is under " + zone}});
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 RestOffset restOffset(const LevelDesc& level, size_t move, const glm::vec3& carPosition, float carYaw) {
@@ -391,6 +431,12 @@ nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level
         if (level.BeatTime < won)
             problems.push_back("its BeatTime of " + std::to_string(level.BeatTime) +
                                " s is below the solver's own time, " + std::to_string(won) + " s");
+    }
+    if (result.solvable) {
+        const nlohmann::json covered = coveredOnScreens(settings, result);
+        report["hud_cover"] = covered;
+        for (const nlohmann::json& c : covered)
+            problems.push_back(c.value("problem", std::string()));
     }
     report["difficulty"] = difficultyOf(report);
     report["problems"] = problems;

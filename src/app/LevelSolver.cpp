@@ -348,6 +348,31 @@ public:
 
     const Reach& reach() const { return reach_; }
 
+    // The "screen" section at each move's press, the moves played one by one.
+    std::vector<nlohmann::json> screens(const std::vector<Choice>& moves, std::string* error) {
+        std::vector<nlohmann::json> out;
+        const fs::path dir = work_ / ("screens" + std::to_string(count_++));
+        auto app = startRun(dir, nlohmann::json::array({{{"wait", kStartWait}}}), error);
+        for (size_t i = 0; app && i < moves.size(); ++i) {
+            if (moves[i].wait > 0.0)
+                app->appendScript(stepsOf(nlohmann::json::array({{{"wait", moves[i].wait}}})));
+            while (!app->scriptDone())
+                app->runHeadlessFrame();
+            if (!app->scriptError().empty()) {
+                *error = app->scriptError();
+                out.clear();
+                break;
+            }
+            out.push_back(app->engine().stateDump().section("screen"));
+            nlohmann::json steps = moveSteps(moves[i].drag, settings_.width, settings_.height);
+            steps.push_back({{"wait", kAfterRelease}});
+            app->appendScript(stepsOf(steps));
+        }
+        app.reset();
+        removeQuietly(dir);
+        return out;
+    }
+
 private:
     AppOptions options(const fs::path& dir, const fs::path& scriptFile) const {
         AppOptions o;
@@ -712,6 +737,26 @@ SolveResult solveLevel(const SolverSettings& settings) {
         result.tapWaits = tapWaitsThatWin(settings, trials, moveCount);
     removeQuietly(work);
     return result;
+}
+
+std::vector<nlohmann::json> screensAtPresses(const SolverSettings& settings, const SolveResult& solved, int width,
+                                             int height, std::string* error) {
+    SolverSettings sized = settings;
+    sized.width = width;
+    sized.height = height;
+    const fs::path work = makeWorkDirectory();
+    if (work.empty()) {
+        *error = "cannot make a working directory";
+        return {};
+    }
+    std::vector<Choice> moves;
+    for (const SolvedMove& m : solved.moves)
+        moves.push_back({m.wait, static_cast<int>(std::lround(static_cast<double>(m.chosenDrag) * width /
+                                                              std::max(settings.width, 1)))});
+    Trials trials(sized, work);
+    std::vector<nlohmann::json> screens = trials.screens(moves, error);
+    removeQuietly(work);
+    return screens;
 }
 
 namespace {

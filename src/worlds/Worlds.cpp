@@ -35,6 +35,7 @@
 #include "ui/UiController.h"
 #include "worlds/ArenaLayout.h"
 #include "worlds/PlayHudLayout.h"
+#include "worlds/PlayScreenDump.h"
 #include "worlds/PlayWorldLayout.h"
 #include "worlds/RoadMapLayout.h"
 #include "worlds/UndergroundLayout.h"
@@ -367,6 +368,7 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     addProfileDumpSection(engine);
     addTuningDumpSection(engine);
     addPlayDumpSection(engine);
+    addPlayScreenDumpSection(engine);
     addGarageDumpSection(engine);
     addRouletteDumpSection(engine);
     addRoadMapDumpSection(engine);

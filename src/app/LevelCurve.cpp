@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/LevelReport.h"
 #include "levels/GameData.h"
+#include "levels/HazardKinds.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -55,14 +56,9 @@ constexpr glm::vec2 kPicture{1920.0f, 1080.0f};
 
 std::vector<std::string> hazardKeys(const LevelDesc& l) {
     std::vector<std::string> keys;
-    const std::pair<const char*, bool> present[] = {
-        {"traffic", !l.traffic.empty()},       {"barriers", !l.barriers.empty()},
-        {"trains", !l.trains.empty()},         {"cones", !l.cones.empty()},
-        {"barricades", !l.barricades.empty()}, {"pedestrians", !l.pedestrians.empty()},
-        {"lanes", !l.lanes.empty()},           {"circlingCars", !l.circlingCars.empty()}};
-    for (const auto& [key, on] : present)
-        if (on)
-            keys.emplace_back(key);
+    for (const HazardKind* kind : hazardKinds())
+        if (kind->count(l) > 0)
+            keys.emplace_back(kind->fileKey);
     return keys;
 }
 

@@ -1,6 +1,7 @@
 #include "app/LevelGenerator.h"
 
 #include "app/LevelReport.h"
+#include "levels/HazardKinds.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -574,15 +575,15 @@ private:
 
 std::string hazardsOf(const json& level) {
     std::string out;
-    for (const HazardBlock& h : hazardBlocks())
-        if (level.contains(h.key))
-            out += (out.empty() ? "" : "+") + std::string(h.key);
+    for (const HazardKind* kind : hazardKinds())
+        if (level.contains(kind->fileKey))
+            out += (out.empty() ? "" : "+") + std::string(kind->fileKey);
     return out.empty() ? "-" : out;
 }
 
 bool movesSomething(const json& level) {
-    for (const HazardBlock& h : hazardBlocks())
-        if (h.moves && level.contains(h.key))
+    for (const HazardKind* kind : hazardKinds())
+        if (kind->moves && level.contains(kind->fileKey))
             return true;
     return false;
 }
@@ -605,10 +606,9 @@ std::string problemsOf(const json& report) {
 } // namespace
 
 const std::vector<HazardBlock>& hazardBlocks() {
-    static const std::vector<HazardBlock> blocks{{"traffic", true, 32.0f},      {"barriers", true, 20.0f},
-                                                 {"trains", true, 20.0f},       {"cones", false, 20.0f},
-                                                 {"pedestrians", true, 20.0f},  {"lanes", true, 30.0f},
-                                                 {"circlingCars", true, 20.0f}, {"barricades", false, 20.0f}};
+    static const std::vector<HazardBlock> blocks{
+        {"traffic", 32.0f},     {"barriers", 20.0f}, {"trains", 20.0f},       {"cones", 20.0f},
+        {"pedestrians", 20.0f}, {"lanes", 30.0f},    {"circlingCars", 20.0f}, {"barricades", 20.0f}};
     return blocks;
 }
 

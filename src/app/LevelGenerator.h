@@ -35,17 +35,15 @@ struct GeneratorSettings {
     int jobs = 0;
 };
 
-// One hazard kind the generator can place: its level-file key, whether it
-// moves (a moving one must cross the routes), and how it is laid across the
-// band of the lot that the routes cross.
+// A registered hazard kind (levels/HazardKinds.h) as the generator places
+// it: by its level-file key, across the band of the lot the routes cross.
 struct HazardBlock {
     const char* key;
-    bool moves;
     // A lot at least this wide (metres) leaves the kind room to run.
     float minLotWidth;
 };
 
-// The hazard kinds the generator places, in the order the curve introduces them.
+// The hazard kinds the generator places, one per registered kind.
 const std::vector<HazardBlock>& hazardBlocks();
 
 // What a candidate is asked to be.

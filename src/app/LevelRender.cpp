@@ -2,11 +2,10 @@
 
 #include "app/Application.h"
 #include "driving/CarVisualController.h"
-#include "hazards/HazardModels.h"
-#include "hazards/HazardRigs.h"
 #include "levels/GameData.h"
+#include "levels/HazardKinds.h"
 #include "levels/LevelBuilder.h"
-#include "platform/bezier/BezierPath.h"
+#include "levels/PlanMarks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -19,8 +18,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/WorldAnchor.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -37,83 +34,20 @@ constexpr glm::vec4 kMoveColours[] = {{0.15f, 0.75f, 1.0f, 1.0f},  {1.0f, 0.85f,
                                       {0.45f, 0.95f, 0.35f, 1.0f}, {1.0f, 0.45f, 0.8f, 1.0f},
                                       {0.7f, 0.55f, 1.0f, 1.0f},   {1.0f, 0.6f, 0.25f, 1.0f},
                                       {0.3f, 1.0f, 0.85f, 1.0f},   {1.0f, 1.0f, 1.0f, 1.0f}};
-constexpr glm::vec4 kTraffic{1.0f, 0.35f, 0.1f, 1.0f};
-constexpr glm::vec4 kHazard{0.95f, 0.15f, 0.2f, 1.0f};
-constexpr glm::vec4 kHazardWhite{0.97f, 0.97f, 0.97f, 1.0f};
-constexpr glm::vec4 kRail{0.35f, 0.32f, 0.3f, 1.0f};
-constexpr glm::vec4 kSleeper{0.5f, 0.36f, 0.22f, 1.0f};
-constexpr glm::vec4 kTrain{0.25f, 0.45f, 0.7f, 1.0f};
-constexpr glm::vec4 kWagon{0.4f, 0.58f, 0.8f, 1.0f};
-constexpr glm::vec4 kCone{1.0f, 0.5f, 0.05f, 1.0f};
-constexpr glm::vec4 kWalk{0.75f, 0.3f, 0.95f, 1.0f};
-constexpr glm::vec4 kLane{0.95f, 0.3f, 0.55f, 1.0f};
 constexpr glm::vec4 kSurround{0.16f, 0.17f, 0.2f, 1.0f};
 constexpr glm::vec4 kLabelBack{0.05f, 0.06f, 0.12f, 0.8f};
 // The player's cars wear white, so they stand out from the parked ones.
 constexpr int kPlayerPaint = 10;
-// Routes lie just over the painted lines; the cars wait 6.5 m apart in a queue.
-constexpr float kLift = 0.04f;
+// The cars wait 6.5 m apart in a queue.
 constexpr float kQueueSpacing = 6.5f;
-constexpr float kRouteStep = 0.5f;
 
-glm::mat4 placed(const glm::vec3& at, float yaw) {
-    return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
-}
-
-// A route sampled every kRouteStep metres, on the lot.
-std::vector<glm::vec3> sampled(const PathDesc& path) {
-    std::vector<glm::vec3> points;
-    const std::optional<BezierPath> bezier = BezierPath::create(path.points);
-    if (!bezier)
-        return points;
-    const VertexPath& vp = bezier->vertexPath();
-    for (float d = 0.0f;; d += kRouteStep) {
-        const float at = std::min(d, vp.length());
-        points.push_back(onLot(path.pose, vp.pointAtDistance(at, EndOfPath::Stop)));
-        if (at >= vp.length())
-            return points;
-    }
-}
-
-float yawAlong(const glm::vec3& from, const glm::vec3& to) {
-    return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
-}
-
-// A flat band through the points; dashed, every other dash is left out.
-void ribbon(MeshBuilder& mesh, const std::vector<glm::vec3>& points, float width, float dash = 0.0f) {
-    float run = 0.0f;
-    for (size_t i = 1; i < points.size(); ++i) {
-        const glm::vec3 a = points[i - 1], b = points[i];
-        const float length = glm::distance(a, b);
-        const bool gap = dash > 0.0f && static_cast<int>(run / dash) % 2 == 1;
-        run += length;
-        if (gap || length < 1e-4f)
-            continue;
-        mesh.transform(placed((a + b) * 0.5f + glm::vec3(0.0f, kLift, 0.0f), yawAlong(a, b)))
-            .box({width, 0.02f, length + width * 0.5f});
-    }
-}
-
-void arrowHead(MeshBuilder& mesh, const glm::vec3& tip, float yaw, float size) {
-    const float y = kLift + 0.015f;
-    mesh.transform(placed(tip, yaw))
-        .triangle({size * 0.6f, y, -size}, {0.0f, y, 0.0f}, {-size * 0.6f, y, -size});
-}
-
-void ring(MeshBuilder& mesh, const glm::vec3& centre, float radius, float width) {
-    std::vector<glm::vec3> points;
-    for (int i = 0; i <= 48; ++i) {
-        const float a = glm::radians(7.5f * static_cast<float>(i));
-        points.push_back(centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * radius);
-    }
-    ribbon(mesh, points, width);
-}
-
-// An upright cylinder standing on the ground at `at`.
-void post(MeshBuilder& mesh, const glm::vec3& at, float radius, float height) {
-    const glm::mat4 centre = glm::translate(glm::mat4(1.0f), at + glm::vec3(0.0f, height / 2, 0.0f));
-    mesh.transform(glm::rotate(centre, glm::radians(90.0f), {0.0f, 0.0f, 1.0f})).cylinder(radius, height, 12);
-}
+using plan_mark::arrowHead;
+using plan_mark::onLot;
+using plan_mark::post;
+using plan_mark::ribbon;
+using plan_mark::ring;
+using plan_mark::sampled;
+using plan_mark::yawAlong;
 
 void show(World& world, const std::string& name, const MeshBuilder& mesh, bool unlit) {
     Object* o = world.createObject(name);
@@ -205,85 +139,6 @@ void layOutPlayerCars(World& world, const GameData& data, const LevelDesc& level
     }
 }
 
-bool onLotGround(const LevelDesc& level, const glm::vec3& p) {
-    return std::abs(p.x) <= level.lotSize.x / 2 && std::abs(p.z) <= level.lotSize.y / 2;
-}
-
-// Where the train's tail stands in the picture: its whole length on the lot
-// from where the track comes onto it, or as much of it as the crossing holds.
-float trainTailOnLot(const LevelDesc& level, const TrainDesc& t) {
-    const float total = hazard_rig::trainLength(t.wagons);
-    const float run = t.length + total;
-    constexpr float kStep = 0.25f;
-    float in = -1.0f, out = -1.0f;
-    for (float d = 0.0f; d <= run; d += kStep) {
-        if (!onLotGround(level, onLot(t.pose, {0.0f, 0.0f, d})))
-            continue;
-        if (in < 0.0f)
-            in = d;
-        out = d;
-    }
-    // A track that never crosses the lot shows its train at its start.
-    if (in < 0.0f)
-        return 0.0f;
-    return std::max(in, std::min(in + 1.0f, out - total));
-}
-
-void layOutHazards(const LevelDesc& level, MeshBuilder& marks) {
-    for (const TrafficCarDesc& t : level.traffic) {
-        const std::vector<glm::vec3> route = sampled(t.path);
-        ribbon(marks.color(kTraffic), route, 0.22f, 1.0f);
-        if (route.size() >= 2)
-            arrowHead(marks, route.back(), yawAlong(route[route.size() - 2], route.back()), 0.8f);
-    }
-    for (const BarrierDesc& b : level.barriers) {
-        post(marks.color(kHazardWhite), b.pose.position, 0.2f, 1.2f);
-        // The arm, striped red and white, along the post's local x.
-        for (int i = 0; i * 0.5f < b.length; ++i)
-            marks.color(i % 2 ? kHazardWhite : kHazard)
-                .transform(
-                    placed(onLot(b.pose, {0.25f + 0.5f * static_cast<float>(i), 1.0f, 0.0f}), b.pose.yaw))
-                .box({0.5f, 0.14f, 0.14f});
-    }
-    for (const TrainDesc& t : level.trains) {
-        // The game lays rails for the whole run, the train's own length included.
-        const float run = t.length + hazard_rig::trainLength(t.wagons);
-        for (float x : {-0.75f, 0.75f})
-            marks.color(kRail)
-                .transform(placed(onLot(t.pose, {x, kLift, run / 2}), t.pose.yaw))
-                .box({0.12f, 0.05f, run});
-        for (float z = 0.5f; z < run; z += 1.2f)
-            marks.color(kSleeper)
-                .transform(placed(onLot(t.pose, {0.0f, 0.0f, z}), t.pose.yaw))
-                .box({2.3f, 0.03f, 0.3f});
-        // Wagons first, the engine in front, from where the train stands.
-        float z = trainTailOnLot(level, t);
-        for (int i = 0; i <= t.wagons; ++i) {
-            const bool engine = i == t.wagons;
-            const float carLength = engine ? hazard_look::kEngineLength : hazard_look::kWagonLength;
-            marks.color(engine ? kTrain : kWagon)
-                .transform(placed(onLot(t.pose, {0.0f, 1.4f, z + carLength / 2}), t.pose.yaw))
-                .box({hazard_look::kTrainWidth, 2.8f, carLength}, 0.1f);
-            z += carLength + hazard_look::kCouplingGap;
-        }
-    }
-    for (const ConeDesc& c : level.cones)
-        marks.color(kCone)
-            .transform(glm::translate(glm::mat4(1.0f), c.position))
-            .lathe({{0.25f, 0.0f}, {0.04f, 0.75f}}, 12);
-    for (const PedestrianDesc& p : level.pedestrians) {
-        ribbon(marks.color(kWalk), {p.from, p.to}, 0.16f, 0.5f);
-        post(marks, p.from, 0.28f, 1.7f);
-    }
-    for (const LaneDesc& l : level.lanes) {
-        const glm::vec3 from = l.pose.position, to = onLot(l.pose, {0.0f, 0.0f, l.length});
-        ribbon(marks.color(kLane), {from, to}, 0.22f, 1.0f);
-        arrowHead(marks, to, l.pose.yaw, 0.8f);
-    }
-    for (const CirclingCarDesc& c : level.circlingCars)
-        ring(marks.color(kTraffic), c.pose.position, c.radius, 0.2f);
-}
-
 } // namespace
 
 void buildLevelRender(World& world, const GameData& data, size_t index, const LevelDesc& level) {
@@ -309,7 +164,8 @@ void buildLevelRender(World& world, const GameData& data, size_t index, const Le
     layOutPlayerCars(world, data, level, routes);
     show(world, "Routes", routes, true);
     MeshBuilder hazards;
-    layOutHazards(level, hazards);
+    for (const HazardKind* kind : hazardKinds())
+        kind->draw(level, hazards);
     show(world, "Hazards", hazards, false);
     title(world, "Level " + std::to_string(index) + ": " + level.name +
                      (level.IsUndergroundParking ? " (underground)" : "") + ", " +

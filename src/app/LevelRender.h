@@ -2,8 +2,8 @@
 // `tarvello levels render N --screenshot FILE`: the lot of catalogue level N
 // seen straight from above, with what a designer needs to read it without
 // playing: every player car at its start (numbered in move order), its route
-// as written, the bend point the drag moves and its spot; the traffic routes,
-// barrier arms, tracks, cones, walks, lanes and circles of the hazards.
+// as written, the bend point the drag moves and its spot; and the marks of
+// every hazard kind (levels/HazardKinds.h).
 
 #include "app/Options.h"
 #include "levels/LevelFile.h"

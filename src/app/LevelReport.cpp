@@ -3,8 +3,8 @@
 #include "levels/GameData.h"
 
 #include <glm/geometric.hpp>
-#include <glm/vec2.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -323,7 +323,8 @@ nlohmann::json coveredOnScreens(const SolverSettings& settings, const SolveResul
     for (const glm::ivec2 size : kCheckedScreens) {
         const std::string window = std::to_string(size.x) + "x" + std::to_string(size.y);
         std::string error;
-        const std::vector<nlohmann::json> screens = screensAtPresses(settings, result, size.x, size.y, &error);
+        const std::vector<nlohmann::json> screens =
+            screensAtPresses(settings, result, size.x, size.y, &error);
         if (screens.empty()) {
             found.push_back({{"size", window}, {"problem", "at " + window + ": " + error}});
             continue;
@@ -337,7 +338,10 @@ nlohmann::json coveredOnScreens(const SolverSettings& settings, const SolveResul
                 const std::string name = std::string(what) == "target_bay" ? "its target bay" : "its car";
                 const std::string where = "move " + std::to_string(m + 1) + " at " + window + ": " + name;
                 if (!onScreen(rect, screen["size"])) {
-                    found.push_back({{"size", window}, {"move", m + 1}, {"what", what}, {"under", "off screen"},
+                    found.push_back({{"size", window},
+                                     {"move", m + 1},
+                                     {"what", what},
+                                     {"under", "off screen"},
                                      {"problem", where + " is off the screen"}});
                     continue;
                 }

@@ -4,6 +4,7 @@
 #include "app/Script.h"
 #include "common/Vocabulary.h"
 #include "levels/GameData.h"
+#include "levels/HazardKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -80,12 +81,15 @@ public:
         const auto hazards = game.find("hazards");
         if (hazards == game.end() || !hazards->is_object())
             return;
-        for (const char* kind : {"traffic", "barriers", "trains", "pedestrians", "lanes", "circling_cars"}) {
-            const auto list = hazards->find(kind);
+        for (const HazardKind* kind : hazardKinds()) {
+            if (!kind->moves)
+                continue;
+            const auto list = hazards->find(kind->dumpKey);
             if (list == hazards->end() || !list->is_array())
                 continue;
             for (const nlohmann::json& hazard : *list) {
-                std::set<Cell>& cells = hazardCells_[std::string(kind) + " " + hazard.value("name", "?")];
+                std::set<Cell>& cells =
+                    hazardCells_[std::string(kind->dumpKey) + " " + hazard.value("name", "?")];
                 for (const nlohmann::json& point : hazard.value("points", nlohmann::json::array()))
                     add(cells, point);
             }
@@ -561,9 +565,10 @@ std::vector<CatalogueLevel> catalogueLevels(const std::string& dataDir, std::str
         return levels;
     }
     for (const LevelDesc& level : read.catalogue->levels)
-        levels.push_back({level.moves.size(), !level.traffic.empty() || !level.barriers.empty() ||
-                                                  !level.trains.empty() || !level.pedestrians.empty() ||
-                                                  !level.lanes.empty() || !level.circlingCars.empty()});
+        levels.push_back({level.moves.size(), std::any_of(hazardKinds().begin(), hazardKinds().end(),
+                                                          [&](const HazardKind* kind) {
+                                                              return kind->moves && kind->count(level) > 0;
+                                                          })});
     return levels;
 }
 
@@ -739,8 +744,8 @@ SolveResult solveLevel(const SolverSettings& settings) {
     return result;
 }
 
-std::vector<nlohmann::json> screensAtPresses(const SolverSettings& settings, const SolveResult& solved, int width,
-                                             int height, std::string* error) {
+std::vector<nlohmann::json> screensAtPresses(const SolverSettings& settings, const SolveResult& solved,
+                                             int width, int height, std::string* error) {
     SolverSettings sized = settings;
     sized.width = width;
     sized.height = height;

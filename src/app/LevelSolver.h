@@ -88,8 +88,8 @@ nlohmann::json solutionScript(const std::vector<int>& drags, const std::vector<d
 // The play dump's "screen" section at the press of every move of a solved
 // level, its solution played in a window of width x height pixels (the
 // drags scale with the width); empty, with the reason, when the run failed.
-std::vector<nlohmann::json> screensAtPresses(const SolverSettings& settings, const SolveResult& solved, int width,
-                                             int height, std::string* error);
+std::vector<nlohmann::json> screensAtPresses(const SolverSettings& settings, const SolveResult& solved,
+                                             int width, int height, std::string* error);
 
 // `tarvello solve`: prints the result (JSON or a short report) and writes
 // the winning script to scriptFile when one is given; exit code 0 when

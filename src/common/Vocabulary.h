@@ -4,7 +4,11 @@
 // player path's points. It sits below every subsystem, so none of them has to
 // include another to speak of these.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace tv {
 
@@ -46,21 +50,58 @@ inline constexpr const char* kRetryLevel = "is_retry_level";
 inline constexpr const char* kLevelComplete = "is_level_complete";
 } // namespace placement
 
-// Object tags; contacts are told apart by them.
+// Object tags; contacts are told apart by them. An object carries its tag's
+// name (tagName); the game compares tags as Tag (tagOf).
+enum class Tag {
+    PlayerCar,
+    StaticCar,
+    StaticObstacle,
+    Konus,
+    Barrier,
+    TraficBarier,
+    Character,
+    Untagged,
+    MapLevelPoint,
+    MapRewardOffer,
+    Player,
+    Wall,
+    Road,
+};
+
+inline constexpr std::array<std::string_view, 13> kTagNames{
+    "PlayerCar", "StaticCar",     "StaticObstacle", "Konus",  "Barrier", "TraficBarier", "Character",
+    "Untagged",  "MapLevelPoint", "MapRewardOffer", "Player", "Wall",    "Road"};
+
+static_assert(kTagNames.size() == static_cast<size_t>(Tag::Road) + 1, "one name per tag");
+
+// The name an object carries for the tag.
+constexpr const char* tagName(Tag tag) {
+    return kTagNames[static_cast<size_t>(tag)].data();
+}
+
+// The tag of that name; none for a name the game does not use.
+constexpr std::optional<Tag> tagOf(std::string_view name) {
+    for (size_t i = 0; i < kTagNames.size(); ++i)
+        if (kTagNames[i] == name)
+            return static_cast<Tag>(i);
+    return std::nullopt;
+}
+
+// The names, for setting an object's tag.
 namespace tag {
-inline constexpr const char* kPlayerCar = "PlayerCar";
-inline constexpr const char* kStaticCar = "StaticCar";
-inline constexpr const char* kStaticObstacle = "StaticObstacle";
-inline constexpr const char* kKonus = "Konus";
-inline constexpr const char* kBarrier = "Barrier";
-inline constexpr const char* kTraficBarier = "TraficBarier";
-inline constexpr const char* kCharacter = "Character";
-inline constexpr const char* kUntagged = "Untagged";
-inline constexpr const char* kMapLevelPoint = "MapLevelPoint";
-inline constexpr const char* kMapRewardOffer = "MapRewardOffer";
-inline constexpr const char* kPlayer = "Player";
-inline constexpr const char* kWall = "Wall";
-inline constexpr const char* kRoad = "Road";
+inline constexpr const char* kPlayerCar = tagName(Tag::PlayerCar);
+inline constexpr const char* kStaticCar = tagName(Tag::StaticCar);
+inline constexpr const char* kStaticObstacle = tagName(Tag::StaticObstacle);
+inline constexpr const char* kKonus = tagName(Tag::Konus);
+inline constexpr const char* kBarrier = tagName(Tag::Barrier);
+inline constexpr const char* kTraficBarier = tagName(Tag::TraficBarier);
+inline constexpr const char* kCharacter = tagName(Tag::Character);
+inline constexpr const char* kUntagged = tagName(Tag::Untagged);
+inline constexpr const char* kMapLevelPoint = tagName(Tag::MapLevelPoint);
+inline constexpr const char* kMapRewardOffer = tagName(Tag::MapRewardOffer);
+inline constexpr const char* kPlayer = tagName(Tag::Player);
+inline constexpr const char* kWall = tagName(Tag::Wall);
+inline constexpr const char* kRoad = tagName(Tag::Road);
 } // namespace tag
 
 // Where the drive chain's components run in each physics step. One drag

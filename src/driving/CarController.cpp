@@ -1,6 +1,7 @@
 #include "driving/CarController.h"
 
 #include "common/ScreenKit.h"
+#include "driving/CarContacts.h"
 #include "driving/CarVisualController.h"
 #include "driving/PathFolower.h"
 #include "hazards/CharacterMoover.h"
@@ -25,13 +26,8 @@ namespace {
 
 // How long a shown praise popup stays up.
 constexpr float kWowShowTime = 1.2f;
-
-bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
-    for (const char* t : tags)
-        if (tag == t)
-            return true;
-    return false;
-}
+// The popup's text after a crash.
+constexpr const char* kCrashText = "Ouch!";
 
 // The point of the object's solid colliders nearest to p; its position when
 // it has none.
@@ -240,15 +236,15 @@ void CarController::physicsStep(float /*dt*/) {
     }
 }
 
-void CarController::crash(bool dinamyc) {
+void CarController::crash(CrashKind kind) {
     // Cones, barrier arms and people knock; parked cars and fixed obstacles crash.
-    playSound(*this, dinamyc ? sounds::kBump : sounds::kCrash);
-    if (pathFolower) {
-        if (dinamyc)
-            pathFolower->DinamycLose();
-        else
-            pathFolower->StaticLose();
-    }
+    playSound(*this, kind == CrashKind::Dynamic ? sounds::kBump : sounds::kCrash);
+    if (!pathFolower)
+        return;
+    if (kind == CrashKind::Dynamic)
+        pathFolower->DinamycLose();
+    else
+        pathFolower->StaticLose();
 }
 
 void CarController::onContactBegin(const Collision& collision) {
@@ -256,43 +252,39 @@ void CarController::onContactBegin(const Collision& collision) {
         return;
     Object& other = *collision.other;
     CollisionNode = &other;
-    const std::string otherTag = other.tag();
-    if (isOneOf(otherTag, {tag::kKonus, tag::kBarrier})) {
-        crash(true);
-        IsMove = false;
-        other.setTag(tag::kUntagged);
-    } else if (isOneOf(otherTag, {tag::kStaticObstacle, tag::kStaticCar})) {
-        crash(false);
-        IsMove = false;
-    } else if (otherTag == tag::kTraficBarier) {
-        crash(true);
-        // The arm breaks off and falls free; the car drives on.
-        Node* parent = other.node().parent();
-        other.node().setParent(parent ? parent->parent() : nullptr);
-        other.setTag(tag::kUntagged);
-        if (RigidBody* body = other.getComponent<RigidBody>())
-            body->setKinematic(false);
-    } else if (otherTag == tag::kCharacter) {
-        // The pedestrian falls first, so the crash finds it down.
+    const ContactReaction* reaction = contactReaction(tagOf(other.tag()));
+    if (!reaction || reaction->crash == CrashKind::None)
+        return;
+    // The pedestrian falls first, so the crash finds it down.
+    if (reaction->effect == ContactEffect::KnocksDown)
         if (CharacterMoover* pedestrian = other.getComponentInParent<CharacterMoover>())
             pedestrian->Hit();
-        crash(true);
+    crash(reaction->crash);
+    if (reaction->stopsCar)
         IsMove = false;
-    } else {
-        return;
+    if (reaction->effect == ContactEffect::FallsFree) {
+        Node* parent = other.node().parent();
+        other.node().setParent(parent ? parent->parent() : nullptr);
+        if (RigidBody* body = other.getComponent<RigidBody>())
+            body->setKinematic(false);
     }
+    if (reaction->untagsOther)
+        other.setTag(tag::kUntagged);
     if (EffectTxt)
-        EffectTxt->setText("Ouch!");
+        EffectTxt->setText(kCrashText);
 }
 
 void CarController::onTriggerEnter(const Collision& collision) {
     if (!IsMove || !collision.other)
         return;
     const Object& other = *collision.other;
-    if (other.tag() == tag::kCharacter) {
+    const ContactReaction* reaction = contactReaction(tagOf(other.tag()));
+    if (!reaction)
+        return;
+    if (reaction->nearMiss == NearMiss::Emoji) {
         if (EmojiRandomazer* emoji = other.getComponent<EmojiRandomazer>())
             emoji->CheckEffect();
-    } else if (isOneOf(other.tag(), {tag::kStaticObstacle, tag::kStaticCar, tag::kBarrier})) {
+    } else if (reaction->nearMiss == NearMiss::Praise) {
         WowEffect(nearestPointOf(other, node().position()));
     }
 }

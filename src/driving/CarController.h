@@ -19,6 +19,7 @@
 namespace tv {
 
 class BoxCollider;
+enum class CrashKind;
 class CarVisualController;
 class Label;
 class ParticleSystem;
@@ -101,7 +102,7 @@ public:
 
 private:
     Routine WowEffectIe(glm::vec3 npos);
-    void crash(bool dinamyc);
+    void crash(CrashKind kind);
     // A velocity with the body's own vertical speed in place of run's.
     glm::vec3 overGround(const glm::vec3& run) const;
     void moveTrail(size_t index, Node* parent);

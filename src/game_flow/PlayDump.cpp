@@ -5,7 +5,7 @@
 #include "driving/PathFolower.h"
 #include "driving/PlayerController.h"
 #include "game_flow/GameController.h"
-#include "hazards/HazardsDump.h"
+#include "levels/HazardKinds.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"

@@ -11,7 +11,7 @@ bool BonusPickup::collected() const {
 }
 
 void BonusPickup::onTriggerEnter(const Collision& collision) {
-    if (collision.otherTag == tag::kPlayerCar)
+    if (tagOf(collision.otherTag) == Tag::PlayerCar)
         setActive(Model, false);
 }
 

@@ -7,7 +7,7 @@
 namespace tv {
 
 void PowerUp::onTriggerEnter(const Collision& collision) {
-    if (collision.otherTag != tag::kPlayer || object().destroyPending())
+    if (tagOf(collision.otherTag) != Tag::Player || object().destroyPending())
         return;
     if (pickupEffect)
         world()->instantiate(*pickupEffect, node().position(), node().rotation());

@@ -99,7 +99,8 @@ void StaticCarController::physicsStep(float /*dt*/) {
 void StaticCarController::onContactBegin(const ::tv::Collision& collision) {
     if (!InitializationBool || !collision.other)
         return;
-    if (collision.otherTag != tag::kStaticCar && collision.otherTag != tag::kPlayerCar)
+    if (const std::optional<Tag> other = tagOf(collision.otherTag);
+        other != Tag::StaticCar && other != Tag::PlayerCar)
         return;
     CollisionNode = collision.other;
     Collision();

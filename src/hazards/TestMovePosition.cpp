@@ -12,7 +12,7 @@ void TestMovePosition::physicsStep(float /*dt*/) {
 }
 
 void TestMovePosition::onContactBegin(const Collision& collision) {
-    if (collision.otherTag == tag::kStaticObstacle)
+    if (tagOf(collision.otherTag) == Tag::StaticObstacle)
         IsMove = false;
 }
 

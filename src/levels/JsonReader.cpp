@@ -31,6 +31,10 @@ const char* typeName(const nlohmann::json& json) {
 }
 
 void Value::expectObject(std::initializer_list<const char*> known) const {
+    expectObject(std::vector<const char*>(known));
+}
+
+void Value::expectObject(const std::vector<const char*>& known) const {
     if (!json_->is_object())
         fail(std::string("expected an object, got ") + typeName(*json_));
     for (const auto& [key, value] : json_->items()) {

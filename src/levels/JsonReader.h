@@ -36,6 +36,7 @@ public:
 
     // An object whose keys must all be among `known` ("comment" is always allowed).
     void expectObject(std::initializer_list<const char*> known) const;
+    void expectObject(const std::vector<const char*>& known) const;
     bool has(const char* key) const;
     Value at(const char* key) const;
     std::optional<Value> find(const char* key) const;

@@ -2,41 +2,42 @@
 
 #include "common/Vocabulary.h"
 
-#include "levels/JsonReader.h"
+#include "levels/HazardKinds.h"
+#include "levels/LevelFileRead.h"
 #include "platform/bezier/BezierPath.h"
 #include "platform/core/DataFile.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <charconv>
 #include <cmath>
-#include <numbers>
+#include <cstdlib>
 
 namespace tv {
 
+namespace level_read {
+
 namespace {
 
-using json_read::Value;
-using PT = LevelController::ParkingType;
-using ST = LevelController::SettingsType;
-
-constexpr float kMax = kMaxLevelExtent;
-constexpr int kMaxModel = 99;
-constexpr int kMaxMoves = 8;
-
-float readYaw(const Value& v) {
-    const auto yaw = v.find("yaw");
-    return yaw ? yaw->number(-360.0f, 360.0f) : 0.0f;
+float yaw(const Value& v) {
+    const auto given = v.find("yaw");
+    return given ? given->number(-360.0f, 360.0f) : 0.0f;
 }
 
-Pose readPose(const Value& v) {
-    return {v.at("position").vec3(), readYaw(v)};
+} // namespace
+
+Pose pose(const Value& v) {
+    return {v.at("position").vec3(), yaw(v)};
 }
 
-CarLook readLook(const Value& v) {
+CarLook look(const Value& v) {
+    constexpr int kMaxModel = 99;
     const auto color = v.find("color");
     return {v.at("model").integer(0, kMaxModel), color ? color->integer(0, kMaxModel) : 0};
 }
+
+namespace {
 
 std::vector<glm::vec3> readPoints(const Value& v) {
     std::vector<glm::vec3> points;
@@ -45,11 +46,61 @@ std::vector<glm::vec3> readPoints(const Value& v) {
     return points;
 }
 
-PathDesc readPlayerPath(const Value& v) {
+} // namespace
+
+PathDesc route(const Value& v) {
     v.expectObject({"position", "yaw", "points"});
-    PathDesc path{readPose(v), {}};
+    PathDesc path{pose(v), {}};
     const Value points = v.at("points");
     path.points = readPoints(points);
+    if (const std::string why = BezierPath::checkPoints(path.points); !why.empty())
+        points.fail(why);
+    return path;
+}
+
+double number(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
+nlohmann::ordered_json vec3(const glm::vec3& v) {
+    return nlohmann::ordered_json::array({number(v.x), number(v.y), number(v.z)});
+}
+
+nlohmann::ordered_json writePose(const Pose& pose) {
+    return {{"position", vec3(pose.position)}, {"yaw", number(pose.yaw)}};
+}
+
+void writeLook(const CarLook& look, nlohmann::ordered_json& out) {
+    out["model"] = look.model;
+    out["color"] = look.color;
+}
+
+nlohmann::ordered_json writeRoute(const PathDesc& path) {
+    nlohmann::ordered_json out = writePose(path.pose);
+    out["points"] = nlohmann::ordered_json::array();
+    for (const glm::vec3& p : path.points)
+        out["points"].push_back(vec3(p));
+    return out;
+}
+
+} // namespace level_read
+
+namespace {
+
+using level_read::kMax;
+using level_read::Value;
+using PT = LevelController::ParkingType;
+using ST = LevelController::SettingsType;
+
+constexpr int kMaxMoves = 8;
+
+PathDesc readPlayerPath(const Value& v) {
+    v.expectObject({"position", "yaw", "points"});
+    PathDesc path{level_read::pose(v), {}};
+    const Value points = v.at("points");
+    path.points = level_read::readPoints(points);
     if (path.points.size() != 7)
         points.fail("expected 7 points, got " + std::to_string(path.points.size()));
     if (glm::length(path.points[path_point::kCar]) > 1e-4f)
@@ -59,23 +110,12 @@ PathDesc readPlayerPath(const Value& v) {
     return path;
 }
 
-// Guides and traffic routes: any open poly-Bezier (3k + 1 points).
-PathDesc readRoute(const Value& v) {
-    v.expectObject({"position", "yaw", "points"});
-    PathDesc path{readPose(v), {}};
-    const Value points = v.at("points");
-    path.points = readPoints(points);
-    if (const std::string why = BezierPath::checkPoints(path.points); !why.empty())
-        points.fail(why);
-    return path;
-}
-
 MarkingDesc readMarking(const Value& v) {
     v.expectObject({"kind", "position", "yaw", "size"});
     MarkingDesc m;
     m.kind = v.at("kind").choice<MarkingKind>(
         {{"bay", MarkingKind::Bay}, {"line", MarkingKind::Line}, {"arrow", MarkingKind::Arrow}});
-    m.pose = readPose(v);
+    m.pose = level_read::pose(v);
     m.size = v.at("size").vec2(0.05f, kMax);
     return m;
 }
@@ -91,7 +131,7 @@ ObstacleDesc readObstacle(const Value& v) {
     if (const auto shape = v.find("shape"))
         o.shape = shape->choice<ObstacleShape>(
             {{"box", ObstacleShape::Box}, {"cylinder", ObstacleShape::Cylinder}});
-    o.pose = readPose(v);
+    o.pose = level_read::pose(v);
     const Value size = v.at("size");
     const std::vector<Value> s = size.items(3);
     o.size = {s[0].number(0.05f, kMax), s[1].number(0.05f, kMax), s[2].number(0.05f, kMax)};
@@ -103,7 +143,7 @@ ObstacleDesc readObstacle(const Value& v) {
 ParkedCarDesc readParkedCar(const Value& v) {
     v.expectObject({"position", "yaw", "model", "color", "signal"});
     const auto signal = v.find("signal");
-    return {readPose(v), readLook(v), signal && signal->boolean()};
+    return {level_read::pose(v), level_read::look(v), signal && signal->boolean()};
 }
 
 MoveDesc readMove(const Value& v) {
@@ -111,103 +151,13 @@ MoveDesc readMove(const Value& v) {
     MoveDesc m;
     m.path = readPlayerPath(v.at("path"));
     const auto guide = v.find("guide");
-    m.guide = guide ? readRoute(*guide) : m.path;
+    m.guide = guide ? level_read::route(*guide) : m.path;
     if (auto t = v.find("parkingType"))
         m.parkingType =
             t->choice<PT>({{"Usual", PT::Usual}, {"Parallel", PT::Parallel}, {"Backfront", PT::Backfront}});
     if (auto t = v.find("settingsType"))
         m.settingsType = t->choice<ST>({{"Usual", ST::Usual}, {"Energy", ST::Energy}, {"Gas", ST::Gas}});
     return m;
-}
-
-TrafficCarDesc readTraffic(const Value& v) {
-    v.expectObject({"path", "model", "color", "speed", "brakes", "gain", "startPosition"});
-    TrafficCarDesc t;
-    t.path = readRoute(v.at("path"));
-    t.look = readLook(v);
-    t.speed = v.at("speed").number(0.001f, 10.0f);
-    t.brakes = v.at("brakes").number(0.0001f, 10.0f);
-    t.gain = v.at("gain").number(0.0f, kMax);
-    const auto start = v.find("startPosition");
-    t.startPosition = start ? start->number(0.0f, kMax) : 0.0f;
-    const float length = BezierPath::create(t.path.points)->vertexPath().length();
-    if (t.startPosition >= length)
-        v.at("startPosition")
-            .fail("the car would start past the end of its " + std::to_string(length) + " m route");
-    return t;
-}
-
-BarrierDesc readBarrier(const Value& v) {
-    v.expectObject({"position", "yaw", "length", "timer"});
-    BarrierDesc b{readPose(v), v.at("length").number(0.5f, 50.0f), 3.0f};
-    if (const auto timer = v.find("timer"))
-        b.timer = timer->number(0.0f, 600.0f);
-    return b;
-}
-
-TrainDesc readTrain(const Value& v) {
-    v.expectObject({"position", "yaw", "length", "speed", "wagons"});
-    TrainDesc t{readPose(v), v.at("length").number(1.0f, kMax), v.at("speed").number(0.01f, 100.0f)};
-    if (const auto wagons = v.find("wagons"))
-        t.wagons = wagons->integer(0, 8);
-    return t;
-}
-
-ConeDesc readCone(const Value& v) {
-    v.expectObject({"position"});
-    return {v.at("position").vec3()};
-}
-
-BarricadeDesc readBarricade(const Value& v) {
-    v.expectObject({"position", "yaw", "width"});
-    return {readPose(v), v.at("width").number(0.5f, 8.0f)};
-}
-
-PedestrianDesc readPedestrian(const Value& v) {
-    v.expectObject({"from", "to", "speed"});
-    PedestrianDesc p{v.at("from").vec3(), v.at("to").vec3(), v.at("speed").number(0.001f, 10.0f)};
-    if (glm::length(p.to - p.from) <= 0.1f)
-        v.at("to").fail("the walk must be longer than 0.1 m");
-    return p;
-}
-
-LaneDesc readLane(const Value& v) {
-    v.expectObject({"position", "yaw", "length", "speed", "cars"});
-    LaneDesc l{readPose(v), v.at("length").number(1.0f, kMax), v.at("speed").number(0.01f, 100.0f), {}};
-    const Value cars = v.at("cars");
-    for (const Value& c : cars.items()) {
-        c.expectObject({"model", "color"});
-        l.cars.push_back(readLook(c));
-    }
-    if (l.cars.size() < 2)
-        cars.fail("a lane needs at least 2 cars, got " + std::to_string(l.cars.size()));
-    return l;
-}
-
-// The turn per physics step (degrees) that carries a car round the radius at the speed.
-float circlingTurn(float radius, float speed) {
-    constexpr float kStepsPerSecond = 50.0f;
-    return speed / radius / kStepsPerSecond * 180.0f / std::numbers::pi_v<float>;
-}
-
-CirclingCarDesc readCircling(const Value& v) {
-    v.expectObject({"position", "yaw", "model", "color", "radius", "speed", "rotateSpeed"});
-    CirclingCarDesc c;
-    c.pose = readPose(v);
-    c.look = readLook(v);
-    c.radius = v.at("radius").number(0.5f, 50.0f);
-    c.speed = v.at("speed").number(0.1f, 50.0f);
-    const float turn = circlingTurn(c.radius, c.speed);
-    c.rotateSpeed = turn;
-    if (auto given = v.find("rotateSpeed")) {
-        c.rotateSpeed = given->number(-30.0f, 30.0f);
-        // A turn that does not match the speed drives the car off its circle.
-        if (std::abs(std::abs(c.rotateSpeed) - turn) > 0.25f * turn)
-            given->fail("at " + std::to_string(c.speed) + " m/s a circle of " + std::to_string(c.radius) +
-                        " m turns about " + std::to_string(turn) +
-                        " degrees per step (its sign gives the way round)");
-    }
-    return c;
 }
 
 // Every player car parks in a painted bay.
@@ -220,40 +170,15 @@ void checkSpots(const LevelDesc& level, const Value& moves) {
     }
 }
 
-template <class T, class F> std::vector<T> readList(const Value& root, const char* key, F read) {
-    std::vector<T> out;
-    if (auto list = root.find(key))
-        for (const Value& item : list->items())
-            out.push_back(read(item));
-    return out;
-}
-
-// Empty, or one traffic car index (or null) per move.
-std::vector<int> readPerMove(const Value& root, const char* key, size_t moves, size_t trafficCount) {
-    std::vector<int> out;
-    auto list = root.find(key);
-    if (!list)
-        return out;
-    const std::vector<Value> items = list->items();
-    if (!items.empty() && items.size() != moves)
-        list->fail("expected one entry per move (" + std::to_string(moves) + "), got " +
-                   std::to_string(items.size()));
-    for (const Value& item : items) {
-        if (item.isNull()) {
-            out.push_back(-1);
-            continue;
-        }
-        if (trafficCount == 0)
-            item.fail("names a traffic car, but the level has none");
-        out.push_back(item.integer(0, static_cast<int>(trafficCount) - 1));
-    }
-    return out;
-}
-
 LevelDesc readLevel(const Value& root) {
-    root.expectObject({"name", "lot", "BeatTime", "TimeForLevel", "IsUndergroundParking", "markings",
-                       "obstacles", "parkedCars", "moves", "traffic", "trafficStarts", "trafficStops",
-                       "barriers", "trains", "cones", "barricades", "pedestrians", "lanes", "circlingCars"});
+    std::vector<const char*> known{
+        "name",     "lot",       "BeatTime",   "TimeForLevel", "IsUndergroundParking",
+        "markings", "obstacles", "parkedCars", "moves"};
+    for (const HazardKind* kind : hazardKinds()) {
+        known.push_back(kind->fileKey);
+        known.insert(known.end(), kind->moreFileKeys.begin(), kind->moreFileKeys.end());
+    }
+    root.expectObject(known);
     LevelDesc level;
     level.name = root.at("name").text();
     if (level.name.empty())
@@ -269,9 +194,9 @@ LevelDesc readLevel(const Value& root) {
     const auto underground = root.find("IsUndergroundParking");
     level.IsUndergroundParking = underground && underground->boolean();
 
-    level.markings = readList<MarkingDesc>(root, "markings", readMarking);
-    level.obstacles = readList<ObstacleDesc>(root, "obstacles", readObstacle);
-    level.parkedCars = readList<ParkedCarDesc>(root, "parkedCars", readParkedCar);
+    level.markings = level_read::list<MarkingDesc>(root, "markings", readMarking);
+    level.obstacles = level_read::list<ObstacleDesc>(root, "obstacles", readObstacle);
+    level.parkedCars = level_read::list<ParkedCarDesc>(root, "parkedCars", readParkedCar);
 
     const Value moves = root.at("moves");
     for (const Value& m : moves.items())
@@ -281,16 +206,8 @@ LevelDesc readLevel(const Value& root) {
                    std::to_string(level.moves.size()));
     checkSpots(level, moves);
 
-    level.traffic = readList<TrafficCarDesc>(root, "traffic", readTraffic);
-    level.trafficStarts = readPerMove(root, "trafficStarts", level.moves.size(), level.traffic.size());
-    level.trafficStops = readPerMove(root, "trafficStops", level.moves.size(), level.traffic.size());
-    level.barriers = readList<BarrierDesc>(root, "barriers", readBarrier);
-    level.trains = readList<TrainDesc>(root, "trains", readTrain);
-    level.cones = readList<ConeDesc>(root, "cones", readCone);
-    level.barricades = readList<BarricadeDesc>(root, "barricades", readBarricade);
-    level.pedestrians = readList<PedestrianDesc>(root, "pedestrians", readPedestrian);
-    level.lanes = readList<LaneDesc>(root, "lanes", readLane);
-    level.circlingCars = readList<CirclingCarDesc>(root, "circlingCars", readCircling);
+    for (const HazardKind* kind : hazardKinds())
+        kind->read(root, level);
     return level;
 }
 
@@ -300,13 +217,9 @@ std::vector<std::pair<std::string, CarLook>> LevelDesc::carLooks() const {
     std::vector<std::pair<std::string, CarLook>> out;
     for (size_t i = 0; i < parkedCars.size(); ++i)
         out.emplace_back("/parkedCars/" + std::to_string(i), parkedCars[i].look);
-    for (size_t i = 0; i < traffic.size(); ++i)
-        out.emplace_back("/traffic/" + std::to_string(i), traffic[i].look);
-    for (size_t i = 0; i < lanes.size(); ++i)
-        for (size_t j = 0; j < lanes[i].cars.size(); ++j)
-            out.emplace_back("/lanes/" + std::to_string(i) + "/cars/" + std::to_string(j), lanes[i].cars[j]);
-    for (size_t i = 0; i < circlingCars.size(); ++i)
-        out.emplace_back("/circlingCars/" + std::to_string(i), circlingCars[i].look);
+    for (const HazardKind* kind : hazardKinds())
+        if (kind->carLooks)
+            kind->carLooks(*this, out);
     return out;
 }
 
@@ -343,7 +256,8 @@ bool inBay(const MarkingDesc& bay, const glm::vec3& point) {
     const float yaw = glm::radians(bay.pose.yaw);
     const glm::vec2 forward(std::sin(yaw), std::cos(yaw)), right(forward.y, -forward.x);
     const glm::vec2 d(point.x - bay.pose.position.x, point.z - bay.pose.position.z);
-    return std::abs(glm::dot(d, right)) <= bay.size.x / 2 && std::abs(glm::dot(d, forward)) <= bay.size.y / 2 &&
+    return std::abs(glm::dot(d, right)) <= bay.size.x / 2 &&
+           std::abs(glm::dot(d, forward)) <= bay.size.y / 2 &&
            std::abs(point.y - bay.pose.position.y) <= kHeight;
 }
 

@@ -139,6 +139,7 @@ struct LevelDesc {
     int32_t BeatTime = 0;
     int32_t TimeForLevel = 10;
     bool IsUndergroundParking = false;
+    // The hazards, one list per kind (levels/HazardKinds.h).
     std::vector<TrafficCarDesc> traffic;
     // Empty, or one per move: the traffic car index, -1 for none.
     std::vector<int> trafficStarts;

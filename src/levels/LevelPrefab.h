@@ -17,6 +17,8 @@ class CarSlot : public ComponentOf<CarSlot> {
 public:
     int CarModelIndex = 0;
     int ColorIndex = 0;
+    // Stands braked on its wheels; false for a car that a mover drives.
+    bool Parked = true;
     unsigned phases() const override { return 0; }
 };
 

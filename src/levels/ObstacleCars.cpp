@@ -3,7 +3,6 @@
 #include "driving/CarController.h"
 #include "driving/CarVisualController.h"
 #include "hazards/CarCircleDrifter.h"
-#include "hazards/DynamicMover.h"
 #include "hazards/HazardRigs.h"
 #include "hazards/StaticCarController.h"
 #include "levels/GameData.h"
@@ -90,15 +89,13 @@ void dressCarSlots(World& world, const GameData& data, Object& level) {
             continue;
         if (const RigidBody* mass = car->getComponent<RigidBody>(); mass && controller->rb)
             controller->rb->setMass(mass->mass());
-        const bool parked = !controller->obstacleCarPathMooving && !controller->circleDrifter &&
-                            !slotObject.parentObject()->getComponent<DynamicMover>();
         for (size_t i = 0; i < template_->wheelColliders.size() && i < template_->wheelsNodes.size(); ++i) {
             const WheelCollider* wheel = template_->wheelColliders[i].get();
             const Object* look = template_->wheelsNodes[i].get();
             if (!wheel || !look)
                 continue;
             auto* copy = copyPart(world, wheel->object(), slotObject).getComponent<WheelCollider>();
-            if (parked)
+            if (slot->Parked)
                 copy->brakeTorque = kParkingBrake;
             controller->wheelColliders.emplace_back(copy);
             controller->wheelsNodes.emplace_back(shown.findDescendant(look->name()));

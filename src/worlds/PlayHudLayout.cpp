@@ -69,7 +69,8 @@ void layOutCheckLists(Layout& l, UiController& ui, Object* hud, int lists) {
     for (int k = 0; k < lists; ++k) {
         const int slots = k + 1;
         const auto [width, size] = checkListSize(slots);
-        const float gap = slots > 1 ? (width - static_cast<float>(slots) * size) / static_cast<float>(slots - 1) : 0.0f;
+        const float gap =
+            slots > 1 ? (width - static_cast<float>(slots) * size) / static_cast<float>(slots - 1) : 0.0f;
         Object* list =
             l.rect("CheckList" + std::to_string(k), parent, kMid, {0.0f, 0.0f}, {width, size}, false);
         list->addComponent<Animation>()->addClip(AnimationClip::popIn(0.3f, "CheckListPop"));
@@ -87,10 +88,11 @@ void layOutCheckLists(Layout& l, UiController& ui, Object* hud, int lists) {
 
 // A ribbon that pops in over the lot with one word on it.
 Object* banner(Layout& l, Object* hud, const std::string& name, const std::string& text, glm::vec4 color) {
-    Image* ribbon = l.panel(name, hud, kTop, {0.0f, kBannerY}, kBannerSize, color, kBannerSize.y * 0.5f, false);
+    Image* ribbon =
+        l.panel(name, hud, kTop, {0.0f, kBannerY}, kBannerSize, color, kBannerSize.y * 0.5f, false);
     ribbon->raycastTarget = false;
-    Label* word = l.label(name + "Label", &ribbon->object(), kMid, {0.0f, 0.0f}, kBannerSize - glm::vec2(20.0f),
-                          96.0f, palette::kWhite);
+    Label* word = l.label(name + "Label", &ribbon->object(), kMid, {0.0f, 0.0f},
+                          kBannerSize - glm::vec2(20.0f), 96.0f, palette::kWhite);
     word->setText(text);
     ribbon->object().addComponent<Animation>()->addClip(AnimationClip::popIn(0.3f, name + "Pop"));
     return &ribbon->object();
@@ -137,8 +139,8 @@ void layOutUndo(Layout& l, UiController& ui, Object* hud) {
     UiController* controller = &ui;
     const glm::vec2 size = kUndoSize;
     Button* button = l.heldButton(
-        "OtmenaHodaButton", "RewaindLastHod", hud, kBottomRight, kUndoAt, size, palette::kWhite,
-        Icon::Back, "", [controller] { controller->RewaindLastHod(); }, false);
+        "OtmenaHodaButton", "RewaindLastHod", hud, kBottomRight, kUndoAt, size, palette::kWhite, Icon::Back,
+        "", [controller] { controller->RewaindLastHod(); }, false);
     Object* undo = &button->object();
     ui.OtmenaHodaButton = undo->parentObject();
     ui.OtmenaHodaDostupno = Sprite{Icon::None, 0, size.y * 0.36f, palette::kOrange};
@@ -217,7 +219,8 @@ void layOutPlayHud(Layout& l, WorldParts& w) {
     hud->addComponent<UiRect>()->stretch();
     ui.PlayMode = hud;
 
-    Image* header = l.panel("LevelTxtPill", hud, kTop, {0.0f, kLabelY}, kLabelSize, palette::kPill, kLabelSize.y / 2);
+    Image* header =
+        l.panel("LevelTxtPill", hud, kTop, {0.0f, kLabelY}, kLabelSize, palette::kPill, kLabelSize.y / 2);
     header->raycastTarget = false;
     ui.LevelTxt =
         l.label("LevelTxt", &header->object(), kMid, {0.0f, 0.0f}, {380.0f, 90.0f}, 58.0f, palette::kWhite);

@@ -31,7 +31,8 @@ json rectJson(const ScreenRect& r) {
 
 // The window box round the points; null when one lies behind the camera.
 json boxOf(const Camera& camera, glm::vec2 screen, const std::vector<glm::vec3>& points) {
-    ScreenRect box{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
+    ScreenRect box{glm::vec2(std::numeric_limits<float>::max()),
+                   glm::vec2(-std::numeric_limits<float>::max())};
     for (const glm::vec3& p : points) {
         const glm::vec3 at = camera.worldToScreenPoint(p, screen);
         if (at.z <= 0.0f)

@@ -603,6 +603,42 @@ std::string problemsOf(const json& report) {
     return out;
 }
 
+struct Kept {
+    int candidate = 0;
+    double difficulty = 0.0;
+    json level;
+};
+
+// Every tenth level a breather: the rest rise by measured difficulty, and
+// each tenth place takes the reserved level nearest to 60 % of the one
+// before it. Every tenth level of the sorted list is reserved, so breathers
+// come from the whole range.
+std::vector<Kept> curveOrder(std::vector<Kept> levels) {
+    constexpr size_t kEvery = 10;
+    constexpr double kBreatherShare = 0.6;
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const Kept& a, const Kept& b) { return a.difficulty < b.difficulty; });
+    std::vector<Kept> rising, reserved;
+    for (size_t i = 0; i < levels.size(); ++i)
+        (i % kEvery == kEvery / 2 ? reserved : rising).push_back(std::move(levels[i]));
+    std::vector<Kept> out;
+    size_t next = 0;
+    while (next < rising.size() || !reserved.empty()) {
+        const bool breather = (out.size() + 1) % kEvery == 0 && !out.empty();
+        if ((breather && !reserved.empty()) || next >= rising.size()) {
+            const double aim = kBreatherShare * out.back().difficulty;
+            auto nearest = std::min_element(reserved.begin(), reserved.end(), [aim](const Kept& a, const Kept& b) {
+                return std::abs(a.difficulty - aim) < std::abs(b.difficulty - aim);
+            });
+            out.push_back(std::move(*nearest));
+            reserved.erase(nearest);
+        } else {
+            out.push_back(std::move(rising[next++]));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 const std::vector<HazardBlock>& hazardBlocks() {
@@ -714,31 +750,35 @@ int runLevelsGenerateCommand(const GeneratorSettings& settings) {
     for (std::thread& w : workers)
         w.join();
 
-    int kept = 0;
-    for (int c = 0; done.count(c) && kept < settings.count; ++c) {
+    std::vector<Kept> kept;
+    for (int c = 0; done.count(c) && static_cast<int>(kept.size()) < settings.count; ++c) {
         const auto& [candidate, report] = done[c];
         if (!verdictOf(candidate, report).empty())
             continue;
         json level = candidate;
         level["BeatTime"] = report["rule_times"]["BeatTime"];
         level["TimeForLevel"] = report["rule_times"]["TimeForLevel"];
-        const int number = settings.first + kept;
+        kept.push_back({c, report.value("difficulty", 0.0), std::move(level)});
+    }
+    if (settings.ordered)
+        kept = curveOrder(std::move(kept));
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const int number = settings.first + static_cast<int>(i);
         const fs::path file = fs::path(settings.outDir) / fileName(number);
-        if (!writeText(file, level.dump(2) + "\n")) {
+        if (!writeText(file, kept[i].level.dump(2) + "\n")) {
             std::fprintf(stderr, "error: cannot write %s\n", file.string().c_str());
             return 2;
         }
-        ++kept;
         std::ostringstream line;
-        line << fileName(number) << "  difficulty " << report.value("difficulty", 0.0) << "  moves "
-             << level["moves"].size() << "  hazards " << hazardsOf(level)
-             << (level.value("IsUndergroundParking", false) ? "  underground" : "") << "  (candidate " << c
-             << ")";
+        line << fileName(number) << "  difficulty " << kept[i].difficulty << "  moves "
+             << kept[i].level["moves"].size() << "  hazards " << hazardsOf(kept[i].level)
+             << (kept[i].level.value("IsUndergroundParking", false) ? "  underground" : "") << "  (candidate "
+             << kept[i].candidate << ")";
         std::cout << line.str() << '\n';
     }
-    if (kept < settings.count) {
-        std::fprintf(stderr, "error: only %d of %d levels passed among %d candidates\n", kept, settings.count,
-                     nextCandidate);
+    if (static_cast<int>(kept.size()) < settings.count) {
+        std::fprintf(stderr, "error: only %zu of %d levels passed among %d candidates\n", kept.size(),
+                     settings.count, nextCandidate);
         return 1;
     }
     return 0;

@@ -31,6 +31,9 @@ struct GeneratorSettings {
     std::string kind;
     // Only levels of this many moves; 0: any.
     int moves = 0;
+    // The levels written in the order of a difficulty curve (rising, with
+    // an easier one every tenth) rather than in the order they were found.
+    bool ordered = false;
     // Candidates checked at once, each in a process of its own; 0 suits the machine.
     int jobs = 0;
 };

@@ -79,6 +79,7 @@ struct LevelsOptions {
     int first = 0;
     std::string kind;
     int moves = 0;
+    bool ordered = false;
     std::string report; // a saved `levels check --json`
     std::string plot;   // the curve's picture
 };

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
             g.jobs = parsed.levels.jobs;
             g.kind = parsed.levels.kind;
             g.moves = parsed.levels.moves;
+            g.ordered = parsed.levels.ordered;
             return tv::runLevelsGenerateCommand(g);
         }
         if (parsed.command == tv::AppCommand::LevelsCurve)

@@ -627,9 +627,10 @@ std::vector<Kept> curveOrder(std::vector<Kept> levels) {
         const bool breather = (out.size() + 1) % kEvery == 0 && !out.empty();
         if ((breather && !reserved.empty()) || next >= rising.size()) {
             const double aim = kBreatherShare * out.back().difficulty;
-            auto nearest = std::min_element(reserved.begin(), reserved.end(), [aim](const Kept& a, const Kept& b) {
-                return std::abs(a.difficulty - aim) < std::abs(b.difficulty - aim);
-            });
+            auto nearest =
+                std::min_element(reserved.begin(), reserved.end(), [aim](const Kept& a, const Kept& b) {
+                    return std::abs(a.difficulty - aim) < std::abs(b.difficulty - aim);
+                });
             out.push_back(std::move(*nearest));
             reserved.erase(nearest);
         } else {

@@ -101,6 +101,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                          "only levels with this hazard kind alone (a level-file key)");
     generate->add_option("--moves", parsed.levels.moves, "only levels of this many moves")
         ->check(CLI::Range(1, 8));
+    generate->add_flag("--ordered", parsed.levels.ordered,
+                       "number the levels along a difficulty curve, an easier one every tenth");
     generate->add_option("--jobs", parsed.levels.jobs, "candidates checked at once (default: up to 6)")
         ->check(CLI::Range(1, 64));
     CLI::App* curve =

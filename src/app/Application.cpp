@@ -40,7 +40,8 @@ namespace tv {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-// The gallery and the fog demo are worlds of their own, outside the game's four.
+// The gallery, the fog demo and the tools lay out worlds of their own, numbered
+// apart from the ones a player reaches.
 constexpr int kGalleryWorld = 99;
 constexpr int kFogDemoWorld = 98;
 constexpr int kToolWorld = 97;

@@ -29,6 +29,8 @@ inline constexpr int32_t kMaxAmount = 1000000;
 inline constexpr int32_t kMaxSeconds = 86400;
 // A tuned count of free move undos.
 inline constexpr int32_t kMaxFreeUndos = 1000;
+// The progress towards the next car, in percent, at which it is won.
+inline constexpr int32_t kFullUnlock = 100;
 
 // The value held to [low, high].
 constexpr int32_t clamped(int64_t value, int32_t low, int32_t high) {

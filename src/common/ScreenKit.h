@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/services/Haptics.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tv {
@@ -20,6 +21,10 @@ void setActive(const Ref<Object>& object, bool active);
 
 // Plays a pulse of kind for the component's world, honouring the switch.
 void pulse(const Component& owner, HapticPulse kind);
+
+// Seconds as "minutes:seconds": whole minutes rounded down and the seconds
+// left (0 to 59), each with at least two digits: 90 reads "01:30", -1 "-01:59".
+std::string minutesSeconds(int64_t seconds);
 
 // Plays one of the game's one-shot sounds (sounds::kCoin, ...) for the
 // component's world, honouring the sound switch.

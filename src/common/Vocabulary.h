@@ -12,7 +12,7 @@
 
 namespace tv {
 
-// The worlds by build index. The drift arena is ours, beside the game's four.
+// The worlds by build index: the four the game moves between, and the free-driving drift arena.
 enum class WorldIndex : int32_t { MainMenu = 0, RoadMap = 1, Play = 2, Garage = 3, DriftArena = 4 };
 
 inline constexpr int32_t worldNumber(WorldIndex world) {

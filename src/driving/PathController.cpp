@@ -113,7 +113,10 @@ void PathController::OnDrag(glm::vec2 screenPos) {
     point.setLocalPosition({StartPointPos.x + MouseMoving.x, 0.0f, StartPointPos.z});
     currentPath->movePoint(path_point::kBend, point.localPosition());
     currentPath->rebuild();
-    // The waiting car turns on the spot to face along the start of the bent path.
+    // The waiting car takes the yaw of the follower's look-at node, which faces
+    // along the start of the path. The drag moves only the bend point, so the
+    // start (points 0 and 1) and with it the yaw stay as they were: the car
+    // turns once it drives.
     if (CarHolder && DriftLookAtNode) {
         Node& holder = CarHolder->node();
         holder.setRotation(DriftLookAtNode->node().rotation());

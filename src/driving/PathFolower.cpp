@@ -44,15 +44,14 @@ void PathFolower::SetPath(BezierPathComponent* path) {
     DinamycLoseBool = false;
 }
 
-void PathFolower::StartMove(float StartSpeed, float NewBreakCoef, float NewMinSpeed, float newMinEffectTime,
-                            float newMaxEffectTime, CarController* MyCar) {
+void PathFolower::StartMove(const PathLaunch& launch, CarController* MyCar) {
     const float length = currentPath ? currentPath->length() : 0.0f;
     carController = MyCar;
-    MinEffectTime = newMinEffectTime;
-    MaxEffectTime = newMaxEffectTime;
-    BreakCoef = NewBreakCoef;
-    MinSpeed = NewMinSpeed;
-    Speed = length * StartSpeed;
+    MinEffectTime = launch.MinEffectTime;
+    MaxEffectTime = launch.MaxEffectTime;
+    BreakCoef = launch.BreakCoef;
+    MinSpeed = launch.MinSpeed;
+    Speed = length * launch.StartSpeed;
     Breakes = length * BreakCoef;
     IsMoving = true;
 }

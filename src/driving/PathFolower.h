@@ -21,6 +21,21 @@ class BezierPathComponent;
 class CarController;
 class LookAtToTranform;
 
+// What a launch gives the follower. The start speed and the braking scale
+// with the path's length, so every route takes about as long; the floor does not.
+struct PathLaunch {
+    // Fraction of the path's length per physics step.
+    float StartSpeed = 0.0f;
+    // Fraction of the path's length the speed loses per physics step while braking.
+    float BreakCoef = 0.0f;
+    // Metres per physics step: braking stops at this speed.
+    float MinSpeed = 0.0f;
+    // The drift smoke and skid marks run while the path's length divided by
+    // the distance covered lies between these (no unit; MinEffectTime is the larger).
+    float MinEffectTime = 0.0f;
+    float MaxEffectTime = 0.0f;
+};
+
 class PathFolower final : public ComponentOf<PathFolower> {
 public:
     // Share of the path that counts as parked.
@@ -56,9 +71,8 @@ public:
     float speed() const { return Speed; }
 
     void SetPath(BezierPathComponent* path);
-    // StartSpeed and NewBreakCoef are fractions of the path length per step.
-    void StartMove(float StartSpeed, float NewBreakCoef, float NewMinSpeed, float newMinEffectTime,
-                   float newMaxEffectTime, CarController* MyCar);
+    // Drives MyCar along the current path with the launch's speeds.
+    void StartMove(const PathLaunch& launch, CarController* MyCar);
     void DinamycLose();
     void StaticLose();
 

@@ -163,8 +163,12 @@ void PlayerController::StartMove() {
     CarController* car = currentCar();
     if (!car || !PlayerPathFolower)
         return;
-    PlayerPathFolower->StartMove(StartPlayerSpeed, PlayerBreakCoef, MinPlayerSpeed, MinEffectTime,
-                                 MaxEffectTime, car);
+    PlayerPathFolower->StartMove({.StartSpeed = StartPlayerSpeed,
+                                  .BreakCoef = PlayerBreakCoef,
+                                  .MinSpeed = MinPlayerSpeed,
+                                  .MinEffectTime = MinEffectTime,
+                                  .MaxEffectTime = MaxEffectTime},
+                                 car);
     folowerPosition_ = PlayerPathFolower->Position;
     if (ArrowTranform)
         ArrowTranform->setActive(false);

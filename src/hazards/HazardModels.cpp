@@ -22,7 +22,6 @@ constexpr glm::vec4 kGlass{0.2f, 0.27f, 0.36f, 1.0f};
 constexpr glm::vec4 kSleeper{0.36f, 0.3f, 0.25f, 1.0f};
 constexpr glm::vec4 kBallast{0.45f, 0.42f, 0.39f, 1.0f};
 constexpr glm::vec4 kPlank{0.72f, 0.7f, 0.66f, 1.0f};
-constexpr glm::vec4 kAmber{1.0f, 0.62f, 0.08f, 1.0f};
 
 glm::mat4 at(float x, float y, float z) {
     return glm::translate(glm::mat4(1.0f), {x, y, z});

@@ -40,11 +40,7 @@ Slider* HeartSystemModule::livesCountSlider() const {
 }
 
 std::string HeartSystemModule::TimerText(int32_t seconds) {
-    const int32_t minutes = static_cast<int32_t>(std::floor(seconds / 60.0));
-    const int32_t rest = seconds - minutes * 60;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
-    return text;
+    return minutesSeconds(seconds);
 }
 
 int HeartSystemModule::CostFrameVariant(size_t length) {

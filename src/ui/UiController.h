@@ -223,8 +223,7 @@ public:
     void SetDebugPanel(bool State);
     void Play();
 
-    // Main menu, navigation and haptics (UiControllerNavigation.cpp).
-    void SetHaptic();
+    // Main menu and navigation (UiControllerNavigation.cpp).
     void PlayLevel();
     void InterClosedOrFailedToLoad() override;
     void HomeButton();
@@ -239,7 +238,8 @@ public:
     // Back to the world the garage was opened from.
     void CloseGarrageMenu();
 
-    // The sound switch beside the haptics switch (UiControllerSound.cpp).
+    // The haptics and sound switches (UiControllerSound.cpp).
+    void SetHaptic();
     void SetSound();
     // The drift arena, world 4, and the way back from it (UiControllerArena.cpp).
     void OpenDriftArena();
@@ -329,6 +329,11 @@ public:
 
 private:
     void MediumPulse();
+    // Flips a switch's service, with the button's pulse after the flip (so
+    // switching haptics on is felt), stores the new state and shows the off
+    // mark while it is off (UiControllerSound.cpp).
+    template <class Service>
+    void FlipSwitch(Service* service, void (*store)(bool), const Ref<Object>& offMark);
     void Pulse(HapticPulse kind);
     Routine ActivePlaymodeIE();
 

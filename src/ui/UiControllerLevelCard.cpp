@@ -17,13 +17,6 @@ namespace tv {
 
 namespace {
 
-std::string twoDigits(int64_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%02lld", value < 0 ? "-" : "",
-                  static_cast<long long>(value < 0 ? -value : value));
-    return buffer;
-}
-
 void setText(const Ref<Label>& label, const std::string& text) {
     if (label)
         label->setText(text);
@@ -32,10 +25,7 @@ void setText(const Ref<Label>& label, const std::string& text) {
 } // namespace
 
 std::string UiController::LevelCardTime(int32_t seconds) {
-    const int64_t total = seconds;
-    // Whole minutes rounded down, so the seconds always lie in 0..59.
-    const int64_t minutes = total >= 0 ? total / 60 : -((-total + 59) / 60);
-    return twoDigits(minutes) + ":" + twoDigits(total - 60 * minutes);
+    return minutesSeconds(seconds);
 }
 
 const LevelDesc* UiController::CardLevel(int32_t index) const {

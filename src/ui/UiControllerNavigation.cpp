@@ -4,7 +4,6 @@
 #include "game_flow/ReloadingController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/services/Haptics.h"
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
@@ -84,17 +83,6 @@ void UiController::OpenLeavePanel() {
 void UiController::CloseLeavePanel() {
     setActive(LeavePanel, false);
     MediumPulse();
-}
-
-void UiController::SetHaptic() {
-    Haptics* haptics = world() ? engine().services().haptics : nullptr;
-    if (!haptics)
-        return;
-    haptics->setEnabled(!haptics->enabled());
-    MediumPulse();
-    const bool on = haptics->enabled();
-    SaveSystem::SetHaptic(on);
-    setActive(HapticsOffMark, !on);
 }
 
 void UiController::OpenRoadMap() {

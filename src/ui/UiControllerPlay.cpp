@@ -203,13 +203,9 @@ void UiController::CheckTutorialForOtmenaHoda() {
 
 void UiController::SetTimerTxt(int32_t time) {
     // A negative time left reads as none left.
-    const int32_t seconds = time < 0 ? 0 : time;
-    const int32_t minutes = seconds / 60;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds % 60));
     if (!playmode_TimerTxt)
         return;
-    playmode_TimerTxt->setText(text);
+    playmode_TimerTxt->setText(minutesSeconds(time < 0 ? 0 : time));
     playmode_TimerTxt->color = time > kTimerWarning ? kWhite : kRed;
 }
 

@@ -3,19 +3,27 @@
 #include "common/ScreenKit.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Haptics.h"
 #include "profile/SaveSystem.h"
 
 namespace tv {
 
-void UiController::SetSound() {
-    AudioService* audio = world() ? engine().services().audio : nullptr;
-    if (!audio)
+template <class Service>
+void UiController::FlipSwitch(Service* service, void (*store)(bool), const Ref<Object>& offMark) {
+    if (!service)
         return;
-    audio->setEnabled(!audio->enabled());
+    service->setEnabled(!service->enabled());
     MediumPulse();
-    const bool on = audio->enabled();
-    SaveSystem::SetSound(on);
-    setActive(SoundOffMark, !on);
+    store(service->enabled());
+    setActive(offMark, !service->enabled());
+}
+
+void UiController::SetHaptic() {
+    FlipSwitch(world() ? engine().services().haptics : nullptr, SaveSystem::SetHaptic, HapticsOffMark);
+}
+
+void UiController::SetSound() {
+    FlipSwitch(world() ? engine().services().audio : nullptr, SaveSystem::SetSound, SoundOffMark);
 }
 
 } // namespace tv

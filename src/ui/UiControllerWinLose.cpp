@@ -182,8 +182,8 @@ Routine UiController::UnlockMenuIE() {
             UnlockRender2->sprite = render;
     }
     setActive(UnlockMenu, true);
-    if (Profile::UnlockPercent > 100)
-        Profile::UnlockPercent = 100;
+    if (Profile::UnlockPercent > limits::kFullUnlock)
+        Profile::UnlockPercent = limits::kFullUnlock;
     co_await WaitSeconds{0.5f};
 
     HapticForUnlock = 0.0f;
@@ -191,7 +191,7 @@ Routine UiController::UnlockMenuIE() {
     co_await WaitUntil{[this] { return !PercentStart; }};
 
     SetUiBlocker(false);
-    if (Profile::UnlockPercent == 100) {
+    if (Profile::UnlockPercent == limits::kFullUnlock) {
         setActive(UnlockRewardButton, true);
         setActive(UnlockLoseCarButton, true);
         setActive(UnlockCarRenderBlackObject, false);
@@ -223,7 +223,7 @@ void UiController::physicsStep(float) {
     // The bar's end also ends a fill whose target lies beyond it.
     if (value >= static_cast<float>(Profile::UnlockPercent) || value >= PercentSlider->maxValue()) {
         PercentStart = false;
-        if (Profile::UnlockPercent == 100)
+        if (Profile::UnlockPercent == limits::kFullUnlock)
             setText(PercentText, "Unlocked");
     }
 }
@@ -237,7 +237,7 @@ void UiController::ContinueLevelAfterInter() {
         NextAfterInter();
         return;
     }
-    if (Profile::UnlockPercent == 100)
+    if (Profile::UnlockPercent == limits::kFullUnlock)
         Profile::UnlockPercent = 0;
     SetBlackoutOn();
 }
@@ -249,7 +249,7 @@ void UiController::LoseCarVoid() {
 
 void UiController::GetCarVoid() {
     Profile::GenerateNewUnlockCarIndex(CarCount());
-    if (Profile::UnlockPercent == 100)
+    if (Profile::UnlockPercent == limits::kFullUnlock)
         Profile::UnlockPercent = 0;
     SetBlackoutOn();
 }

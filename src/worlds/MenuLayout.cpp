@@ -95,17 +95,11 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
         ->setText("!");
     ui->RuletkaNotific = &badge->object();
 
-    Button* haptic = l.button("SetHaptic", menu, {0.0f, 0.0f}, {110.0f, 250.0f}, {130.0f, 130.0f}, kPill,
-                              Icon::Hand, "", [ui] { ui->SetHaptic(); });
-    ui->HapticsOffMark = &l.icon("HapticsOffMark", &haptic->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
-                                 Icon::Cross, kRed, false)
-                              ->object();
+    l.menuSwitch("SetHaptic", menu, {110.0f, 250.0f}, Icon::Hand, "HapticsOffMark", ui->HapticsOffMark,
+                 [ui] { ui->SetHaptic(); });
     // Below the hidden developer taps over the title.
-    Button* sound = l.button("SetSound", menu, {0.0f, 0.0f}, {110.0f, 470.0f}, {130.0f, 130.0f}, kPill,
-                             Icon::Speaker, "", [ui] { ui->SetSound(); });
-    ui->SoundOffMark = &l.icon("SoundOffMark", &sound->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
-                               Icon::Cross, kRed, false)
-                            ->object();
+    l.menuSwitch("SetSound", menu, {110.0f, 470.0f}, Icon::Speaker, "SoundOffMark", ui->SoundOffMark,
+                 [ui] { ui->SetSound(); });
     layOutDebugPanel(l, w);
     layOutRoulette(l, w, *wheel);
 }

@@ -345,11 +345,8 @@ void layOutMenuOverMap(Layout& l, WorldParts& w) {
              });
     l.button("OpenGarrageMenu", menu, bottom, {170.0f, -330.0f}, {300.0f, 150.0f}, kOrange,
              Icon::CarSilhouette, "Garage", [ui] { ui->OpenGarrageMenu(); });
-    Button* haptic = l.button("SetHaptic", menu, {0.0f, 0.0f}, {110.0f, 250.0f}, {130.0f, 130.0f}, kPill,
-                              Icon::Hand, "", [ui] { ui->SetHaptic(); });
-    ui->HapticsOffMark = &l.icon("HapticsOffMark", &haptic->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f,
-                                 Icon::Cross, kRed, false)
-                              ->object();
+    l.menuSwitch("SetHaptic", menu, {110.0f, 250.0f}, Icon::Hand, "HapticsOffMark", ui->HapticsOffMark,
+                 [ui] { ui->SetHaptic(); });
 }
 
 void layOutLevelCard(Layout& l, WorldParts& w) {

@@ -75,6 +75,17 @@ Image* Layout::icon(const std::string& name, Object* parent, glm::vec2 anchor, g
     return image;
 }
 
+Button* Layout::menuSwitch(const std::string& name, Object* parent, glm::vec2 position, Icon which,
+                           const std::string& offMarkName, Ref<Object>& offMark,
+                           std::function<void()> onClick) {
+    Button* control = button(name, parent, {0.0f, 0.0f}, position, {130.0f, 130.0f}, palette::kPill, which,
+                             "", std::move(onClick));
+    offMark = &icon(offMarkName, &control->object(), {0.5f, 0.5f}, {24.0f, 24.0f}, 70.0f, Icon::Cross,
+                    palette::kRed, false)
+                   ->object();
+    return control;
+}
+
 Button* Layout::button(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, glm::vec4 color, Icon which, const std::string& caption,
                        std::function<void()> onClick, bool active) {

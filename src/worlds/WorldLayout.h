@@ -3,6 +3,7 @@
 // (named after the fields that reference them, so scripts can tap them) and
 // the parts every world shares.
 
+#include "platform/core/Ref.h"
 #include "platform/render/DrawList2D.h"
 
 #include <glm/glm.hpp>
@@ -68,6 +69,11 @@ public:
     Button* button(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, glm::vec4 color, Icon which, const std::string& caption,
                    std::function<void()> onClick, bool active = true);
+    // A menu switch (sound, haptics): a round control with its icon at the
+    // bottom-left anchored position, and offMark set to its hidden red cross,
+    // shown while the switch is off.
+    Button* menuSwitch(const std::string& name, Object* parent, glm::vec2 position, Icon which,
+                       const std::string& offMarkName, Ref<Object>& offMark, std::function<void()> onClick);
     // The same control inside a holder: the holder carries the name of the
     // controller's field (which shows and hides it), the control the name of
     // the handler it calls, so that scripts tap it by that name.

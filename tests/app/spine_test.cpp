@@ -31,7 +31,7 @@ struct SpineRun : ::testing::Test {
 };
 
 TEST_F(SpineRun, EveryWorldStartsAndLoadsTheProfile) {
-    // The game's four worlds and the drift arena.
+    // Every world with a build index.
     for (int world = 0; world < 5; ++world) {
         SCOPED_TRACE(world);
         const auto save = dir / ("save" + std::to_string(world));

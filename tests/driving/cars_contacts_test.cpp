@@ -11,7 +11,7 @@ namespace tv::test {
 
 namespace {
 
-enum class Crash { None, Static, Dinamyc };
+enum class Crash { None, Static, Dynamic };
 
 class CarContacts : public CarsFixture {
 protected:
@@ -28,7 +28,7 @@ protected:
     Crash reported() const {
         EXPECT_LE(flow->count("StaticLose") + flow->count("DinamycLose"), 1);
         return flow->count("StaticLose")    ? Crash::Static
-               : flow->count("DinamycLose") ? Crash::Dinamyc
+               : flow->count("DinamycLose") ? Crash::Dynamic
                                             : Crash::None;
     }
     // A static crash sounds a crash, a dynamic one a bump.
@@ -61,12 +61,12 @@ TEST_F(CarContacts, TagsDecideTheKindOfCrashAndItsSound) {
         const char* tagAfter;
     };
     const Row rows[] = {
-        {"Konus", Crash::Dinamyc, false, "Untagged"},
-        {"Barrier", Crash::Dinamyc, false, "Untagged"},
+        {"Konus", Crash::Dynamic, false, "Untagged"},
+        {"Barrier", Crash::Dynamic, false, "Untagged"},
         {"StaticObstacle", Crash::Static, false, "StaticObstacle"},
         {"StaticCar", Crash::Static, false, "StaticCar"},
-        {"TraficBarier", Crash::Dinamyc, true, "Untagged"},
-        {"Character", Crash::Dinamyc, false, "Character"},
+        {"TraficBarier", Crash::Dynamic, true, "Untagged"},
+        {"Character", Crash::Dynamic, false, "Character"},
         {"Untagged", Crash::None, true, "Untagged"},
         {"PlayerCar", Crash::None, true, "PlayerCar"},
         {"Road", Crash::None, true, "Road"},

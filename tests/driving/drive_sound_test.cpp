@@ -33,7 +33,10 @@ protected:
     // A constant speed (metres per physics step) with the drift effect on
     // between 2 % and 50 % of the route.
     void launchAt(float metresPerStep) {
-        folower->StartMove(metresPerStep / folower->currentPath->length(), 0.0f, 0.0f, 50.0f, 2.0f, nullptr);
+        folower->StartMove({.StartSpeed = metresPerStep / folower->currentPath->length(),
+                            .MinEffectTime = 50.0f,
+                            .MaxEffectTime = 2.0f},
+                           nullptr);
     }
     bool looping(const char* name) const { return audio.loops().count(name) != 0; }
 

@@ -59,7 +59,10 @@ protected:
     }
     // Launches at a constant speed per step.
     void launchAt(float speed, float minEffect = 0.0f, float maxEffect = 0.0f) {
-        folower->StartMove(speed / folower->currentPath->length(), 0.0f, 0.0f, minEffect, maxEffect, nullptr);
+        folower->StartMove({.StartSpeed = speed / folower->currentPath->length(),
+                            .MinEffectTime = minEffect,
+                            .MaxEffectTime = maxEffect},
+                           nullptr);
     }
     glm::vec3 aim() const { return rig.DriftRotator->node().localPosition(); }
 
@@ -72,7 +75,7 @@ protected:
 TEST_F(PathFolowerTest, SpeedBrakesLinearlyToItsFloorEveryStep) {
     // Start speed x L = 10, braking 1 per step, floor 2.
     BezierPathComponent* p = setPath(path(playerPathPoints(100.0f), {3.0f, 0.0f, 0.0f}));
-    folower->StartMove(0.1f, 0.01f, 2.0f, 0.0f, 0.0f, nullptr);
+    folower->StartMove({.StartSpeed = 0.1f, .BreakCoef = 0.01f, .MinSpeed = 2.0f}, nullptr);
     EXPECT_FLOAT_EQ(folower->Breakes, 1.0f);
     const float speeds[] = {9, 8, 7, 6, 5, 4, 3, 2, 2, 2};
     float position = 0.01f;
@@ -108,7 +111,7 @@ TEST_F(PathFolowerTest, ParkingIsReportedEveryStepPastTheMark) {
 
 TEST_F(PathFolowerTest, StaticCrashStopsAtOnceAndAsksForTheReloadOnce) {
     setPath(path(playerPathPoints(100.0f)));
-    folower->StartMove(0.1f, 0.01f, 2.0f, 0.0f, 0.0f, nullptr);
+    folower->StartMove({.StartSpeed = 0.1f, .BreakCoef = 0.01f, .MinSpeed = 2.0f}, nullptr);
     step(3);
     const float position = folower->Position;
     folower->StaticLose();
@@ -137,7 +140,7 @@ TEST_F(PathFolowerTest, StaticCrashStopsAtOnceAndAsksForTheReloadOnce) {
 TEST_F(PathFolowerTest, DynamicCrashSlidesAndBrakesHarder) {
     setPath(path(playerPathPoints(100.0f)));
     // 9.9 at launch, 8.9 after the first step; then 1.75 less per step.
-    folower->StartMove(0.099f, 0.01f, 2.0f, 0.0f, 0.0f, nullptr);
+    folower->StartMove({.StartSpeed = 0.099f, .BreakCoef = 0.01f, .MinSpeed = 2.0f}, nullptr);
     step();
     folower->DinamycLose();
     EXPECT_TRUE(folower->DinamycLoseBool);
@@ -330,7 +333,12 @@ TEST_F(PathFolowerTest, EffectsNeverStartWithAnEmptyWindowOrAfterACrash) {
 TEST_F(PathFolowerTest, ReachingTheFloorInTheWindowRestartsTheEffects) {
     setPath(path(playerPathPoints(100.0f)));
     // 2 per step from the start: the floor is hit every step.
-    folower->StartMove(0.03f, 0.01f, 2.0f, 10.0f, 1.1f, nullptr);
+    folower->StartMove({.StartSpeed = 0.03f,
+                        .BreakCoef = 0.01f,
+                        .MinSpeed = 2.0f,
+                        .MinEffectTime = 10.0f,
+                        .MaxEffectTime = 1.1f},
+                       nullptr);
     step(10);
     ASSERT_TRUE(folower->TrailsEffectActive);
     cars->effects.clear();
@@ -362,8 +370,12 @@ TEST_F(PathFolowerTest, PlayScreenValuesLaunchFastAndDriftIntoTheSpot) {
         f.IsMoving = false;
         f.Position = 0.01f;
         f.SetPath(p);
-        f.StartMove(tuning.StartPlayerSpeed, tuning.PlayerBreakCoef, tuning.MinPlayerSpeed,
-                    tuning.MinEffectTime, tuning.MaxEffectTime, nullptr);
+        f.StartMove({.StartSpeed = tuning.StartPlayerSpeed,
+                     .BreakCoef = tuning.PlayerBreakCoef,
+                     .MinSpeed = tuning.MinPlayerSpeed,
+                     .MinEffectTime = tuning.MinEffectTime,
+                     .MaxEffectTime = tuning.MaxEffectTime},
+                    nullptr);
         float peak = 0.0f;
         float maxAngle = 0.0f;
         int steps = 0;

@@ -62,6 +62,22 @@ TEST_F(RoutingTest, TopmostWidgetTakesTheTap) {
     EXPECT_EQ(take(), Log{"click Under"});
 }
 
+// Several taps in one frame: the interface is laid out once for them, and
+// again after a click that changes it.
+TEST_F(RoutingTest, ATapInTheSameFrameSeesWhatTheClickBeforeItChanged) {
+    over->onClick = [this] {
+        log.push_back("click Over");
+        over->object().setActive(false);
+    };
+    for (int i = 0; i < 2; ++i) {
+        press({700, 500});
+        drag({705, 500});
+        release({705, 500});
+    }
+    frame();
+    EXPECT_EQ(take(), (Log{"click Over", "click Under"}));
+}
+
 TEST_F(RoutingTest, UntakenPointerGoesToThePlayAreaWithItsDragAndRelease) {
     press({100, 1000});
     drag({150, 1000});

@@ -126,7 +126,13 @@ TEST_F(HeartsTest, TextsAndPriceFrames) {
         int32_t seconds;
         const char* text;
     };
-    for (const TimerCase& c : {TimerCase{59, "00:59"}, {600, "10:00"}, {61, "01:01"}, {0, "00:00"}})
+    // A negative time (a clock set back) reads as the level card reads it.
+    for (const TimerCase& c : {TimerCase{59, "00:59"},
+                               {600, "10:00"},
+                               {61, "01:01"},
+                               {0, "00:00"},
+                               {-1, "-01:59"},
+                               {-61, "-02:59"}})
         EXPECT_EQ(HeartSystemModule::TimerText(c.seconds), c.text);
     struct FrameCase {
         size_t length;

@@ -93,8 +93,18 @@ void UiSystem::beginFrame(Engine& engine) {
     World* world = engine.world();
     if (!world)
         return;
+    routingFrame_ = true;
+    layout_.reset();
     for (const PointerEvent& e : events)
         routePointer(*world, screenOf(engine), e);
+    routingFrame_ = false;
+    layout_.reset();
+}
+
+const std::vector<UiNode>& UiSystem::laidOut(World& world, glm::vec2 screenSize) {
+    if (!layout_)
+        layout_ = layoutInterface(world, screenSize, projection_);
+    return *layout_;
 }
 
 void UiSystem::afterUpdate(Engine& engine) {
@@ -123,6 +133,9 @@ void UiSystem::endGesture() {
 }
 
 void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEvent& event) {
+    // Called from outside a frame, the interface may have changed since the last event.
+    if (!routingFrame_)
+        layout_.reset();
     if (event.phase == PointerPhase::Down) {
         // A press without the release of the one before: close that one first.
         if (target_ != Target::None)
@@ -141,13 +154,14 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
         break;
     case Target::Button:
         if (Button* b = button_.get()) {
-            const UiHit hit = hitTest(layoutInterface(world, screenSize, projection_), event.position);
+            const UiHit hit = hitTest(laidOut(world, screenSize), event.position);
             const bool over = hit.button == b && hit.interactable;
             b->pressed_ = over && event.phase == PointerPhase::Drag;
             if (over && event.phase == PointerPhase::Up) {
                 endGesture();
                 if (b->onClick) {
                     const bool tap = b->tapSound;
+                    layout_.reset();
                     b->onClick();
                     // After the handler, so that switching the sound on is heard and off is not.
                     AudioService* audio = world.engine().services().audio;
@@ -159,6 +173,7 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
         }
         break;
     case Target::Surfaces:
+        layout_.reset();
         for (const Ref<PointerSurface>& s : surfaces_) {
             if (!s || !s->isActiveAndEnabled())
                 continue;
@@ -174,7 +189,7 @@ void UiSystem::routePointer(World& world, glm::vec2 screenSize, const PointerEve
 }
 
 void UiSystem::press(World& world, glm::vec2 screenSize, const PointerEvent& event) {
-    const UiHit hit = hitTest(layoutInterface(world, screenSize, projection_), event.position);
+    const UiHit hit = hitTest(laidOut(world, screenSize), event.position);
     if (hit.taken) {
         target_ = Target::Taken;
         if (hit.button && hit.interactable) {
@@ -189,6 +204,7 @@ void UiSystem::press(World& world, glm::vec2 screenSize, const PointerEvent& eve
         return;
     }
     target_ = Target::Surfaces;
+    layout_.reset();
     for (const auto& o : world.objects())
         for (PointerSurface* s : o->getComponents<PointerSurface>())
             if (s->isActiveAndEnabled())
@@ -203,15 +219,17 @@ void UiSystem::dragSlider(World& world, glm::vec2 screenSize, glm::vec2 position
     Slider* slider = slider_.get();
     if (!slider)
         return;
-    const std::vector<UiNode> nodes = layoutInterface(world, screenSize, projection_);
-    for (const UiNode& node : nodes) {
+    for (const UiNode& node : laidOut(world, screenSize)) {
         if (node.object != &slider->object())
             continue;
         const float width = node.rect.size().x;
         if (width <= 0.0f || std::abs(glm::determinant(node.toScreen)) < 1e-12f)
             return;
         const glm::vec2 local = glm::vec2(glm::inverse(node.toScreen) * glm::vec3(position, 1.0f));
-        slider->setNormalizedValue(std::clamp((local.x - node.rect.min.x) / width, 0.0f, 1.0f));
+        const float value = std::clamp((local.x - node.rect.min.x) / width, 0.0f, 1.0f);
+        // The slider's handlers may change the interface.
+        layout_.reset();
+        slider->setNormalizedValue(value);
         return;
     }
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/UiTree.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tv {
@@ -56,6 +57,9 @@ private:
     void press(World& world, glm::vec2 screenSize, const PointerEvent& event);
     void endGesture();
     void dragSlider(World& world, glm::vec2 screenSize, glm::vec2 position);
+    // The interface laid out for this frame's pointer events: once, and again
+    // only after a handler ran that may have changed it.
+    const std::vector<UiNode>& laidOut(World& world, glm::vec2 screenSize);
 
     WorldProjection projection_;
     std::function<bool()> willDraw_;
@@ -65,6 +69,9 @@ private:
     Ref<Slider> slider_;
     std::vector<Ref<PointerSurface>> surfaces_;
     PointerEvent last_{PointerPhase::Up, glm::vec2(0.0f)};
+    std::optional<std::vector<UiNode>> layout_;
+    // Within beginFrame the layout is kept from one event to the next.
+    bool routingFrame_ = false;
 };
 
 // Nearest button or slider at or above the topmost graphic under the point,

@@ -61,8 +61,8 @@ json vec(double x, double y, double z) {
     return json::array({cm(x), cm(y), cm(z)});
 }
 
-// The car's footprint and its swing leave a route this much room, metres.
-constexpr double kRouteClearance = 1.3;
+// A route runs into what comes this close to its middle line, metres.
+constexpr double kCarHalfWidth = 1.0;
 constexpr double kQueueSpacing = 6.5;
 constexpr int kCarModels = 9;
 constexpr int kColours = 12;
@@ -111,10 +111,12 @@ bool routeHits(const Move& m, const std::vector<Footprint>& things) {
     std::array<glm::dvec2, 7> p;
     for (size_t i = 0; i < 7; ++i)
         p[i] = m.start + local[i];
-    for (double t = 0.05; t <= 0.9; t += 0.01) {
+    // Up to the bay's mouth: the cars beside the bay come close on the way
+    // in without being in the way.
+    for (double t = 0.05; t <= 0.75; t += 0.01) {
         const glm::dvec2 at = routePoint(p, t);
         for (const Footprint& f : things)
-            if (glm::distance(at, f.at) < f.radius + kRouteClearance)
+            if (glm::distance(at, f.at) < f.radius + kCarHalfWidth)
                 return true;
     }
     return false;

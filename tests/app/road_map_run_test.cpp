@@ -73,9 +73,11 @@ TEST_F(RoadMapRun, AScriptedTapOnAPointByNameOpensItsCardAndPlayPlaysIt) {
 
 TEST_F(RoadMapRun, EveryPointIsNamedInTheTextsAndObjectsAndAPointOutOfViewCannotBeTapped) {
     const nlohmann::json d = run(1, {{{"wait", 0.5}}});
-    ASSERT_EQ(d["road_map"]["points"].size(), 50u);
+    const size_t shipped =
+        readJson(std::filesystem::path(TARVELLO_SOURCE_DATA_DIR) / "catalogue.json")["LevelsSequence"].size();
+    ASSERT_EQ(d["road_map"]["points"].size(), shipped);
     const auto objects = d["objects"].get<std::vector<std::string>>();
-    for (int i = 0; i < 50; ++i) {
+    for (size_t i = 0; i < shipped; ++i) {
         const std::string name = std::string("LevelPoint_").append(std::to_string(i));
         EXPECT_EQ(d["texts"][name + "_LvlTxt"], std::to_string(i + 1));
         EXPECT_NE(std::find(objects.begin(), objects.end(), name), objects.end()) << name;

@@ -89,7 +89,8 @@ TEST_F(LevelCardTest, TheCardNamesTheLevelItsTargetsAndItsStars) {
 }
 
 TEST_F(LevelCardTest, ALevelTheSequenceCannotNameReadsTheLevelThePlayWorldBuilds) {
-    store.setInt("Lvl", 70);
+    const auto catalogued = static_cast<int32_t>(GameData::Shared().levelCount());
+    store.setInt("Lvl", catalogued + 30);
     store.setInt("LvlRandom", 7);
     openMap();
     struct Case {
@@ -99,7 +100,7 @@ TEST_F(LevelCardTest, ALevelTheSequenceCannotNameReadsTheLevelThePlayWorldBuilds
     };
     // An entry past the catalogue reads the catalogue level of that number;
     // past the sequence and the catalogue, the random level the profile holds.
-    for (const Case& c : {Case{4, 99, 4}, Case{6, -3, 6}, Case{60, -1, 7}}) {
+    for (const Case& c : {Case{4, 99, 4}, Case{6, -3, 6}, Case{catalogued + 20, -1, 7}}) {
         SCOPED_TRACE(c.index);
         if (c.entry != -1 || c.index < static_cast<int32_t>(ui->mainConfig->LevelsSequence.size()))
             ui->mainConfig->LevelsSequence.at(static_cast<size_t>(c.index)) = c.entry;

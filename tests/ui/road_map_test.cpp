@@ -2,6 +2,7 @@
 // and its record event, the set-up for any level number, the celebration of
 // a new level step by step, the offer's payout, and the marker drop.
 
+#include "levels/GameData.h"
 #include "roadmap/RoadMapFixture.h"
 
 #include "platform/ui/Label.h"
@@ -94,11 +95,14 @@ TEST_F(RoadMapUiTest, TheMapHoldsEveryLevelTheProfileHasReached) {
         int first;      // level of the first point
         size_t current; // the point the car stands before
     };
+    const auto n = static_cast<int32_t>(GameData::Shared().LevelsSequence.size());
+    const auto size = static_cast<size_t>(n);
     const Case cases[] = {
-        {0, 50, 0, 0},                       // the shipped sequence
-        {49, 50, 0, 49}, {50, 51, 0, 50},    // past the fiftieth level the road goes on
-        {60, 61, 0, 60}, {200, 201, 0, 200}, // however far the player has come, from the first level
-        {-5, 50, 0, 0},                      // a broken stored level stands at the first point
+        {0, size, 0, 0}, // the shipped sequence
+        {n - 1, size, 0, size - 1},
+        {n, size + 1, 0, size},            // past its last level the road goes on
+        {n + 10, size + 11, 0, size + 10}, // however far the player has come
+        {-5, size, 0, 0},                  // a broken stored level stands at the first point
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lvl);

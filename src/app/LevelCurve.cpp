@@ -1,6 +1,7 @@
 #include "app/LevelCurve.h"
 
 #include "app/Application.h"
+#include "app/LevelRender.h"
 #include "app/LevelReport.h"
 #include "levels/GameData.h"
 #include "levels/HazardKinds.h"
@@ -24,7 +25,6 @@ namespace tv {
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // A breather is at most this share of the mean of the levels before it.
@@ -232,29 +232,10 @@ int runLevelsCurveCommand(AppOptions options, const SolverSettings& settings, co
     std::printf("%zu points, %d breathers\n", curve.size(), breathers);
     if (plot.empty())
         return 0;
-    std::string scratch = (fs::temp_directory_path() / "tarvello-curve-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "error: cannot make a scratch folder\n");
-        return 1;
-    }
-    options.headless = true;
-    options.dataDir = settings.dataDir;
-    options.saveDir = scratch;
-    options.screenshot = plot;
-    options.seconds = 0.05;
     options.width = static_cast<int>(kPicture.x);
     options.height = static_cast<int>(kPicture.y);
-    options.script.clear();
-    options.dumpState.clear();
-    options.toolWorld = [curve](World& world) { buildCurvePicture(world, curve); };
-    int code = 0;
-    {
-        Application app(std::move(options));
-        code = app.run();
-    }
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    return code;
+    return drawToolWorld(std::move(options), settings.dataDir, plot,
+                         [curve](World& world) { buildCurvePicture(world, curve); });
 }
 
 } // namespace tv

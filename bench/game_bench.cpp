@@ -34,7 +34,7 @@ fs::path scratchDir(const std::string& name) {
 SolverSettings settingsFor(int level) {
     SolverSettings settings;
     settings.level = level;
-    settings.dataDir = defaultDataDir(nullptr);
+    settings.dataDir = TARVELLO_SOURCE_DATA_DIR;
     return settings;
 }
 

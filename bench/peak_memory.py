@@ -5,7 +5,7 @@ usage: bench/peak_memory.py [BINARY] [--size WxH] [--seconds S] [--runs N]
 
 Runs, each in a fresh save directory:
   windowed   the play world in a window (under xvfb-run when there is no
-             display; scripts/install-deps.sh --bench installs it)
+             display; scripts/install-deps.sh bench installs it)
   played     the same window playing level 9's winning script
   headless   the play world headless with --screenshot (offscreen renderer)
   no render  the play world headless without pictures
@@ -172,7 +172,7 @@ def main():
         window = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24"]
     else:
         window = None
-        print("windowed: skipped (no display and no xvfb-run; scripts/install-deps.sh --bench)")
+        print("windowed: skipped (no display and no xvfb-run; scripts/install-deps.sh bench)")
     if window is not None:
         cases["windowed"] = lambda save: window + base + ["--save-dir", save]
         cases["played"] = lambda save: window + played + ["--save-dir", save]

@@ -4,10 +4,12 @@
 #include "app/Presentation.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StopSignals.h"
 #include "app/StoreFlush.h"
 #include "fog/FowDemo.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -21,10 +23,12 @@
 #include "platform/services/ManualClock.h"
 #include "platform/services/Random.h"
 #include "platform/services/SaveDirectory.h"
+#include "platform/services/SaveFolder.h"
 #include "platform/services/SdlRumbleBackend.h"
 #include "platform/services/SystemClock.h"
 #include "platform/ui/UiQueries.h"
 #include "platform/ui/UiSystem.h"
+#include "profile/SaveSystem.h"
 #include "worlds/Worlds.h"
 
 #include <algorithm>
@@ -72,20 +76,24 @@ nlohmann::json prefValueJson(const PrefValue& v) {
 
 } // namespace
 
-std::string defaultDataDir(const char* argv0) {
+std::string defaultDataDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
-        if (fs::is_directory(installed, ec))
-            return installed.string();
-    }
-    (void)argv0;
-    return TARVELLO_SOURCE_DATA_DIR;
+    if (ec)
+        return "data";
+    // Installed: PREFIX/bin/tarvello with PREFIX/share/tarvello/data; in the
+    // build tree the data sits beside the program.
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "tarvello" / "data";
+    const fs::path beside = exe.parent_path() / "data";
+    if (!fs::is_directory(installed, ec) && fs::is_directory(beside, ec))
+        return beside.string();
+    return installed.string();
 }
 
 struct Application::Parts {
+    // Held for the whole run, let go last.
+    std::unique_ptr<SaveFolderLock> folderLock;
     Engine engine;
     std::unique_ptr<SqlitePreferenceStore> prefs;
     std::unique_ptr<LocalClock> clock;
@@ -128,7 +136,7 @@ int Application::setUp() {
     startScript(std::move(script));
     startInterface();
     registerDumpSections();
-    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir(nullptr) : options_.dataDir);
+    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
     return 0;
 }
 
@@ -138,7 +146,7 @@ int Application::loadScriptFile(ScriptParseResult& script) const {
     script = loadScript(options_.script);
     if (script.ok())
         return 0;
-    std::fprintf(stderr, "error: script %s refused: %s\n", options_.script.c_str(), script.error.c_str());
+    reportError("script %s refused: %s", options_.script.c_str(), script.error.c_str());
     return 2;
 }
 
@@ -146,10 +154,31 @@ int Application::openSaveStore() {
     Parts& p = *parts_;
     const SaveDirectory dir = resolveSaveDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir));
     if (!dir.ok()) {
-        std::fprintf(stderr, "error: %s\n", dir.error.c_str());
+        reportError("%s", dir.error.c_str());
         return 1;
     }
     p.saveDir = dir.path;
+    // Runs kept in memory (the solver's trials) neither take the folder nor touch its files.
+    if (!options_.scratchStore) {
+        SaveFolderLock::Result locked = SaveFolderLock::acquire(p.saveDir);
+        if (locked.heldElsewhere) {
+            reportError("Tarvello is already running with the save folder %s; close that game first "
+                        "(or give this one another --save-dir)",
+                        p.saveDir.c_str());
+            return 1;
+        }
+        if (!locked.lock) {
+            reportError("%s", locked.error.c_str());
+            return 1;
+        }
+        p.folderLock = std::move(locked.lock);
+        for (const std::string& name : saveFolderFileNames()) {
+            if (std::string error; !setAsideUnlessRegular(p.saveDir / name, error)) {
+                reportError("%s", error.c_str());
+                return 1;
+            }
+        }
+    }
 
     // Headless, or with a given start, the clock moves with game time.
     if (options_.headless || options_.clock) {
@@ -164,8 +193,7 @@ int Application::openSaveStore() {
     auto opened = options_.scratchStore ? SqlitePreferenceStore::openScratch()
                                         : SqlitePreferenceStore::open(p.saveDir, *p.clock);
     if (!opened.store) {
-        std::fprintf(stderr, "error: cannot open the save store in %s: %s\n", p.saveDir.c_str(),
-                     opened.error.c_str());
+        reportError("cannot open the save store in %s: %s", p.saveDir.c_str(), opened.error.c_str());
         return 1;
     }
     p.prefs = std::move(opened.store);
@@ -203,7 +231,7 @@ void Application::startServices() {
     p.serviceClock = std::make_unique<ServiceClockModule>(p.manualClock, p.remote.get());
     p.engine.addModule(p.serviceClock.get());
     if (options_.flushEachFrame) {
-        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs);
+        p.frameStore = std::make_unique<FrameFlushedStore>(*p.prefs, [] { SaveSystem::WriteProfile(); });
         s.prefs = p.frameStore.get();
         p.engine.addModule(p.frameStore.get());
     }
@@ -214,15 +242,15 @@ int Application::openPresentation(const ScriptParseResult& script) {
     if (!needsRendering(script))
         return 0;
     if (!options_.headless && !displayAvailable()) {
-        std::fprintf(stderr, "error: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
-                             "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
-                             "--screenshot shot.png\n");
+        reportError("no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+                    "--headless to play offscreen, e.g. tarvello --headless --seconds 5 "
+                    "--screenshot shot.png");
         return 1;
     }
     std::string error;
     if (!p.presentation.openWindow({options_.width, options_.height}, options_.headless, &error)) {
-        std::fprintf(stderr, "error: cannot open the %s: %s\n",
-                     options_.headless ? "offscreen surface" : "window", error.c_str());
+        reportError("cannot open the %s: %s", options_.headless ? "offscreen surface" : "window",
+                    error.c_str());
         // Headless, the run goes on without pictures.
         return options_.headless ? 0 : 1;
     }
@@ -273,10 +301,12 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(p.ui, (p.saveDir / "cache").string(), &error))
+        if (p.presentation.openRenderer(
+                p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
+                &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
-            std::fprintf(stderr, "error: cannot start the renderer: %s\n", error.c_str());
+            reportError("cannot start the renderer: %s", error.c_str());
     }
     if (!options_.memoryReport.empty()) {
         p.memoryReport = std::make_unique<MemoryReport>(p.presentation.renderer());
@@ -391,18 +421,23 @@ int Application::finish(int code) {
     // Like the dump, a report asked for and not written fails the run.
     if (std::string error;
         parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error)) {
-        std::fprintf(stderr, "error: memory report: %s\n", error.c_str());
+        reportError("memory report: %s", error.c_str());
         if (code == 0)
             code = 1;
     }
     // A dump asked for and not written is a run-time error like any other.
     if (!options_.dumpState.empty() && !writeDump(options_.dumpState) && code == 0)
         code = 1;
-    // What the game has already written to the store (switches, counters,
-    // stars) reaches the file on a normal exit too, not only at the focus
-    // loss that saves the profile.
-    if (Parts& p = *parts_; p.prefs && !p.prefs->flush())
-        std::fprintf(stderr, "warning: the last changes to the save store were not written\n");
+    // The profile and what else the game wrote reach the file on every way
+    // out of a run: a quit, the end of --seconds, a signal.
+    SaveSystem::WriteProfile();
+    // A run that ends with progress it could not save has failed, whatever it did before.
+    if (Parts& p = *parts_; p.prefs && !p.prefs->flush()) {
+        reportError("the progress of this run could not be saved in %s: %s", p.saveDir.c_str(),
+                    p.prefs->lastError().c_str());
+        if (code == 0)
+            code = 1;
+    }
     return code;
 }
 
@@ -411,12 +446,12 @@ int Application::runHeadless() {
     Engine& engine = p.engine;
     startWorld();
     if (p.script) {
-        while (!p.script->finished() && p.script->error().empty() && !engine.quitRequested()) {
+        while (!p.script->finished() && p.script->error().empty() && !stopAsked()) {
             engine.runFrame(kHeadlessFrame);
             checkScreenshotStep();
         }
         if (!p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            reportError("script: %s", p.script->error().c_str());
             return finish(1);
         }
     }
@@ -424,7 +459,7 @@ int Application::runHeadless() {
     // The screenshot is of the last frame, so there is at least one.
     if (!options_.screenshot.empty())
         frames = std::max(frames, 1LL);
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+    for (long long i = 0; i < frames && !stopAsked(); ++i) {
         if (i == frames - 1 && !options_.screenshot.empty())
             p.presentation.requestScreenshot(options_.screenshot);
         engine.runFrame(kHeadlessFrame);
@@ -432,8 +467,7 @@ int Application::runHeadless() {
     if (!options_.screenshot.empty()) {
         const std::string error = p.presentation.screenshotError();
         if (!error.empty()) {
-            std::fprintf(stderr, "error: screenshot %s not written: %s\n", options_.screenshot.c_str(),
-                         error.c_str());
+            reportError("screenshot %s not written: %s", options_.screenshot.c_str(), error.c_str());
             return finish(1);
         }
     }
@@ -448,14 +482,14 @@ int Application::runWindowed() {
     Clock::time_point last = Clock::now();
     double sinceScript = 0.0;
     bool screenshotTaken = false;
-    while (!engine.quitRequested()) {
+    while (!stopAsked()) {
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         engine.runFrame(elapsed);
         checkScreenshotStep();
         if (p.script && !p.script->error().empty()) {
-            std::fprintf(stderr, "error: script: %s\n", p.script->error().c_str());
+            reportError("script: %s", p.script->error().c_str());
             return finish(1);
         }
         if (!p.script || p.script->finished()) {
@@ -477,6 +511,17 @@ int Application::runWindowed() {
                 std::chrono::milliseconds(static_cast<int>((frameBudget - spent) * 1000.0)));
     }
     return finish(0);
+}
+
+bool Application::stopAsked() {
+    Engine& engine = parts_->engine;
+    // A stop signal ends the run as the back key does: out of the foreground
+    // (the profile is saved, the reminder scheduled), then quit.
+    if (stopSignal() != 0 && !engine.quitRequested()) {
+        engine.setFocus(false);
+        engine.quit();
+    }
+    return engine.quitRequested();
 }
 
 int Application::startHeadless() {
@@ -519,6 +564,8 @@ Engine& Application::engine() {
 int Application::run() {
     if (const int code = setUp(); code != 0)
         return code;
+    // After the window, whose library installs handlers of its own.
+    catchStopSignals();
     return options_.headless ? runHeadless() : runWindowed();
 }
 

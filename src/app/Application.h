@@ -57,6 +57,8 @@ private:
     int runHeadless();
     int runWindowed();
     int finish(int code);
+    // True once the run should end: the game quit, or a stop signal came.
+    bool stopAsked();
     bool needsRendering(const ScriptParseResult& script) const;
     void registerDumpSections();
     bool writeDump(const std::string& target);
@@ -67,8 +69,8 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-// The data folder: the one given, else the installed one beside the
-// program, else the source tree's.
-std::string defaultDataDir(const char* argv0);
+// The data folder when none is given: PREFIX/share/tarvello/data for the
+// program in PREFIX/bin, else the data/ beside the program (the build tree).
+std::string defaultDataDir();
 
 } // namespace tv

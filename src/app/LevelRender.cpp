@@ -6,6 +6,8 @@
 #include "levels/HazardKinds.h"
 #include "levels/LevelBuilder.h"
 #include "levels/PlanMarks.h"
+#include "platform/bezier/BezierPath.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -176,12 +178,12 @@ int runLevelRenderCommand(AppOptions options, const std::string& dataDir, int le
                           const std::string& screenshot) {
     const CatalogueRead read = readCatalogue(dataDir);
     if (!read.catalogue) {
-        std::fprintf(stderr, "error: the catalogue was refused: %s\n", read.error.c_str());
+        reportError("the catalogue was refused: %s", read.error.c_str());
         return 2;
     }
     const std::vector<LevelDesc>& levels = read.catalogue->levels;
     if (level < 0 || static_cast<size_t>(level) >= levels.size()) {
-        std::fprintf(stderr, "error: there is no level %d (the catalogue has %zu)\n", level, levels.size());
+        reportError("there is no level %d (the catalogue has %zu)", level, levels.size());
         return 2;
     }
     const LevelDesc desc = levels[static_cast<size_t>(level)];
@@ -196,7 +198,7 @@ int drawToolWorld(AppOptions options, const std::string& dataDir, const std::str
     // The picture needs no progress: the run keeps its store in a scratch folder.
     std::string scratch = (fs::temp_directory_path() / "tarvello-render-XXXXXX").string();
     if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "error: cannot make a scratch folder\n");
+        reportError("cannot make a scratch folder");
         return 1;
     }
     options.headless = true;

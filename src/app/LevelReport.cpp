@@ -1,6 +1,7 @@
 #include "app/LevelReport.h"
 
 #include "levels/GameData.h"
+#include "platform/core/Diagnostics.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -210,10 +211,16 @@ ChildRun runChild(const std::vector<std::string>& args) {
 } // namespace
 
 nlohmann::json checkLevelInChild(const SolverSettings& settings, int index) {
-    const ChildRun run =
-        runChild({"--data-dir", settings.dataDir, "--seed", std::to_string(settings.seed), "--size",
-                  std::to_string(settings.width) + "x" + std::to_string(settings.height), "levels", "check",
-                  "--level", std::to_string(index), "--json"});
+    std::vector<std::string> args{
+        "--data-dir", settings.dataDir,
+        "--seed",     std::to_string(settings.seed),
+        "--size",     std::to_string(settings.width) + "x" + std::to_string(settings.height),
+        "levels",     "check",
+        "--level",    std::to_string(index),
+        "--json"};
+    if (warningsQuiet())
+        args.push_back("--quiet");
+    const ChildRun run = runChild(args);
     nlohmann::json report = nlohmann::json::parse(run.output, nullptr, false);
     if (report.is_object() && report.contains("levels") && report["levels"].size() == 1)
         return report["levels"][0];
@@ -233,6 +240,8 @@ nlohmann::json checkCatalogueInChild(const SolverSettings& settings, int jobs) {
         args.push_back("--jobs");
         args.push_back(std::to_string(jobs));
     }
+    if (warningsQuiet())
+        args.push_back("--quiet");
     nlohmann::json report = nlohmann::json::parse(runChild(args).output, nullptr, false);
     return report.is_object() && report.contains("levels") ? report : nlohmann::json();
 }
@@ -452,15 +461,14 @@ int runLevelsCheckCommand(const SolverSettings& settings, const LevelsCheckOptio
     const auto started = std::chrono::steady_clock::now();
     const CatalogueRead read = readCatalogue(settings.dataDir);
     if (!read.catalogue) {
-        std::fprintf(stderr, "error: the catalogue was refused: %s\n", read.error.c_str());
+        reportError("the catalogue was refused: %s", read.error.c_str());
         return 2;
     }
     const std::vector<LevelDesc>& levels = read.catalogue->levels;
     std::vector<int> chosen;
     if (options.level) {
         if (*options.level < 0 || static_cast<size_t>(*options.level) >= levels.size()) {
-            std::fprintf(stderr, "error: there is no level %d (the catalogue has %zu)\n", *options.level,
-                         levels.size());
+            reportError("there is no level %d (the catalogue has %zu)", *options.level, levels.size());
             return 2;
         }
         chosen.push_back(*options.level);

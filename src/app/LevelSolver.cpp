@@ -5,6 +5,7 @@
 #include "common/Vocabulary.h"
 #include "levels/GameData.h"
 #include "levels/HazardKinds.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -791,7 +792,7 @@ void describeIdle(const SolveResult& result) {
 int runSolveCommand(const SolverSettings& settings, bool json, const std::string& scriptFile) {
     const SolveResult result = solveLevel(settings);
     if (!result.error.empty()) {
-        std::fprintf(stderr, "error: level %d: %s\n", settings.level, result.error.c_str());
+        reportError("level %d: %s", settings.level, result.error.c_str());
         return 2;
     }
     if (json) {
@@ -810,7 +811,7 @@ int runSolveCommand(const SolverSettings& settings, bool json, const std::string
         std::ofstream out(scriptFile);
         out << result.script.dump(2) << '\n';
         if (!out) {
-            std::fprintf(stderr, "error: cannot write the script to %s\n", scriptFile.c_str());
+            reportError("cannot write the script to %s", scriptFile.c_str());
             return 2;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Script.h"
 #include "common/Limits.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -445,8 +446,7 @@ int runMonkeyCommand(const MonkeySettings& s) {
     std::string pattern =
         (fs::temp_directory_path() / ("tarvello-monkey-" + std::to_string(s.seed) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "error: monkey: no scratch folder under %s\n",
-                     fs::temp_directory_path().c_str());
+        reportError("monkey: no scratch folder under %s", fs::temp_directory_path().c_str());
         return 2;
     }
     const fs::path work = pattern;
@@ -468,7 +468,8 @@ int runMonkeyCommand(const MonkeySettings& s) {
     const bool hostile = dice.chance(0.5);
     if (hostile) {
         if (const std::string error = plantStore(save, dice); !error.empty()) {
-            std::fprintf(stderr, "error: monkey: cannot prepare the store: %s\n", error.c_str());
+            reportError("monkey: cannot prepare the store: %s", error.c_str());
+            fs::remove_all(work, made);
             return 2;
         }
         o.remoteConfig = (work / "remote.json").string();
@@ -486,14 +487,17 @@ int runMonkeyCommand(const MonkeySettings& s) {
     {
         Application app(o);
         if (app.startHeadless() != 0) {
-            std::fprintf(stderr, "error: monkey: the game did not start\n");
+            reportError("monkey: the game did not start");
+            fs::remove_all(work, made);
             return 2;
         }
         Engine& engine = app.engine();
         while (engine.hasWorld(worlds))
             ++worlds;
 
-        while (engine.time() < s.seconds && !engine.quitRequested() && broken.empty()) {
+        // At least one frame: before it, the loader has not filled the tuning yet.
+        while ((engine.frameCount() == 0 || engine.time() < s.seconds) && !engine.quitRequested() &&
+               broken.empty()) {
             if (app.scriptDone()) {
                 if (!app.scriptError().empty()) {
                     broken.push_back("a step could not be carried out: " + app.scriptError());
@@ -519,21 +523,31 @@ int runMonkeyCommand(const MonkeySettings& s) {
     const std::string scriptFile = !s.scriptFile.empty() ? s.scriptFile
                                    : sound               ? ""
                                                          : (work / "steps.json").string();
-    if (!scriptFile.empty())
-        std::ofstream(scriptFile) << played.dump(1) << '\n';
     const std::string dumpFile = !s.dumpFile.empty() ? s.dumpFile
                                  : sound             ? ""
                                                      : (work / "dump.json").string();
+    const auto write = [](const std::string& file, const std::string& text, const char* what) {
+        std::ofstream out(file, std::ios::trunc);
+        out << text << '\n';
+        if (out.flush())
+            return true;
+        reportError("monkey: cannot write the %s to %s", what, file.c_str());
+        return false;
+    };
+    bool written = true;
+    if (!scriptFile.empty())
+        written = write(scriptFile, played.dump(1), "steps") && written;
     if (!dumpFile.empty())
-        std::ofstream(dumpFile) << last.dump(2) << '\n';
+        written = write(dumpFile, last.dump(2), "state dump") && written;
 
     std::printf("monkey: seed %llu: world %d, %s start, %zu steps: %s\n",
                 static_cast<unsigned long long>(s.seed), o.world, hostile ? "hostile" : "clean",
                 played.size(), sound ? "sound" : "BROKEN");
     if (sound) {
-        if (s.saveDir.empty())
-            fs::remove_all(work, made);
-        return 0;
+        // The scratch folder holds the run's own files (and its save unless
+        // one was given): nothing of a sound run is kept.
+        fs::remove_all(work, made);
+        return written ? 0 : 1;
     }
     std::printf("  after %.2f s of play:\n", brokenAt);
     for (const std::string& line : broken)

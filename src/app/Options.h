@@ -90,6 +90,7 @@ struct ParsedOptions {
     SolveOptions solve;
     LevelsOptions levels;
     MonkeyOptions monkey;
+    bool quiet = false; // no warnings, only errors
     // Set when the program should exit at once (help, version, a bad flag).
     std::optional<int> exitCode;
 };

@@ -1,5 +1,6 @@
 #include "app/Presentation.h"
 
+#include "app/AppIcon.h"
 #include "platform/input/SdlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gallery.h"
@@ -36,6 +37,11 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     options.size = headless ? kContextOnly : size;
     options.offscreen = headless;
     options.vsync = !headless;
+    if (!headless) {
+        constexpr int kWindowIconSize = 128;
+        options.iconRgba = drawAppIcon(kWindowIconSize);
+        options.iconSize = kWindowIconSize;
+    }
     window_ = SdlWindow::open(options, error);
     size_ = size;
     headless_ = headless;

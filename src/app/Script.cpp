@@ -132,7 +132,7 @@ ScriptParseResult parseScript(const std::string& jsonText) {
     ScriptParseResult result;
     const StrictJson parsed = parseStrictJson(jsonText);
     if (!parsed.ok) {
-        result.error = parsed.repeatedKey ? repeatedKeyError(parsed) : "not valid JSON";
+        result.error = parsed.repeatedKey ? repeatedKeyError(parsed) : parsed.error;
         return result;
     }
     const json& doc = parsed.value;

@@ -29,12 +29,16 @@ void ScriptRunner::beginFrame(Engine& engine) {
         --waitFrames_;
         return;
     }
-    if (waiting_) {
-        if (engine.time() + kTimeRounding < waitUntil_)
-            return;
-        waiting_ = false;
-    }
+    if (waiting_)
+        return;
     advance(engine);
+}
+
+// A wait is over at the end of the frame that let its time pass, so a script
+// that ends on a wait ends with that frame rather than one frame later.
+void ScriptRunner::afterUpdate(Engine& engine) {
+    if (waiting_ && engine.time() + kTimeRounding >= waitUntil_)
+        waiting_ = false;
 }
 
 void ScriptRunner::advance(Engine& engine) {
@@ -44,10 +48,10 @@ void ScriptRunner::advance(Engine& engine) {
         case ScriptStep::Kind::Wait:
             if (step.number <= 0.0)
                 continue;
-            // Measured from this frame's game time, as the next step's frame
-            // sees its own: 1/60 s frames then take ceil(s * 60) of them.
+            // Measured from the start of this frame's time step, which is the
+            // first frame of the wait: 1/60 s frames then take ceil(s * 60) of them.
             waiting_ = true;
-            waitUntil_ = engine.time() + step.number;
+            waitUntil_ = engine.time() - engine.deltaTime() + step.number;
             return;
         case ScriptStep::Kind::Frames:
             if (step.number < 1.0)

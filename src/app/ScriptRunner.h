@@ -30,6 +30,7 @@ public:
     ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks);
 
     void beginFrame(Engine& engine) override;
+    void afterUpdate(Engine& engine) override;
     bool finished() const {
         return next_ >= steps_.size() && !pendingRelease_ && waitFrames_ == 0 && !waiting_;
     }

@@ -10,11 +10,16 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 
+#include <functional>
+
 namespace tv {
 
 class FrameFlushedStore final : public PreferenceStore, public EngineModule {
 public:
-    explicit FrameFlushedStore(PreferenceStore& store) : store_(store) {}
+    // beforeFlush runs at the end of every frame, just before its flush: the
+    // profile hands over what changed in the frame.
+    FrameFlushedStore(PreferenceStore& store, std::function<void()> beforeFlush)
+        : store_(store), beforeFlush_(std::move(beforeFlush)) {}
 
     void setInt(const std::string& key, int32_t value) override { store_.setInt(key, value); }
     void setFloat(const std::string& key, float value) override { store_.setFloat(key, value); }
@@ -34,6 +39,7 @@ public:
     void deleteAll() override { store_.deleteAll(); }
     // Taken at the frame's end; false only while the disk has been refusing.
     bool flush() override { return !refused_; }
+    bool refusing() const override { return store_.refusing(); }
     std::vector<std::pair<std::string, PrefValue>> entries() const override { return store_.entries(); }
 
     // The frame's one flush, in the loop's last step, after every update and
@@ -42,9 +48,12 @@ public:
 
 private:
     PreferenceStore& store_;
+    std::function<void()> beforeFlush_;
     // A refusing disk is reported once, not every frame; the writes stay
     // pending and go with the next flush that works.
     bool refused_ = false;
+    // While refusing, the store is tried again once a second, not every frame.
+    double lastTry_ = 0.0;
 };
 
 } // namespace tv

@@ -6,11 +6,13 @@
 #include "app/LevelSolver.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "platform/core/Diagnostics.h"
 
 int main(int argc, char** argv) {
     tv::ParsedOptions parsed = tv::parseOptions(argc, argv);
     if (parsed.exitCode)
         return *parsed.exitCode;
+    tv::setWarningsQuiet(parsed.quiet);
     if (parsed.command == tv::AppCommand::Monkey) {
         const tv::AppOptions& o = parsed.options;
         tv::MonkeySettings settings;
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
         settings.seconds = parsed.monkey.seconds;
         settings.width = o.width;
         settings.height = o.height;
-        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
+        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir() : o.dataDir;
         settings.saveDir = o.saveDir;
         settings.scriptFile = parsed.monkey.scriptFile;
         settings.dumpFile = parsed.monkey.dumpFile;
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
         settings.width = o.width;
         settings.height = o.height;
         settings.seed = o.seed;
-        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir(argv[0]) : o.dataDir;
+        settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir() : o.dataDir;
         if (parsed.command == tv::AppCommand::Solve)
             return tv::runSolveCommand(settings, parsed.solve.json, parsed.solve.scriptFile);
         if (parsed.command == tv::AppCommand::LevelsGenerate) {

@@ -15,6 +15,8 @@
 #include "profile/Profile.h"
 #include "profile/SaveSystem.h"
 
+#include <utility>
+
 namespace tv {
 
 namespace {
@@ -240,6 +242,10 @@ void GameController::SaveLevelProgress() {
     // The win has already moved Lvl on while its rewards are pending.
     const int32_t level = Profile::IsNewLevel ? Profile::Lvl - 1 : Profile::Lvl;
     SaveSystem::SaveLevelProgress(level, 3);
+}
+
+int32_t GameController::TakeWinReward() {
+    return std::exchange(WinReward, 0);
 }
 
 void GameController::ReloadLevel() {

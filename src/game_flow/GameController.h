@@ -68,6 +68,14 @@ public:
     int32_t PreviewLampIndex = 0;
     bool RewardBool = false;
     std::string PlacementName;
+    // What the win of this attempt paid when it was won: the level's reward
+    // (until the coins show it or a retry takes it back) and whether it
+    // completed a group of wins that gives a ticket.
+    int32_t WinReward = 0;
+    bool WinTicket = false;
+    // This win gave the first level its first stars: the win screen of the
+    // very first win offers no video.
+    bool WinFirstStars = false;
 
     LevelBuilder* levelbult() const;
     Mode curentMode() const { return mode; }
@@ -87,6 +95,8 @@ public:
     void PreviewSkin(int32_t Index);
     void PreviewLamp(int32_t Index);
     void SaveLevelProgress();
+    // The reward the win paid and nothing has shown or taken back yet; 0 after the call.
+    int32_t TakeWinReward();
     void ReloadLevel();
     // Also the end of the in-place rebuild fade (ReloadingController).
     void FullRestartLevel();

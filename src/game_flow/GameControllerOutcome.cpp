@@ -9,7 +9,10 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/Haptics.h"
 #include "profile/Profile.h"
+#include "profile/SaveSystem.h"
+#include "tuning/MainConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -21,6 +24,8 @@ constexpr float kParkingConfirmWait = 0.5f;
 // From the win to the win screen, and the extra time a bonus effect needs.
 constexpr float kWinScreenWait = 0.5f;
 constexpr float kBonusEffectWait = 0.5f;
+// Wins counted towards one roulette ticket.
+constexpr int32_t kWinsPerTicket = 3;
 
 LevelController::SettingsType settingsOf(const LevelController* level, int32_t move) {
     if (!level || move < 0 || static_cast<size_t>(move) >= level->SettingsTypes.size())
@@ -91,6 +96,20 @@ void GameController::Win() {
     Profile::LvlInter = limits::addClamped(Profile::LvlInter, 1, 0, limits::kMaxCounter);
     Profile::IsNewLevel = true;
     Profile::LvlReward = limits::addClamped(Profile::LvlReward, 1, 0, limits::kMaxCounter);
+    // The whole win is stored in its own frame, with the level it opens: the
+    // won level's stars, the reward the win screen shows and, at every third
+    // win counted, a ticket. Going on only shows the coins, and leaving by
+    // home keeps it all.
+    const bool firstLevelHadStars = SaveSystem::GetPlayerScore(0) > 0;
+    SaveLevelProgress();
+    WinFirstStars = !firstLevelHadStars && SaveSystem::GetPlayerScore(0) > 0;
+    WinReward = mainConfig ? std::max(0, mainConfig->LevelReward) : 0;
+    Profile::Money = limits::addMoney(Profile::Money, WinReward);
+    WinTicket = Profile::LvlReward >= kWinsPerTicket;
+    if (WinTicket) {
+        Profile::Tickets = limits::addMoney(Profile::Tickets, 1);
+        Profile::LvlReward = 0;
+    }
     TaskComplete = true;
     // The time task: whole seconds of game time since this attempt was built.
     TimePlus = static_cast<int32_t>(std::floor(engine().time() - attemptStart_ + 1e-6));

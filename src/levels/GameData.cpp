@@ -5,9 +5,9 @@
 #include "levels/JsonReader.h"
 #include "levels/LevelPrefab.h"
 #include "platform/core/DataFile.h"
+#include "platform/core/Diagnostics.h"
 
 #include <exception>
-#include <iostream>
 
 namespace tv {
 
@@ -146,7 +146,7 @@ const Prefab* GameData::levelTemplate(size_t index) const {
         } catch (const std::exception& e) {
             level.error =
                 "level " + std::to_string(index) + " (" + level.rootName + ") cannot be built: " + e.what();
-            std::cerr << "error: " << level.error << '\n';
+            reportError("%s", level.error.c_str());
         }
     }
     return level.prefab.get();

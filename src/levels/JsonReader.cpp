@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 namespace tv::json_read {
@@ -95,12 +96,24 @@ std::vector<Value> Value::items(size_t exactSize) const {
     return items();
 }
 
+namespace {
+
+// The bounds hold for the float the game keeps: 0.001 is 0.001f, not below it.
+bool floatInRange(double v, float min, float max) {
+    if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
+        return false;
+    const float f = static_cast<float>(v);
+    return f >= min && f <= max;
+}
+
+} // namespace
+
 float Value::numberAt(size_t index, float min, float max) const {
     // A number in range needs no pointer; anything else is told by the item itself.
     const nlohmann::json& item = (*json_)[index];
     if (item.is_number()) {
         const double v = item.get<double>();
-        if (std::isfinite(v) && v >= min && v <= max)
+        if (floatInRange(v, min, max))
             return static_cast<float>(v);
     }
     return Value(item, pointer_ + "/" + std::to_string(index)).number(min, max);
@@ -112,7 +125,7 @@ float Value::number(float min, float max) const {
     const double v = json_->get<double>();
     if (!std::isfinite(v))
         fail("expected a finite number");
-    if (v < min || v > max)
+    if (!floatInRange(v, min, max))
         fail("expected a number in [" + describe(min) + ", " + describe(max) + "], got " + describe(v));
     return static_cast<float>(v);
 }

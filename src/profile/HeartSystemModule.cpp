@@ -88,7 +88,7 @@ void HeartSystemModule::CatchUp() {
     if (Profile::Hearts > 4)
         return;
     // An unparsable stored time counts as no time away.
-    if (const auto stored = parseDateTime(SaveSystem::GetLastSessionTime())) {
+    if (const auto stored = SaveSystem::GetLastSessionMoment()) {
         dt = *stored;
         ts = Now() - dt;
     } else {

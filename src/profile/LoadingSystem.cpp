@@ -1,5 +1,6 @@
 #include "profile/LoadingSystem.h"
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalClock.h"
 #include "platform/services/Notifications.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 
 namespace tv {
 
@@ -45,8 +45,8 @@ void LoadingSystem::LoadTuning() {
     if (!mainConfig || !metaData || !remote)
         return;
     static const std::vector<int32_t> kNoSequence;
-    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData, std::cerr,
-                               catalogueLevelCount);
+    mainConfig->LoadingDefault(*remote, levelsSequence ? *levelsSequence : kNoSequence, *metaData,
+                               warningStream(), catalogueLevelCount);
 }
 
 void LoadingSystem::Initialization() {
@@ -67,6 +67,12 @@ void LoadingSystem::Initialization() {
     // went) starts paused, so that coming back cancels the reminder the last
     // world scheduled and lets the hearts catch up, as it would have there.
     Pause = !engine().focused();
+    // A world that starts in focus has the player with it: a reminder left by
+    // the last world (whose focus return came before this loader could hear
+    // it) must not outlive the return and pile up with the next one.
+    if (Notifications* notifications = engine().services().notifications;
+        notifications && !Pause && !notifications->scheduled().empty())
+        notifications->cancelAll();
 }
 
 void LoadingSystem::OnRemoteReady() {

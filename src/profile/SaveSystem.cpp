@@ -1,11 +1,13 @@
 #include "profile/SaveSystem.h"
 
 #include <algorithm>
-#include <iostream>
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <utility>
 
 #include "common/Limits.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/LocalClock.h"
 #include "profile/Profile.h"
@@ -64,8 +66,8 @@ int32_t inRange(const char* key, int32_t value, int32_t low, int32_t high) {
         return value;
     }
     const int32_t held = std::clamp(value, low, high);
-    std::cerr << "tarvello: stored " << key << " " << value << " is outside [" << low << ", " << high
-              << "], using " << held << '\n';
+    warningStream() << "stored " << key << " " << value << " is outside [" << low << ", " << high
+                    << "], using " << held << '\n';
     return held;
 }
 
@@ -85,8 +87,60 @@ void loadIndex(const char* key, int32_t& field, int32_t low, int32_t high) {
         field = *value;
         return;
     }
-    std::cerr << "tarvello: stored " << key << " " << *value << " is outside [" << low << ", " << high
-              << "], keeping " << field << '\n';
+    warningStream() << "stored " << key << " " << *value << " is outside [" << low << ", " << high
+                    << "], keeping " << field << '\n';
+}
+
+constexpr const char* kLastSessionEpochKey = "LastSessionEpoch";
+
+// Whole decimal seconds, nothing else.
+bool parseEpoch(const std::string& text, int64_t& epoch) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, epoch);
+    return !text.empty() && error == std::errc() && at == end;
+}
+
+// The profile's stored fields, in the order a save writes them.
+struct ProfileKey {
+    const char* key;
+    int32_t* field;
+};
+const ProfileKey kProfileKeys[] = {
+    {"Lvl", &Profile::Lvl},
+    {"LvlRandom", &Profile::LvlRandom},
+    {"RecordLvl", &Profile::RecordLvl},
+    {"Money", &Profile::Money},
+    {"PremMoney", &Profile::PremMoney},
+    {"Tickets", &Profile::Tickets},
+    {"PlayerCarIndex", &Profile::PlayerCarIndex},
+    {"PlayerColorIndex", &Profile::PlayerColorIndex},
+    {"PlayerLampIndex", &Profile::PlayerLampIndex},
+    {"Hearts", &Profile::Hearts},
+    {"UnlockPercent", &Profile::UnlockPercent},
+    {"UnlockCarIndex", &Profile::UnlockCarIndex},
+    {"Place", &Profile::Place},
+    {"LvlReward", &Profile::LvlReward},
+    {"LvlInter", &Profile::LvlInter},
+};
+
+// What each field held when it was last handed to the store; none after a
+// load or a clear, so that the first frame after either writes them all.
+std::optional<int32_t> handedValues[std::size(kProfileKeys)];
+
+void handProfile() {
+    for (size_t i = 0; i < std::size(kProfileKeys); ++i) {
+        const int32_t value = *kProfileKeys[i].field;
+        if (handedValues[i] != value) {
+            attachedStore->setInt(kProfileKeys[i].key, value);
+            handedValues[i] = value;
+        }
+    }
+}
+
+void forgetHandedValues() {
+    for (std::optional<int32_t>& value : handedValues) {
+        value.reset();
+    }
 }
 
 void writeInt(const std::string& key, int32_t value) {
@@ -101,6 +155,7 @@ void SaveSystem::Attach(PreferenceStore* newStore, const LocalClock* newClock, P
     attachedStore = newStore;
     attachedClock = newClock;
     attachedHooks = std::move(newHooks);
+    forgetHandedValues();
 }
 
 void SaveSystem::Initialization() {
@@ -141,6 +196,7 @@ void SaveSystem::Initialization() {
     }
     if (attachedHooks.setSoundOn)
         attachedHooks.setSoundOn(GetSound());
+    forgetHandedValues();
     IsInit = true;
 }
 
@@ -148,32 +204,27 @@ bool SaveSystem::Save() {
     if (attachedStore == nullptr) {
         return false;
     }
-    attachedStore->setInt("Lvl", Profile::Lvl);
-    attachedStore->setInt("LvlRandom", Profile::LvlRandom);
-    attachedStore->setInt("RecordLvl", Profile::RecordLvl);
-    attachedStore->setInt("Money", Profile::Money);
-    attachedStore->setInt("PremMoney", Profile::PremMoney);
-    attachedStore->setInt("Tickets", Profile::Tickets);
-    attachedStore->setInt("PlayerCarIndex", Profile::PlayerCarIndex);
-    attachedStore->setInt("PlayerColorIndex", Profile::PlayerColorIndex);
-    attachedStore->setInt("PlayerLampIndex", Profile::PlayerLampIndex);
-    attachedStore->setInt("Hearts", Profile::Hearts);
-    attachedStore->setInt("UnlockPercent", Profile::UnlockPercent);
-    attachedStore->setInt("UnlockCarIndex", Profile::UnlockCarIndex);
-    attachedStore->setInt("Place", Profile::Place);
-    attachedStore->setInt("LvlReward", Profile::LvlReward);
-    attachedStore->setInt("LvlInter", Profile::LvlInter);
+    handProfile();
     if (!attachedStore->flush()) {
-        std::cerr << "tarvello: the preference store refused to save the profile\n";
+        warningStream() << "the preference store refused to save the profile\n";
         return false;
     }
     return true;
+}
+
+void SaveSystem::WriteProfile() {
+    // Before the load the fields hold no one's progress; writing them each
+    // frame would overwrite the stored one.
+    if (attachedStore != nullptr && IsInit) {
+        handProfile();
+    }
 }
 
 void SaveSystem::DeleteAll() {
     if (attachedStore != nullptr) {
         attachedStore->deleteAll();
     }
+    forgetHandedValues();
 }
 
 void SaveSystem::SaveLevelProgress(int32_t Level, int32_t Score) {
@@ -243,9 +294,33 @@ int32_t SaveSystem::GetHeartsTime() {
 }
 
 void SaveSystem::SetLastSessionTime(const std::string& Value) {
-    if (attachedStore != nullptr) {
-        attachedStore->setString("LastSessionTime", Value);
+    if (attachedStore == nullptr) {
+        return;
     }
+    attachedStore->setString("LastSessionTime", Value);
+    // The same moment without a zone, read in the zone it was written in.
+    if (const auto moment = parseDateTime(Value)) {
+        attachedStore->setString(kLastSessionEpochKey, std::to_string(*moment));
+    }
+}
+
+std::optional<int64_t> SaveSystem::GetLastSessionMoment() {
+    const std::optional<int64_t> fromText = parseDateTime(GetLastSessionTime());
+    const std::optional<std::string> stored = storedString(kLastSessionEpochKey);
+    int64_t epoch = 0;
+    if (!stored || !fromText || !parseEpoch(*stored, epoch)) {
+        return fromText;
+    }
+    // Trusted only while it is the moment the text shows in some time zone
+    // (zones lie within 26 hours of each other, on quarter hours): a text
+    // changed on its own, by hand or by an older game, wins.
+    const int64_t apart = *fromText - epoch;
+    constexpr int64_t kWidestZoneGap = 26 * 3600;
+    constexpr int64_t kZoneStep = 15 * 60;
+    if (apart < -kWidestZoneGap || apart > kWidestZoneGap || apart % kZoneStep != 0) {
+        return fromText;
+    }
+    return epoch;
 }
 
 std::string SaveSystem::GetLastSessionTime() {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -41,6 +42,12 @@ public:
     static void Initialization();
     // Writes the profile and flushes the store; false when the disk refused the flush.
     static bool Save();
+    // Hands the profile fields that changed since they were last handed (all
+    // of them after a load) to the store. Called at the end of every frame,
+    // before its flush, so a change is in the same transaction as the keys
+    // written with it (a purchase's price with its unlock flags). Does
+    // nothing until the profile is loaded.
+    static void WriteProfile();
     // Deletes every stored key (the file follows at the next flush).
     static void DeleteAll();
 
@@ -67,6 +74,11 @@ public:
     static void SetLastSessionTime(const std::string& Value);
     // The present moment as text when nothing is stored.
     static std::string GetLastSessionTime();
+    // The moment of the last session as seconds since 1970, whatever the
+    // time zone did since: the zone-free copy the setter keeps beside the
+    // text ("LastSessionEpoch"), else the text read in today's zone; none
+    // when neither reads.
+    static std::optional<int64_t> GetLastSessionMoment();
 
     static void SetMoveCancelCounter(int32_t Value);
     static int32_t GetMoveCancelCounter();

@@ -59,9 +59,11 @@ void RuletkaModule::CloseRoulet() {
 }
 
 void RuletkaModule::SpeedTicket() {
+    // A spin already running, or an earlier prize still to claim, keeps the ticket.
+    if (Profile::Tickets <= 0 || SpinBool || TicketSpin)
+        return;
     SpinStart();
-    // The label and the button keep the old count until the prize is claimed.
-    Profile::Tickets -= 1;
+    TicketSpin = SpinBool;
     Pulse(HapticPulse::Medium);
 }
 
@@ -148,6 +150,9 @@ void RuletkaModule::ShowPrize() {
 }
 
 void RuletkaModule::GetReward() {
+    if (TicketSpin && Profile::Tickets > 0)
+        Profile::Tickets -= 1;
+    TicketSpin = false;
     setSpinFlag(RouletAnimator, false);
     setActive(RuletkaMenu, true);
     ShowTickets();

@@ -68,6 +68,10 @@ public:
     // Its flag "Spin" is set while the wheel turns.
     Ref<Animator> RouletAnimator;
     int32_t RandomIndex = 0;
+    // The running spin was paid with a ticket. The ticket is taken with the
+    // claim, in the same save as the prize: a game that ends before the claim
+    // has neither taken the ticket nor given the prize.
+    bool TicketSpin = false;
     Ref<Object> RuletkaMenu;
     Ref<Object> RewardMenu;
     Ref<Label> TicketTxt;

@@ -1,12 +1,12 @@
 #include "tuning/MainConfig.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Diagnostics.h"
 #include "platform/services/RemoteVariables.h"
 #include "tuning/DVR.h"
 #include "tuning/IntList.h"
@@ -60,7 +60,7 @@ void takeList(std::vector<int32_t>& list, const char* name, const std::string& t
         return;
     }
     const bool keep = !list.empty();
-    log << "tarvello: tuning list " << name << " \"" << text << "\" is refused, " << why << "; "
+    log << "tuning list " << name << " \"" << text << "\" is refused, " << why << "; "
         << (keep ? "keeping its previous value" : "using its built-in default") << '\n';
     if (keep) {
         return;
@@ -78,8 +78,8 @@ int32_t inRange(int32_t value, const DVR::IntKey& key, std::ostream& log) {
     if (key.range.contains(value)) {
         return value;
     }
-    log << "tarvello: remote variable \"" << key.key << "\" = " << value << " is outside [" << key.range.low
-        << ", " << key.range.high << "]; its built-in value " << key.builtIn << " is used\n";
+    log << "remote variable \"" << key.key << "\" = " << value << " is outside [" << key.range.low << ", "
+        << key.range.high << "]; its built-in value " << key.builtIn << " is used\n";
     return key.builtIn;
 }
 
@@ -101,7 +101,7 @@ MainConfig& MainConfig::Shared() {
 
 void MainConfig::LoadingDefault(RemoteVariables& remote, const std::vector<int32_t>& catalogueLevelsSequence,
                                 const MetaData& metaData) {
-    LoadingDefault(remote, catalogueLevelsSequence, metaData, std::cerr);
+    LoadingDefault(remote, catalogueLevelsSequence, metaData, warningStream());
 }
 
 void MainConfig::LoadingDefault(RemoteVariables& remote, const std::vector<int32_t>& catalogueLevelsSequence,

@@ -274,7 +274,7 @@ MetaData MetaData::LoadOrBuiltIn(const std::filesystem::path& file, std::ostream
     if (auto data = LoadFile(file, error)) {
         return *data;
     }
-    log << "tarvello: built-in tuning refused, using the compiled-in values: " << error << '\n';
+    log << "built-in tuning refused, using the compiled-in values: " << error << '\n';
     return BuiltIn();
 }
 

@@ -173,7 +173,8 @@ public:
     void ChooseCar(int32_t Index, bool IsUnlock);
     // Previews the colour; an owned one becomes the player's colour at once.
     void ChooseSkin(int32_t Index, bool IsUnlock);
-    // The buy buttons are the only way here, and only while the price is covered.
+    // Each checks the balance when pressed; an item not covered or already
+    // owned is refused with a failure pulse.
     void BuyCar();
     void BuySkin();
     void BuyLamp();
@@ -328,6 +329,8 @@ public:
     unsigned phases() const override { return kPhysicsStep; }
 
 private:
+    // The garage's purchase check: false (buttons refreshed, failure pulse) when refused.
+    bool CanBuy(bool owned, int32_t price);
     void MediumPulse();
     // Flips a switch's service, with the button's pulse after the flip (so
     // switching haptics on is felt), stores the new state and shows the off
@@ -345,8 +348,12 @@ private:
 
     // Win, unlock and lose (UiControllerWinLose.cpp).
     void NextAfterInter();
-    // Pays the level's reward (and the ticket of every third win), then goes on.
+    // Shows the coins of the level's reward, which the win has already paid
+    // (a larger one, the video's, adds the difference), then goes on.
     void GoOnWithLevelReward(int32_t reward);
+    // The coins of Reward, of which alreadyPaid is in the profile already:
+    // the counter counts up from before that part.
+    void StartMoneyEffect(int32_t Reward, int32_t alreadyPaid);
     void ContinueLevelAfterInter();
     void RestartAfterInter();
     int32_t CarCount() const;

@@ -158,6 +158,8 @@ void UiController::ChooseSkin(int32_t Index, bool IsUnlock) {
 
 void UiController::BuyCar() {
     const int32_t price = mainConfig ? priceAt(mainConfig->CarCosts, CarPreviewIndex) : 0;
+    if (!CanBuy(SaveSystem::GetUnlockCar(CarPreviewIndex), price))
+        return;
     Profile::PremMoney -= price;
     if (GarrageButton* card = at(CarCards, CarPreviewIndex))
         card->Unlock();
@@ -182,6 +184,7 @@ void UiController::BuyCar() {
         Profile::PlayerColorIndex = color;
     }
     ChooseSkin(color, true);
+    RefreshGarrageBuyButtons();
 
     if (BuyCarParticle)
         BuyCarParticle->play();
@@ -192,6 +195,8 @@ void UiController::BuyCar() {
 
 void UiController::BuySkin() {
     const int32_t price = mainConfig ? priceAt(mainConfig->SkinCosts, SkinPreviewIndex) : 0;
+    if (!CanBuy(SaveSystem::GetUnlockSkin(SkinPreviewIndex), price))
+        return;
     Profile::PremMoney -= price;
     if (GarrageButton* card = at(SkinCards, SkinPreviewIndex))
         card->Unlock();
@@ -201,11 +206,23 @@ void UiController::BuySkin() {
     setActive(at(GarrageBuyButtonsObjects, kSkinButton), false);
     setActive(GarrageRvButton, false);
     Profile::PlayerColorIndex = SkinPreviewIndex;
+    RefreshGarrageBuyButtons();
     if (BuyCarParticle)
         BuyCarParticle->play();
     if (gameController)
         gameController->AnalyticsDesignEvent(kBuyColorEvent, std::to_string(SkinPreviewIndex));
     MediumPulse();
+}
+
+bool UiController::CanBuy(bool owned, int32_t price) {
+    // The balance is the one of this moment: a button may still show the
+    // state of an earlier one. What is owned is never paid for twice.
+    if (owned || price < 0 || Profile::PremMoney < price) {
+        RefreshGarrageBuyButtons();
+        Pulse(HapticPulse::Failure);
+        return false;
+    }
+    return true;
 }
 
 void UiController::BuyLamp() {}

@@ -13,6 +13,8 @@
 #include "tuning/MainConfig.h"
 #include "ui/MoneyEffect.h"
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -109,7 +111,7 @@ void UiController::GetRewardGarrageMoney() {
 }
 
 void UiController::GetRewardGetX3money() {
-    // In place of the level's own reward, which going on would have paid.
+    // In place of the level's own reward: the win paid that, the video adds the difference.
     GoOnWithLevelReward(mainConfig ? mainConfig->AdsReward : 0);
 }
 
@@ -166,10 +168,15 @@ void UiController::BuyHeart() {
 
 void UiController::MoneyEffectActive(glm::vec3, int32_t Reward) {
     // The coins start from their own places, whatever the caller's position.
+    StartMoneyEffect(Reward, 0);
+}
+
+void UiController::StartMoneyEffect(int32_t Reward, int32_t alreadyPaid) {
     // The blocker stays up: the flow that asked for the coins takes it down.
     SetUiBlocker(true);
-    VisualMoney = Profile::Money;
-    Profile::Money = limits::addMoney(Profile::Money, Reward);
+    VisualMoney = std::max(0, Profile::Money - alreadyPaid);
+    if (Reward > alreadyPaid)
+        Profile::Money = limits::addMoney(Profile::Money, Reward - alreadyPaid);
     startRoutine("MoneyEffectIE", MoneyEffectIE(Reward));
 }
 

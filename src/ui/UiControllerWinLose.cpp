@@ -15,6 +15,7 @@
 #include "profile/SaveSystem.h"
 #include "tuning/MainConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -42,7 +43,8 @@ void UiController::CallWinMenu(int32_t) {
     // The caller passes Profile::Lvl; the labels read it directly.
     const int32_t level = Profile::Lvl;
     setText(PlayerScoreCounterTxt, std::to_string(level));
-    const bool ticketDue = Profile::LvlReward == 3;
+    // The win has counted itself and given the ticket of its group already.
+    const bool ticketDue = gameController && gameController->WinTicket;
     setActive(Reward1Lvl, !ticketDue);
     setActive(Reward3Lvl, ticketDue);
     SetWinRewards();
@@ -101,7 +103,9 @@ Routine UiController::CallWinMenuIE() {
     setText(TextPlayerTimeBeatTxt, std::to_string(gameController ? gameController->TimePlus : 0) + "s");
     setActive(WinMenu, true);
     co_await WaitSeconds{0.5f};
-    if (SaveSystem::GetPlayerScore(0) > 0) {
+    // The stars are stored with the win now; the first one of all still shows no offer.
+    const bool firstWin = gameController && gameController->WinFirstStars;
+    if (SaveSystem::GetPlayerScore(0) > 0 && !firstWin) {
         setActive(winmenu_AdsButton, true);
         co_await WaitSeconds{0.5f};
         setActive(winmenu_ContinueButton, true);
@@ -135,12 +139,7 @@ void UiController::NextAfterInter() {
 }
 
 void UiController::GoOnWithLevelReward(int32_t reward) {
-    MoneyEffectActive(glm::vec3(0.0f), reward);
-    // Every third win also pays a ticket.
-    if (Profile::LvlReward == 3) {
-        Profile::Tickets = limits::addMoney(Profile::Tickets, 1);
-        Profile::LvlReward = 0;
-    }
+    StartMoneyEffect(reward, gameController ? gameController->TakeWinReward() : 0);
     startRoutine("NextLevelIE", NextLevelIE(0.0f));
     if (gameController)
         gameController->SaveLevelProgress();
@@ -264,9 +263,13 @@ void UiController::RestartAfterInter() {
     const bool won = gameController && gameController->WinBool;
     if (Profile::Hearts > 0 || won) {
         if (Profile::IsNewLevel) {
-            Profile::Lvl -= 1;
+            Profile::Lvl = std::max(0, Profile::Lvl - 1);
             Profile::RecordLvl = Profile::Lvl;
             Profile::IsNewLevel = false;
+            // The level is played again, so its reward is paid by the win that
+            // keeps it; its stars, and the win counted towards a ticket, stay.
+            if (gameController)
+                Profile::Money = std::max(0, Profile::Money - gameController->TakeWinReward());
         }
         if (gameController)
             gameController->Retry();

@@ -11,6 +11,7 @@
 #include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
 #include "platform/audio/AudioService.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Animation.h"
@@ -32,6 +33,7 @@
 #include "tuning/TuningDump.h"
 #include "ui/FadeOverlay.h"
 #include "ui/GarageDump.h"
+#include "ui/SaveNotice.h"
 #include "ui/UiController.h"
 #include "worlds/ArenaLayout.h"
 #include "worlds/PlayHudLayout.h"
@@ -41,7 +43,6 @@
 #include "worlds/UndergroundLayout.h"
 #include "worlds/WorldLayout.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -257,6 +258,19 @@ void layOutOverlays(Layout& l, WorldParts& w) {
     ui.BlacoutOnSceneManager = scene;
 }
 
+// Over everything else, and never in the way of a tap.
+void layOutSaveNotice(Layout& l, WorldParts& w) {
+    using namespace palette;
+    Object* holder = l.node("SaveNoticeHolder", w.canvas);
+    Image* notice = l.panel("SaveFailedNotice", holder, {0.5f, 0.0f}, {0.0f, 200.0f}, {1000.0f, 96.0f}, kRed,
+                            30.0f, false);
+    notice->raycastTarget = false;
+    l.label("SaveFailedNoticeTxt", &notice->object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 80.0f}, 40.0f,
+            kWhite)
+        ->setText(SaveNotice::kText);
+    holder->addComponent<SaveNotice>()->Notice = &notice->object();
+}
+
 void layOutCounters(Layout& l, WorldParts& w) {
     using namespace palette;
     UiController& ui = *w.ui;
@@ -309,6 +323,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutDriftArenaWorld(l, w);
     l.node("Quit")->addComponent<Quit>();
     layOutOverlays(l, w);
+    layOutSaveNotice(l, w);
 
     GameController& game = *w.game;
     game.mode = modeOf(index);
@@ -354,10 +369,10 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
                             if (AudioService* audio = engine.services().audio)
                                 audio->setEnabled(on);
                         }});
-    auto metaData =
-        std::make_shared<const MetaData>(MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", std::cerr));
+    auto metaData = std::make_shared<const MetaData>(
+        MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", warningStream()));
     if (const std::string error = GameData::Shared().Load(dataDir); !error.empty())
-        std::cerr << "error: the catalogue was refused, no level can be played: " << error << '\n';
+        reportError("the catalogue was refused, no level can be played: %s", error.c_str());
     // The car templates are built in code, one per catalogue car.
     fillCarTemplates(GameData::Shared());
     addCarFowUnits(GameData::Shared());

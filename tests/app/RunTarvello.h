@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ std::filesystem::path makeTempDir(const std::string& prefix);
 
 // Runs tarvello with the arguments (each passed as one word).
 RunResult runTarvello(const std::vector<std::string>& args);
+
+// Starts tarvello in the background with the arguments and these extra
+// environment entries ("NAME=value"); its output goes to `output` (or
+// nowhere). Returns the process id, -1 when it could not start.
+pid_t launchTarvello(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                     const std::filesystem::path& output = {});
+// Waits for the process; its exit code, or 128 + the signal that ended it.
+int waitTarvello(pid_t pid);
 
 // Writes the store the game will find in save, as a previous run would have left it.
 void prepareStore(const std::filesystem::path& save, const std::function<void(tv::PreferenceStore&)>& fill);

@@ -124,8 +124,8 @@ TEST_F(AdsRun, AVideoClosedEarlyOrFailingPaysNothingAndFreesTheWinMenu) {
         run(c.mode, "[" + kOffer + ", {\"wait\": 2}, " + dumpStep("after.json") + "]");
         const nlohmann::json after = dump("after.json");
         EXPECT_EQ(adsLog(after), c.log);
-        EXPECT_EQ(after["profile"]["Money"], 0);
-        EXPECT_EQ(after["profile"]["LvlInter"], 1) << "the win counted; no video paid out";
+        EXPECT_EQ(after["profile"]["Money"], 100) << "the win paid its own reward, no video paid out";
+        EXPECT_EQ(after["profile"]["LvlInter"], 1);
         EXPECT_FALSE(shown(after, "UIBlocker"));
         EXPECT_TRUE(shown(after, "winmenu_AdsButton"));
     }
@@ -181,7 +181,7 @@ TEST_F(AdsRun, GoingOnShowsAnInterstitialOnlyWhenAllFourConditionsHold) {
             EXPECT_TRUE(adsLog(going).empty());
             continue;
         }
-        EXPECT_EQ(going["profile"]["Money"], 0);
+        EXPECT_EQ(going["profile"]["Money"], 100) << "paid with the win, before any ad";
         EXPECT_EQ(adsLog(going), std::vector<std::string>{"show_interstitial is_level_complete"});
         EXPECT_FALSE(shown(going, "AdClose"));
         EXPECT_TRUE(shown(dump("closable.json"), "AdClose"));

@@ -3,12 +3,14 @@
 // Each ends as docs/automation.md says, and the game's state stays sound.
 
 #include "RunTarvello.h"
+#include "platform/EnvGuard.h"
 
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,35 +29,132 @@ struct HostileRun : ::testing::Test {
     std::string save() const { return (dir / "save").string(); }
 };
 
-TEST_F(HostileRun, EveryRefusedCommandLineExitsWithTwo) {
+// Every refused command line exits with 2 and says why in one line, with the
+// program's one error prefix; options stand before or after a subcommand.
+TEST_F(HostileRun, EveryRefusedCommandLineExitsWithTwoAndOneLine) {
     struct Case {
         std::vector<std::string> args;
         int exitCode;
+        std::string says; // for exit 2: the one line, after "tarvello: error: "
     };
     const Case cases[] = {
-        {{"--world", "7"}, 2},
-        {{"--bogus"}, 2},
-        {{"--level", "1", "--level", "2"}, 2},
-        {{"--level", "100001"}, 2},
-        {{"--clock", "1e3"}, 2},
-        {{"--clock", "9223372036854775807"}, 2},
-        {{"--clock", "-9223372036854775807"}, 2},
-        {{"--seconds", "-1"}, 2},
-        {{"--seed", "-1"}, 2},
-        {{"--size", "16x16x16"}, 2},
-        {{"solve"}, 2},
-        {{"levels"}, 2},
-        {{"--help"}, 0},
-        {{"--version"}, 0},
+        {{"--world", "7"}, 2, "--world: expected a whole number from 0 to 4, got \"7\""},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"stray"}, 2, "unexpected argument stray"},
+        {{"--level", "1", "--level", "2"}, 2, "--level: given more than once"},
+        {{"--headless"}, 2, "--headless: given more than once"},
+        {{"--level", "100001"}, 2, "--level: expected a whole number from 0 to 100000, got \"100001\""},
+        {{"--level", "100000", "--seconds", "0"}, 0, ""},
+        {{"--clock", "1e3"}, 2, "--clock: expected a whole number from -62135510400 to 253402214400"},
+        {{"--clock", "9223372036854775807"}, 2, "--clock: expected a whole number"},
+        {{"--clock", "-9223372036854775807"}, 2, "--clock: expected a whole number"},
+        {{"--seconds", "-1"}, 2, "--seconds: expected a number from 0 to 1000000, got \"-1\""},
+        {{"--seconds", "nan"}, 2, "--seconds: expected a number from 0 to 1000000, got \"nan\""},
+        {{"--seconds", "inf"}, 2, "--seconds: expected a number from 0 to 1000000"},
+        {{"--seconds", "1e6x"}, 2, "--seconds: expected a number"},
+        {{"--remote-ready-after", "1000001"}, 2, "--remote-ready-after: expected a number from 0 to 1000000"},
+        {{"--seed", "-1"}, 2, "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+        {{"--seed", "99999999999999999999999"},
+         2,
+         "--seed: expected a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551615", "--seconds", "0"}, 0, ""},
+        {{"--size", "16x16x16"}, 2, "--size: expected WxH"},
+        {{"--ads", "sometimes"}, 2, "--ads: expected one of available, watch, close, none, fail"},
+        {{"--script", ""}, 2, "--script: needs a file"},
+        {{"--data-dir", ""}, 2, "--data-dir: needs a folder"},
+        {{"--dump-state", ""}, 2, "--dump-state: needs a file or -"},
+        {{"--screenshot", ""}, 2, "--screenshot: needs a file"},
+        {{"--remote-config", ""}, 2, "--remote-config: needs a file"},
+        {{"--gallery", "--fog-demo"}, 2, "--gallery excludes --fog-demo"},
+        {{"--world", "4", "--fog-demo"}, 2, "--world excludes --fog-demo"},
+        {{"solve"}, 2, "--level is required"},
+        {{"solve", "--level", "0", "--json", "--json"}, 2, "--json: given more than once"},
+        {{"--seed", "3", "solve", "--level", "0", "--seed", "4"}, 2, "--seed: given more than once"},
+        {{"levels"}, 2, "levels: expected a subcommand, check or render"},
+        {{"levels", "render", "0"}, 2, "--screenshot is required"},
+        {{"monkey", "--write-script", ""}, 2, "--write-script: needs a file"},
+        // The program's options after the subcommand, as GNU tools take them.
+        {{"solve", "--level", "0", "--seed", "3", "--size", "270x480"}, 0, ""},
+        {{"levels", "check", "--level", "0", "--seed", "2", "--quiet"}, 0, ""},
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{"--quiet", "--seconds", "0"}, 0, ""},
         // The clock's span ends are starts like any other.
-        {{"--clock", "253402214400", "--seconds", "0"}, 0},
+        {{"--clock", "253402214400", "--seconds", "0"}, 0, ""},
+        {{"--clock", "-62135510400", "--seconds", "0"}, 0, ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--headless", "--save-dir", save()};
         args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string shown;
+        for (const std::string& a : c.args)
+            shown += "'" + a + "' ";
         const RunResult r = runTarvello(args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ": " << r.output;
+        EXPECT_EQ(r.exitCode, c.exitCode) << shown << ": " << r.output;
+        if (c.exitCode == 2) {
+            const std::string prefix = "tarvello: error: " + c.says;
+            EXPECT_EQ(r.output.substr(0, prefix.size()), prefix) << shown;
+            EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << shown << ": " << r.output;
+        }
     }
+}
+
+// Warnings carry the program's one warning prefix, one line each, and
+// --quiet leaves them out while errors are still told.
+TEST_F(HostileRun, WarningsHaveOnePrefixAndQuietLeavesThemOut) {
+    writeFile(dir / "remote.json", "{\n  \"I_X\": 1,,\n}");
+    const std::vector<std::string> run{
+        "--headless", "--save-dir", save(), "--remote-config", (dir / "remote.json").string(),
+        "--seconds",  "0"};
+    const RunResult told = runTarvello(run);
+    EXPECT_EQ(told.exitCode, 0) << told.output;
+    EXPECT_EQ(
+        told.output,
+        "tarvello: warning: remote config refused, using built-in values: " + (dir / "remote.json").string() +
+            ": line 2, column 12: not valid JSON: unexpected ','; expected string literal\n");
+
+    std::vector<std::string> quiet = run;
+    quiet.push_back("--quiet");
+    const RunResult silent = runTarvello(quiet);
+    EXPECT_EQ(silent.exitCode, 0);
+    EXPECT_EQ(silent.output, "");
+
+    quiet.insert(quiet.end(), {"--dump-state", (dir / "no" / "such" / "d.json").string()});
+    const RunResult failed = runTarvello(quiet);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.output, "tarvello: error: cannot write the state dump to " +
+                                 (dir / "no" / "such" / "d.json").string() + "\n");
+}
+
+// The monkey's own files: a folder where a file is asked for is an error,
+// and a run of no time still plays a frame and is judged sound.
+TEST_F(HostileRun, TheMonkeyFailsWhenItsFilesCannotBeWritten) {
+    const RunResult none = runTarvello({"--quiet", "monkey", "--seconds", "0"});
+    EXPECT_EQ(none.exitCode, 0) << none.output;
+    EXPECT_NE(none.output.find(": sound"), std::string::npos) << none.output;
+    for (const char* option : {"--write-script", "--dump-state"}) {
+        const RunResult r = runTarvello({"--quiet", "monkey", "--seconds", "0.5", option, dir.string()});
+        EXPECT_EQ(r.exitCode, 1) << option << ": " << r.output;
+        EXPECT_NE(r.output.find("tarvello: error: monkey: cannot write the "), std::string::npos) << r.output;
+    }
+}
+
+// SDL and the libraries it loads keep a few blocks for good: like the
+// offscreen runs, the sanitizer build checks this one for memory errors only.
+using OffscreenRenderWindowRun = HostileRun;
+
+// A display that is named but does not answer: the window cannot open, and
+// the game says why and ends, rather than running unseen until killed.
+TEST_F(OffscreenRenderWindowRun, AWindowThatCannotOpenIsAnErrorWithItsReason) {
+    tv::test::EnvGuard display("DISPLAY", ":9999");
+    tv::test::EnvGuard wayland("WAYLAND_DISPLAY", nullptr);
+    tv::test::EnvGuard driver("SDL_VIDEODRIVER", nullptr);
+    const RunResult r = runTarvello({"--save-dir", save(), "--seconds", "1"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(
+        r.output.find("tarvello: error: cannot open the window: no display server answers at DISPLAY=:9999"),
+        std::string::npos)
+        << r.output;
 }
 
 // A run whose script or exit writes a file; its exit code and what it says.

@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +19,6 @@
 #include <optional>
 #include <random>
 #include <thread>
-
-extern char** environ;
 
 using namespace tvtest;
 
@@ -72,25 +68,6 @@ std::string integrity(const std::filesystem::path& file) {
     return answer;
 }
 
-pid_t launch(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string binary = TARVELLO_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> words = args;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, binary.c_str(), &quiet, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&quiet);
-    return pid;
-}
-
 TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
     const unsigned seed = 20261223;
     std::mt19937 dice(seed);
@@ -121,7 +98,7 @@ TEST(KillTest, AKillAtAnyMomentLeavesAnIntactStoreThatNeverGoesBack) {
         // game writes: after its first write of this run, however slow the
         // build is to get there.
         const bool whileWriting = trial % 2 == 1;
-        const pid_t pid = launch({"--headless", "--world", std::to_string(world), "--save-dir", save.string(),
+        const pid_t pid = launchTarvello({"--headless", "--world", std::to_string(world), "--save-dir", save.string(),
                                   "--clock", std::to_string(clock), "--script",
                                   (dir / "script.json").string(), "--seconds", "100000"});
         ASSERT_GT(pid, 0);

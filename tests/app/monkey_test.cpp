@@ -1,6 +1,8 @@
 // The rules the monkey holds a run's dump to: each catches its fault, and a
 // sound dump passes them all.
 
+#include "RunTarvello.h"
+
 #include "app/Monkey.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,24 @@ TEST(MonkeyRules, EachBrokenRuleIsNamedAndASoundDumpPasses) {
     json planted = soundDump();
     planted["store"]["Hearts"] = -7;
     EXPECT_TRUE(tv::monkeyViolations(planted, 4, false).empty());
+}
+
+TEST(MonkeyRun, ASoundRunLeavesNothingInTheTemporaryFolder) {
+    const auto dir = tvtest::makeTempDir("tarvello-monkey-cleanup");
+    for (const bool givenSave : {false, true}) {
+        SCOPED_TRACE(givenSave ? "with --save-dir" : "its own save");
+        const auto tmp = dir / (givenSave ? "tmp-given" : "tmp-own");
+        std::filesystem::create_directories(tmp);
+        std::vector<std::string> args = {"--seed", "3"};
+        if (givenSave)
+            args.insert(args.end(), {"--save-dir", (dir / "save").string()});
+        args.insert(args.end(), {"monkey", "--seconds", "2"});
+        const pid_t pid = tvtest::launchTarvello(args, {"TMPDIR=" + tmp.string()});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(tvtest::waitTarvello(pid), 0);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(RouletteRun, ATicketSpinPlayedByNamePaysItsPrizeAndRepeatsExactly) {
 
     EXPECT_EQ(spin["roulette"]["SpinBool"], true);
     EXPECT_GT(spin["roulette"]["RotateSpeed"].get<double>(), 0.0);
-    EXPECT_EQ(spin["profile"]["Tickets"], 0);
+    EXPECT_EQ(spin["profile"]["Tickets"], 1) << "taken with the claim, in the prize's save";
     EXPECT_EQ(spin["texts"]["TicketTxt"], "1");
 
     const int index = prize["roulette"]["RandomIndex"];
@@ -158,7 +158,7 @@ TEST_F(RouletteRun, TheDeveloperPanelIsReachedAndUsedByName) {
             EXPECT_EQ(after["profile"]["RecordLvl"], levels - 1);
         } else {
             EXPECT_FALSE(store.contains("LevelProgressScore2"));
-            EXPECT_FALSE(store.contains("Lvl"));
+            EXPECT_EQ(store.value("Lvl", 0), 0) << "the fresh profile is stored at once";
             EXPECT_EQ(after["profile"]["Lvl"], 0);
             EXPECT_EQ(after["profile"]["Money"], 0);
             EXPECT_EQ(after["profile"]["Hearts"], 5);

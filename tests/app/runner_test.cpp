@@ -36,7 +36,9 @@ TEST(ScriptParse, RefusesBadScriptsNamingTheStep) {
         const char* error;
     };
     const Case cases[] = {
-        {"{", "not valid JSON"},
+        {"{", "line 1, column 2: not valid JSON: unexpected end of input; expected string literal"},
+        {"[{\"wait\": 1},\n {\"wait\": }]",
+         "line 2, column 11: not valid JSON: unexpected '}'; expected '[', '{', or a literal"},
         {R"({"wait": 1})", "a script is a JSON array of steps"},
         {R"([{"wait": 1}, {"jump": 2}])", "step 1: unknown step \"jump\""},
         {R"([{"wait": -1}])", "step 0: \"wait\" wants seconds, a number from 0 to 1000000"},
@@ -65,7 +67,7 @@ namespace {
 // and gives the frame of each dump step by its name; an error for a step
 // that could not be carried out or a script that never ends.
 std::map<std::string, long long> dumpFrames(const std::vector<tv::ScriptStep>& steps, long long headStart,
-                                            std::string* error) {
+                                            std::string* error, long long* framesRun = nullptr) {
     tv::Engine engine;
     engine.registerWorld(0, [](tv::World&) {});
     engine.loadWorldNow(0);
@@ -87,6 +89,8 @@ std::map<std::string, long long> dumpFrames(const std::vector<tv::ScriptStep>& s
     for (int guard = 0; !runner.finished() && runner.error().empty() && guard < 100000; ++guard)
         engine.runFrame(1.0 / 60.0);
     *error = runner.finished() ? runner.error() : "the script never ended";
+    if (framesRun)
+        *framesRun = engine.frameCount() - headStart;
     engine.removeModule(&runner);
     return frameOf;
 }
@@ -153,6 +157,28 @@ TEST(ScriptTiming, EveryStepTakesItsFramesWhateverCameBefore) {
                 << "step " << i << " " << cases[i].step << " after " << headStart << " frames";
             before = at;
         }
+    }
+}
+
+// A script is over with the last frame its last step takes: a run that ends
+// on a wait has run exactly that wait's frames, the first wait as any other.
+TEST(ScriptTiming, AScriptEndsWithTheLastFrameOfItsLastStep) {
+    struct Case {
+        const char* script;
+        long long frames;
+    };
+    const Case cases[] = {
+        {R"([{"wait": 0.5}])", 30}, {R"([{"wait": 0.5}, {"wait": 0.5}])", 60},   {R"([{"wait": 0.51}])", 31},
+        {R"([{"frames": 5}])", 5},  {R"([{"press": [1, 1]}, {"wait": 1}])", 61}, {R"([{"tap": "Play"}])", 2},
+    };
+    for (const Case& c : cases) {
+        const tv::ScriptParseResult script = tv::parseScript(c.script);
+        ASSERT_TRUE(script.ok()) << script.error;
+        std::string error;
+        long long frames = 0;
+        dumpFrames(script.steps, 0, &error, &frames);
+        EXPECT_EQ(error, "") << c.script;
+        EXPECT_EQ(frames, c.frames) << c.script;
     }
 }
 

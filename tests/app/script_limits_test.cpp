@@ -29,7 +29,7 @@ TEST(ScriptLimits, RefusesStepsThatCannotMeanAnything) {
         {R"([{"drag": [5, -1e300]}])", "step 0: \"drag\" wants [x, y] in screen pixels"},
         {R"([{"wait": 1e300}])", "step 0: \"wait\" wants seconds, a number from 0 to 1000000"},
         {R"([{"wait": 1000000.5}])", "step 0: \"wait\" wants seconds, a number from 0 to 1000000"},
-        {R"([{"advance_clock": 1e400}])", "not valid JSON"},
+        {R"([{"advance_clock": 1e400}])", "a number too large to hold"},
     };
     for (const Case& c : cases) {
         const tv::ScriptParseResult r = tv::parseScript(c.script);

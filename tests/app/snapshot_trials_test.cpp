@@ -79,7 +79,7 @@ TEST(AppendedScript, PlaysAsIfTheScriptHeldItAllAlong) {
 TEST(ForkedTrials, SideBySideTheyFindWhatOneAfterAnotherFinds) {
     SolverSettings settings;
     settings.level = 4;
-    settings.dataDir = defaultDataDir(nullptr);
+    settings.dataDir = TARVELLO_SOURCE_DATA_DIR;
     settings.jobs = 1;
     const SolveResult alone = solveLevel(settings);
     ASSERT_TRUE(alone.error.empty()) << alone.error;

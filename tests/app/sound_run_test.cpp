@@ -110,9 +110,9 @@ TEST_F(SoundRun, TheSoundSwitchIsStoredAndSilencesEverySound) {
 }
 
 TEST_F(SoundRun, TheArenaIsWorldFourDrivenWithKeys) {
-    const nlohmann::json script = {{{"wait", 1.0}},         {{"key_down", "Up"}},      {{"wait", 3.7}},
-                                   {{"key_down", "Right"}}, {{"key_down", "Space"}},   {{"wait", 0.7}},
-                                   {{"key_up", "Right"}},   {{"key_up", "Space"}},     {{"key_up", "Up"}},
+    const nlohmann::json script = {{{"wait", 1.0}},         {{"key_down", "Up"}},         {{"wait", 3.7}},
+                                   {{"key_down", "Right"}}, {{"key_down", "Space"}},      {{"wait", 0.7}},
+                                   {{"key_up", "Right"}},   {{"key_up", "Space"}},        {{"key_up", "Up"}},
                                    {{"wait", 4.0}},         {{"tap", "CloseDriftArena"}}, {{"wait", 1.0}}};
     const nlohmann::json d = run(dir / "save", 4, script);
     EXPECT_EQ(d["world"], 0) << "back in the main menu";

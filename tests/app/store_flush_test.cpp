@@ -40,7 +40,7 @@ public:
 
 TEST(FrameFlushedStore, AFrameMakesOneFlushWhateverTheGameAsks) {
     tv::MemoryPreferenceStore disk;
-    tv::FrameFlushedStore store(disk);
+    tv::FrameFlushedStore store(disk, {});
     tv::Engine engine;
     engine.addModule(&store);
     engine.registerWorld(0, [](tv::World&) {});
@@ -63,10 +63,18 @@ TEST(FrameFlushedStore, AFrameMakesOneFlushWhateverTheGameAsks) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.refusing());
+    // Tried again once a second while refusing, not every frame.
+    const int tries = disk.flushCount();
     disk.setFlushFails(false);
-    engine.runFrame(1.0 / 60.0);
+    for (int i = 0; i < 30; ++i)
+        engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(disk.flushCount(), tries);
+    for (int i = 0; i < 31; ++i)
+        engine.runFrame(1.0 / 60.0);
     EXPECT_EQ(disk.flushedEntries().size(), 4u);
     EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.refusing());
     engine.shutdown();
 }
 

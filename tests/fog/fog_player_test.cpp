@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
 #include "platform/render/Font.h"
+#include "platform/render/FontLookup.h"
 #include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST_F(FogPlayerTest, TwoWhiteHintLabelsAtTheTopLeftEveryFrameItIsActive) {
         EXPECT_EQ(item.color, glm::vec4(1.0f));
         EXPECT_EQ(item.align, TextAlign::TopLeft);
         // Each hint fits its box on one line.
-        if (auto font = Font::load(TARVELLO_FONT_PATH)) {
+        if (auto font = Font::load(findFontFile())) {
             const glm::vec2 size = font->measure(item.text, item.fontSize);
             EXPECT_LE(size.x, 200.0f) << item.text;
             EXPECT_LE(size.y, 25.0f) << item.text;

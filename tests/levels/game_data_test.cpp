@@ -156,7 +156,9 @@ TEST_F(GameDataTest, ABadFileLeavesTheCatalogueAsItWas) {
          "/catalogue.json: /cars/4/kind: unknown car kind \"tractor\""},
         {"broken JSON",
          [](GameDataTest& t) { std::ofstream(t.dir.path() / "catalogue.json") << "{\"levels\": ["; },
-         "/catalogue.json: byte 13: not valid JSON"},
+         "/catalogue.json: line 1, column 13: not valid JSON: unexpected end of input; expected '[', '{', or "
+         "a "
+         "literal"},
     };
     for (const Case& c : cases) {
         SetUp(); // fresh copy: overwrite what the previous case broke

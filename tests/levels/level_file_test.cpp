@@ -54,6 +54,21 @@ TEST(LevelFileTest, ReadsAValidLevel) {
     EXPECT_TRUE(level.trafficStops.empty());
 }
 
+// A bound is a value like any other: the ends of each documented range are taken.
+TEST(LevelFileTest, TakesValuesOnTheirBounds) {
+    for (const double speed : {0.001, 10.0}) {
+        json level = minimalLevel();
+        level["pedestrians"] = {{{"from", {0, 0, 0}}, {"to", {3, 0, 0}}, {"speed", speed}}};
+        level["lanes"] = {{{"position", {0, 0, 0}},
+                           {"length", 10},
+                           {"speed", speed == 10.0 ? 100.0 : 0.01},
+                           {"cars", {{{"model", 1}}, {{"model", 2}}}}}};
+        const LevelParse parse = parseLevel(level.dump(), "test.json");
+        ASSERT_TRUE(parse.level) << speed << ": " << parse.error;
+        EXPECT_FLOAT_EQ(parse.level->pedestrians[0].speed, static_cast<float>(speed));
+    }
+}
+
 TEST(LevelFileTest, RefusesBadFieldsWithTheirPlace) {
     struct Case {
         const char* what;
@@ -219,10 +234,11 @@ TEST(LevelFileTest, HazardsTakeTheirDefaults) {
     EXPECT_FLOAT_EQ(level.circlingCars[1].rotateSpeed, -2.2f);
 }
 
-TEST(LevelFileTest, BadJsonGivesTheByte) {
+TEST(LevelFileTest, BadJsonGivesTheLineColumnAndWhatWasExpected) {
     const LevelParse parse = parseLevel("{\"name\": \"x\",, }", "broken.json");
     EXPECT_FALSE(parse.level);
-    EXPECT_EQ(parse.error, "broken.json: byte 14: not valid JSON");
+    EXPECT_EQ(parse.error,
+              "broken.json: line 1, column 14: not valid JSON: unexpected ','; expected string literal");
     EXPECT_EQ(loadLevelFile("/nonexistent/level.json").error, "/nonexistent/level.json: cannot be read");
 }
 

@@ -107,7 +107,9 @@ TEST(LevelText, RefusesRepeatedKeysAndNumbersNoFloatHolds) {
         {"a repeated key deep down", R"({"moves": [{"path": {"yaw": 0, "yaw": 90}}]})",
          "lvl.json: /moves/0/path: the key \"yaw\" appears twice"},
         {"a number past any double", R"({"BeatTime": 1e400})", "lvl.json: a number too large to hold"},
-        {"broken JSON", "{\"name\": ", "lvl.json: byte 10: not valid JSON"},
+        {"broken JSON", "{\"name\": ",
+         "lvl.json: line 1, column 10: not valid JSON: unexpected end of input; expected '[', '{', or a "
+         "literal"},
     };
     for (const Case& c : cases) {
         const LevelParse parse = parseLevel(c.text, "lvl.json");

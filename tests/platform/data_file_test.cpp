@@ -32,8 +32,12 @@ TEST(StrictJson, RefusesAKeyGivenTwiceAndSaysWhere) {
         {R"({"a/b": {"~": 0, "~": 1}})", false, "/a~1b: the key \"~\" appears twice", "/a~1b"},
         {R"({"": 1, "": 2})", false, "/: the key \"\" appears twice", ""},
         {R"([1e400])", false, "a number too large to hold", ""},
-        {R"({"a": )", false, "byte 7: not valid JSON", ""},
-        {"", false, "byte 1: not valid JSON", ""},
+        {R"({"a": )", false,
+         "line 1, column 7: not valid JSON: unexpected end of input; expected '[', '{', or a literal", ""},
+        {"{\n  \"a\": 1,\n  \"b\": }", false,
+         "line 3, column 8: not valid JSON: unexpected '}'; expected '[', '{', or a literal", ""},
+        {"", false,
+         "line 1, column 1: not valid JSON: unexpected end of input; expected '[', '{', or a literal", ""},
     };
     for (const Case& c : cases) {
         const StrictJson parsed = parseStrictJson(c.text);
@@ -109,9 +113,9 @@ TEST(StrictJson, AgreesWithThePlainParser) {
         const char* error;
     };
     const Refused refused[] = {
-        {R"({"a": 1 "a": 2})", "byte 11: not valid JSON"},
-        {R"({"a": [1, 2})", "byte 12: not valid JSON"},
-        {R"([1, 2] [3])", "byte 8: not valid JSON"},
+        {R"({"a": 1 "a": 2})", "line 1, column 11: not valid JSON: unexpected string literal; expected '}'"},
+        {R"({"a": [1, 2})", "line 1, column 12: not valid JSON: unexpected '}'; expected ']'"},
+        {R"([1, 2] [3])", "line 1, column 8: not valid JSON: unexpected '['; expected end of input"},
         {R"({"a": [{"b": 1}, -1e400]})", "a number too large to hold"},
     };
     for (const Refused& r : refused) {
@@ -189,7 +193,7 @@ TEST(RemoteConfigFile, IsRefusedForARepeatedKeyOrAFileOfTheWrongKind) {
         JsonRemoteVariables remote(c.file, 0.0, log);
         EXPECT_FALSE(remote.isReady()) << c.file;
         EXPECT_EQ(remote.loadError(), c.error);
-        EXPECT_EQ(log.str(), "tarvello: remote config refused, using built-in values: " + c.error + "\n");
+        EXPECT_EQ(log.str(), "remote config refused, using built-in values: " + c.error + "\n");
     }
 }
 

@@ -2,6 +2,7 @@
 // baked anew when the file is damaged, and never in the way of loading.
 
 #include "platform/render/Font.h"
+#include "platform/render/FontLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct FontCacheTest : ::testing::Test {
 
     void SetUp() override {
         fs::remove_all(dir);
-        baked = Font::load(TARVELLO_FONT_PATH);
+        baked = Font::load(findFontFile());
         ASSERT_TRUE(baked);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -55,21 +56,21 @@ struct FontCacheTest : ::testing::Test {
 } // namespace
 
 TEST_F(FontCacheTest, FirstLoadWritesTheAtlasLaterLoadsReadItBack) {
-    auto first = Font::load(TARVELLO_FONT_PATH, nullptr, dir.string());
+    auto first = Font::load(findFontFile(), nullptr, dir.string());
     ASSERT_TRUE(first);
     expectLikeBaked(*first);
     const fs::path file = cacheFile();
     ASSERT_FALSE(file.empty()) << "the atlas is kept";
     const auto written = fs::last_write_time(file);
 
-    auto second = Font::load(TARVELLO_FONT_PATH, nullptr, dir.string());
+    auto second = Font::load(findFontFile(), nullptr, dir.string());
     ASSERT_TRUE(second);
     expectLikeBaked(*second);
     EXPECT_EQ(fs::last_write_time(file), written) << "read back, not baked and written again";
 }
 
 TEST_F(FontCacheTest, DamagedCacheFilesAreBakedAnew) {
-    ASSERT_TRUE(Font::load(TARVELLO_FONT_PATH, nullptr, dir.string()));
+    ASSERT_TRUE(Font::load(findFontFile(), nullptr, dir.string()));
     const fs::path file = cacheFile();
     ASSERT_FALSE(file.empty());
     const auto size = fs::file_size(file);
@@ -106,7 +107,7 @@ TEST_F(FontCacheTest, DamagedCacheFilesAreBakedAnew) {
     };
     for (const Damage& d : damages) {
         d.apply();
-        auto font = Font::load(TARVELLO_FONT_PATH, nullptr, dir.string());
+        auto font = Font::load(findFontFile(), nullptr, dir.string());
         ASSERT_TRUE(font) << d.what;
         expectLikeBaked(*font);
         EXPECT_TRUE(bytes() == good) << d.what << ": written again whole";
@@ -116,7 +117,7 @@ TEST_F(FontCacheTest, DamagedCacheFilesAreBakedAnew) {
 TEST_F(FontCacheTest, AnUnwritableCacheOnlyCostsABake) {
     fs::create_directories(dir.parent_path());
     std::ofstream(dir) << "a file where the cache folder should be";
-    auto font = Font::load(TARVELLO_FONT_PATH, nullptr, (dir / "cache").string());
+    auto font = Font::load(findFontFile(), nullptr, (dir / "cache").string());
     ASSERT_TRUE(font);
     expectLikeBaked(*font);
     std::string error;

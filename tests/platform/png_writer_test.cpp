@@ -3,16 +3,8 @@
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
 #include <stb_image.h>
-#pragma GCC diagnostic pop
+#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <fstream>

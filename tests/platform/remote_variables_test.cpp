@@ -97,13 +97,26 @@ TEST_F(JsonRemoteVariablesTest, ValueOfAnotherKindAnswersTheDefaultAndIsReported
     EXPECT_THAT(lines, HasSubstr("\"I_TEXT\" is not a 32-bit integer"));
 }
 
+TEST_F(JsonRemoteVariablesTest, AWholeNumberWrittenWithAnExponentIsAnInteger) {
+    JsonRemoteVariables remote(
+        write(R"({"I_E6": 1e6, "I_END": 2.147483647e9, "I_PAST": 2.147483648e9, "I_PART": 1.5e0})"), 0.0,
+        log);
+    EXPECT_EQ(remote.getInt("I_E6", 4), 1000000);
+    EXPECT_EQ(remote.getInt("I_END", 4), 2147483647);
+    EXPECT_EQ(remote.getInt("I_PAST", 4), 4);
+    EXPECT_EQ(remote.getInt("I_PART", 4), 4);
+    const std::string lines = log.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+}
+
 TEST_F(JsonRemoteVariablesTest, UnusableFileIsRefusedWithItsPlaceAndNeverReady) {
     struct Case {
         const char* text;
         const char* error;
     };
     const Case cases[] = {
-        {R"({"I_X": 1,)", ": byte "},
+        {R"({"I_X": 1,)",
+         ": line 1, column 11: not valid JSON: unexpected end of input; expected string literal"},
         {R"([1, 2])", ": /: expected an object"},
         {R"({"I_X": 1, "S_LIST": [0, 750]})",
          ": /S_LIST: expected an integer, number, boolean or text, found an array"},

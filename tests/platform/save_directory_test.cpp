@@ -49,10 +49,30 @@ TEST(SaveDirectory, ChoosesCommandLineThenXdgThenHome) {
     }
 }
 
+TEST(SaveDirectory, CachesGoUnderXdgCacheHomeElseHomeAndNeverIntoTheSaves) {
+    struct Case {
+        SaveDirectorySources sources;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"/saves/mine", "/xdg", "/home/p", "/cache"}, "/cache/tarvello"},
+        {{"/saves/mine", "/xdg", "/home/p", ""}, "/home/p/.cache/tarvello"},
+        {{"", "", "/home/p", "relative"}, "/home/p/.cache/tarvello"},
+        {{"", "", "", "/cache"}, "/cache/tarvello"},
+        {{"/saves/mine", "", "", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cache '" + c.sources.xdgCacheHome + "' home '" + c.sources.home + "'");
+        EXPECT_EQ(chooseCacheDirectory(c.sources), fs::path(c.expected));
+    }
+}
+
 TEST(SaveDirectory, ReadsTheEnvironment) {
     EnvGuard xdg("XDG_DATA_HOME", "/data/xdg");
     EnvGuard home("HOME", "/home/player");
+    EnvGuard cache("XDG_CACHE_HOME", "/cache/xdg");
     const SaveDirectorySources sources = SaveDirectorySources::fromEnvironment("--given");
+    EXPECT_EQ(sources.xdgCacheHome, "/cache/xdg");
     EXPECT_EQ(sources.commandLine, "--given");
     EXPECT_EQ(sources.xdgDataHome, "/data/xdg");
     EXPECT_EQ(sources.home, "/home/player");

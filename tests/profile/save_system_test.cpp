@@ -366,3 +366,67 @@ TEST(SaveSystemDetached, ReadsDefaultsAndDropsWritesWithoutAStore) {
 
 } // namespace
 } // namespace tv::test
+
+namespace tv::test {
+
+namespace {
+
+// Sets TZ for one scope (the zone of the writing run, then of the reading one).
+class Zone {
+public:
+    explicit Zone(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~Zone() {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    Zone(const Zone&) = delete;
+    Zone& operator=(const Zone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+using LastSessionMoment = SaveStoreFixture;
+
+TEST_F(LastSessionMoment, NoTimeZoneChangeStretchesTheTimeAway) {
+    // Written in one zone, read in another: the text alone would put the
+    // session 14 hours back and refill the hearts.
+    const int64_t written = clock.now();
+    {
+        Zone utc("UTC");
+        SaveSystem::SetLastSessionTime(formatDateTime(written));
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<std::optional<int64_t>()> expected;
+    };
+    const Case cases[] = {
+        {"the zone-free copy is read", [] {}, [written] { return std::optional<int64_t>(written); }},
+        {"an older save without it reads the text",
+         [this] { store.setString("LastSessionEpoch", "not a number"); },
+         [] { return parseDateTime("12/23/2026 2:05:09 PM"); }},
+        {"a text changed on its own wins",
+         [this] { store.setString("LastSessionTime", "12/20/2026 2:05:09 PM"); },
+         [] { return parseDateTime("12/20/2026 2:05:09 PM"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Zone kiritimati("Pacific/Kiritimati");
+        EXPECT_EQ(SaveSystem::GetLastSessionMoment(), c.expected());
+    }
+    EXPECT_EQ(store.getString("LastSessionTime", ""), "12/20/2026 2:05:09 PM") << "the text keeps its format";
+}
+
+} // namespace
+
+} // namespace tv::test

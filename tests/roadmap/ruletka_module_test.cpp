@@ -89,7 +89,9 @@ TEST_F(RuletkaTest, OneTicketSpinsOnceAndTheClaimTurnsTheSpinButtonOff) {
     EXPECT_EQ(tickets(), "1");
 
     wheel->SpeedTicket();
-    EXPECT_EQ(Profile::Tickets, 0);
+    EXPECT_EQ(Profile::Tickets, 1) << "the ticket goes with the claim, in the prize's save";
+    wheel->SpeedTicket();
+    EXPECT_TRUE(wheel->TicketSpin) << "a second press while it turns spends nothing";
     EXPECT_TRUE(wheel->SpinBool);
     EXPECT_TRUE(wheel->RouletAnimator->GetBool("Spin"));
     EXPECT_TRUE(blocked());
@@ -114,6 +116,7 @@ TEST_F(RuletkaTest, OneTicketSpinsOnceAndTheClaimTurnsTheSpinButtonOff) {
     EXPECT_NE(wheel->wheelAngle(), 0.0f);
 
     wheel->GetReward();
+    EXPECT_EQ(Profile::Tickets, 0);
     EXPECT_EQ(tickets(), "0");
     EXPECT_FALSE(wheel->SpinButton->interactable);
     EXPECT_FLOAT_EQ(wheel->wheelAngle(), 0.0f);

@@ -38,8 +38,8 @@ TEST(MetaDataFile, RefusesRepeatedFieldsAndFilesOfTheWrongKindWithOneLine) {
     for (const Case& c : cases) {
         std::ostringstream log;
         EXPECT_EQ(MetaData::LoadOrBuiltIn(c.file, log), MetaData::BuiltIn()) << c.file;
-        EXPECT_EQ(log.str(), "tarvello: built-in tuning refused, using the compiled-in values: " +
-                                 c.file.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(log.str(), "built-in tuning refused, using the compiled-in values: " + c.file.string() +
+                                 ": " + c.reason + "\n");
     }
 }
 

@@ -396,7 +396,7 @@ TEST(MetaDataRecord, BadFileFallsBackToCompiledInValuesWithOneLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"{\"HeartsSpawnTime\": 600,", "byte"},
+        {"{\"HeartsSpawnTime\": 600,", "line 1, column 25: not valid JSON"},
         {"{\"HeartsSpawnTime\": \"600\"}", "/HeartsSpawnTime"},
     };
     for (const Case& c : cases) {

@@ -411,6 +411,27 @@ TEST_F(GarageTest, BuyingAColourTakesItsPriceAndMakesItThePlayers) {
     EXPECT_FALSE(buyShown(kSkin));
 }
 
+TEST_F(GarageTest, AColourPurchaseRefreshesTheCarsButtonAndBuyingChecksTheBalanceItself) {
+    // A car previewed, a colour bought on the other page: the car's button
+    // follows the new balance, and a press the balance no longer covers (a
+    // stale button, a script) is refused without touching the money.
+    open();
+    Profile::PremMoney = carPrice(2) + skinPrice(3) - 1;
+    car(2).Choose();
+    ASSERT_TRUE(buyInteractable(kCar));
+    skin(3).Choose();
+    ui->BuySkin();
+    EXPECT_EQ(Profile::PremMoney, carPrice(2) - 1);
+    EXPECT_FALSE(buyInteractable(kCar)) << "refreshed by the purchase";
+    haptics.clearRecords();
+    ui->BuyCar();
+    EXPECT_EQ(Profile::PremMoney, carPrice(2) - 1) << "refused: never below 0";
+    EXPECT_FALSE(store.hasKey("UnlockCar2"));
+    EXPECT_EQ(haptics.pulses(), std::vector<std::string>{"Failure"});
+    ui->BuySkin();
+    EXPECT_EQ(Profile::PremMoney, carPrice(2) - 1) << "an owned colour is never paid twice";
+}
+
 TEST_F(GarageTest, AHeartPurchaseRefreshesBothBuyButtons) {
     store.setInt("Money", 600);
     store.setInt("Hearts", 1);

@@ -307,16 +307,18 @@ TEST_F(RewardsTest, AHeartVideoGivesThreeHeartsPastFiveAndStartsTheLevelFromTheM
     }
 }
 
-TEST_F(RewardsTest, TripleRewardPaysTheAdsRewardInsteadOfTheLevelsAndCountsTheTicket) {
+TEST_F(RewardsTest, TripleRewardPaysTheAdsRewardInsteadOfTheLevels) {
     open(WorldIndex::Play);
     Profile::UnlockCarIndex = -1;
     Profile::IsNewLevel = true;
     Profile::Lvl = 1;
-    Profile::LvlReward = 3;
+    // As the win left it: the level's 100 paid, its ticket given.
+    Profile::Money = 100;
+    game->WinReward = 100;
+    Profile::LvlReward = 0;
     ui->GetRewardGetX3money();
     EXPECT_EQ(Profile::Money, 300);
-    EXPECT_EQ(Profile::Tickets, 1);
-    EXPECT_EQ(Profile::LvlReward, 0);
+    EXPECT_EQ(Profile::Tickets, 0) << "the win gave the ticket, not the video";
     EXPECT_EQ(store.getInt("LevelProgressScore0", 0), 3);
     runFor(1.6);
     EXPECT_TRUE(shown(ui->BlackoutOn));
@@ -420,14 +422,14 @@ TEST_F(RewardsTest, TheWinMenusBadgesShowTheLevelsMoneyAndTheExtraDisplayStartsH
     open(WorldIndex::Play);
     Profile::IsNewLevel = false;
     ui->GetRewardExtraMoney();
-    for (const int32_t lvlReward : {1, 3}) {
-        SCOPED_TRACE(lvlReward);
-        Profile::LvlReward = lvlReward;
+    for (const bool ticket : {false, true}) {
+        SCOPED_TRACE(ticket);
+        game->WinTicket = ticket;
         ui->CallWinMenu(Profile::Lvl);
         ASSERT_EQ(ui->winmenu_LevelRewardTxt.size(), 2u);
         for (const Ref<Label>& amount : ui->winmenu_LevelRewardTxt)
             EXPECT_EQ(amount->text(), "100");
-        EXPECT_EQ(ui->Reward3Lvl->activeSelf(), lvlReward == 3);
+        EXPECT_EQ(ui->Reward3Lvl->activeSelf(), ticket);
         EXPECT_TRUE(ui->RecivedText->activeSelf());
         EXPECT_FALSE(ui->RewardText->activeSelf());
     }

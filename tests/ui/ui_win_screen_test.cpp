@@ -113,14 +113,48 @@ TEST_F(WinScreenTest, EveryThirdWinShowsTheTicketBadgeAndGoingOnPaysIt) {
     }
 }
 
-TEST_F(WinScreenTest, AReplayedLevelPaysNothingOnTheWayOn) {
-    win(0, 2);
-    Profile::IsNewLevel = false;
-    Profile::UnlockCarIndex = -1;
-    ui->NextLevel();
-    EXPECT_EQ(Profile::Money, 0);
-    EXPECT_EQ(Profile::Tickets, 0);
-    EXPECT_EQ(Profile::LvlReward, 3);
+TEST_F(WinScreenTest, TheWinPaysItsRewardTicketAndStarsAtOnceAndNoWayOutPaysTwice) {
+    // Whichever way the player leaves, the stars and the reward the screen
+    // showed stay, and a retry gives back the money with the level it replays.
+    struct Case {
+        const char* way;
+        int32_t money;
+        int32_t lvl;
+    };
+    for (const Case& c :
+         {Case{"next", 100, 1}, Case{"home", 100, 1}, Case{"replayed next", 100, 1}, Case{"retry", 0, 0}}) {
+        SCOPED_TRACE(c.way);
+        SetUp();
+        win(0, 2);
+        EXPECT_EQ(Profile::Money, 100) << "paid with the win";
+        EXPECT_EQ(Profile::Tickets, 1);
+        EXPECT_EQ(Profile::LvlReward, 0);
+        EXPECT_EQ(store.getInt("LevelProgressScore0", 0), 3);
+        Profile::UnlockCarIndex = -1;
+        const std::string way = c.way;
+        if (way == "replayed next")
+            Profile::IsNewLevel = false;
+        if (way == "home")
+            ui->HomeButton();
+        else if (way == "retry")
+            ui->Restart();
+        else
+            ui->NextLevel();
+        runFor(0.5);
+        EXPECT_EQ(Profile::Money, c.money);
+        EXPECT_EQ(Profile::Lvl, c.lvl);
+        EXPECT_EQ(Profile::Tickets, 1) << "the third win counted is counted once";
+        EXPECT_EQ(store.getInt("LevelProgressScore0", 0), 3);
+        TearDown();
+    }
+}
+
+TEST_F(WinScreenTest, ACountLeftPastTheThresholdStillGivesTheTicket) {
+    // Retries used to carry the count past 3, after which no ticket ever came.
+    win(0, 7);
+    EXPECT_EQ(Profile::Tickets, 1);
+    EXPECT_EQ(Profile::LvlReward, 0);
+    EXPECT_TRUE(ui->Reward3Lvl->activeSelf());
 }
 
 TEST_F(WinScreenTest, TheScreenOpensWithTheJingleAndTheRewardCountsUpInCoinTicks) {

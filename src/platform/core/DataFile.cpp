@@ -13,6 +13,29 @@ namespace tv {
 
 namespace {
 
+// The parser's own words, less its exception name: "line 3, column 5: not
+// valid JSON: unexpected '}'; expected string literal".
+std::string describeSyntaxError(const nlohmann::json::parse_error& e) {
+    std::string what = e.what();
+    const std::string at = "parse error at ";
+    const size_t place = what.find(at);
+    if (place == std::string::npos)
+        return "byte " + std::to_string(e.byte) + ": not valid JSON";
+    what.erase(0, place + at.size());
+    const size_t colon = what.find(": ");
+    if (colon == std::string::npos)
+        return what + ": not valid JSON";
+    std::string reason = what.substr(colon + 2);
+    if (const size_t dash = reason.find(" - ");
+        reason.rfind("syntax error", 0) == 0 && dash != std::string::npos)
+        reason.erase(0, dash + 3);
+    return what.substr(0, colon) + ": not valid JSON: " + reason;
+}
+
+} // namespace
+
+namespace {
+
 // Closes the descriptor however the read ends.
 class OpenFile {
 public:
@@ -89,7 +112,7 @@ public:
 
     template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) {
         if constexpr (std::is_same_v<Exception, json::parse_error>) {
-            out_.error = "byte " + std::to_string(e.byte) + ": not valid JSON";
+            out_.error = describeSyntaxError(e);
         } else {
             // The text parser reports only 1e400 and the like this way.
             static_assert(std::is_same_v<Exception, json::out_of_range>);

@@ -21,7 +21,8 @@ bool readDataFile(const std::filesystem::path& path, size_t maxBytes, std::strin
 struct StrictJson {
     nlohmann::json value;
     bool ok = false;
-    // When refused, why: "byte 12: not valid JSON", "a number too large to
+    // When refused, why: "line 2, column 7: not valid JSON: unexpected '}';
+    // expected string literal", "a number too large to
     // hold" or "/moves/0: the key \"path\" appears twice".
     std::string error;
     // For a key given twice: the object holding it (a JSON pointer, "" for

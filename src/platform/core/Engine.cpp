@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/Diagnostics.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -25,7 +27,7 @@ void Engine::registerWorld(int index, WorldBuilder builder) {
 
 void Engine::loadWorld(int index) {
     if (!hasWorld(index)) {
-        std::fprintf(stderr, "error: no world with build index %d\n", index);
+        reportError("no world with build index %d", index);
         return;
     }
     pendingWorld_ = index;
@@ -33,7 +35,7 @@ void Engine::loadWorld(int index) {
 
 void Engine::loadWorldNow(int index) {
     if (!hasWorld(index)) {
-        std::fprintf(stderr, "error: no world with build index %d\n", index);
+        reportError("no world with build index %d", index);
         return;
     }
     switchWorld(index);

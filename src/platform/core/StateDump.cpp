@@ -1,5 +1,7 @@
 #include "platform/core/StateDump.h"
 
+#include "platform/core/Diagnostics.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -31,7 +33,7 @@ bool StateDump::write(const std::string& target) const {
     out << text;
     out.flush();
     if (!out) {
-        std::fprintf(stderr, "error: cannot write the state dump to %s\n", target.c_str());
+        reportError("cannot write the state dump to %s", target.c_str());
         return false;
     }
     return true;

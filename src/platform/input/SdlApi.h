@@ -12,8 +12,10 @@
 // Every SDL function the game calls, by its name without "SDL_".
 #define TV_SDL_FUNCTIONS(X)                                                                                  \
     X(CloseAudioDevice)                                                                                      \
+    X(CreateRGBSurfaceWithFormatFrom)                                                                        \
     X(CreateWindow)                                                                                          \
     X(DestroyWindow)                                                                                         \
+    X(FreeSurface)                                                                                           \
     X(GL_CreateContext)                                                                                      \
     X(GL_DeleteContext)                                                                                      \
     X(GL_GetDrawableSize)                                                                                    \
@@ -27,6 +29,7 @@
     X(GameControllerGetJoystick)                                                                             \
     X(GameControllerOpen)                                                                                    \
     X(GameControllerRumble)                                                                                  \
+    X(GetCurrentVideoDriver)                                                                                 \
     X(GetError)                                                                                              \
     X(GetWindowSize)                                                                                         \
     X(InitSubSystem)                                                                                         \
@@ -39,6 +42,7 @@
     X(PollEvent)                                                                                             \
     X(QuitSubSystem)                                                                                         \
     X(SetHint)                                                                                               \
+    X(SetWindowIcon)                                                                                         \
     X(UnlockAudioDevice)                                                                                     \
     X(WasInit)
 

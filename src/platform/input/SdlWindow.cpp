@@ -4,6 +4,7 @@
 #include "platform/render/GlApi.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace tv {
 
@@ -12,6 +13,20 @@ static_assert(Input::kBackKey == SDL_SCANCODE_ESCAPE && Input::kKeyA == SDL_SCAN
               Input::kKeyW == SDL_SCANCODE_W && Input::kKeyRight == SDL_SCANCODE_RIGHT &&
               Input::kKeyLeft == SDL_SCANCODE_LEFT && Input::kKeyDown == SDL_SCANCODE_DOWN &&
               Input::kKeyUp == SDL_SCANCODE_UP && Input::kKeySpace == SDL_SCANCODE_SPACE);
+
+namespace {
+
+std::string describeDisplay() {
+    std::string where;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            where += std::string(where.empty() ? "" : ", ") + name + "=" + value;
+    }
+    return where.empty() ? "no DISPLAY or WAYLAND_DISPLAY" : where;
+}
+
+} // namespace
 
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -96,15 +111,38 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     if (!loadSdl(error))
         return nullptr;
-    if (options.offscreen)
+    if (options.offscreen) {
         sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); !wayland || !*wayland) {
+        // Only X is named: trying Wayland would only add its own complaint.
+        // SDL_VIDEODRIVER in the environment still wins over this hint.
+        sdl().SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     // Each kind of pointer arrives once: no mouse from touch, no touch from mouse.
     sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail("cannot start SDL video");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (options.offscreen)
+            return fail("cannot start SDL video");
+        if (error)
+            *error = "no display server answers at " + describeDisplay() + " (SDL: " + sdl().GetError() + ")";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->offscreen_ = options.offscreen;
+    // When no display server answers, SDL falls back to drivers that show
+    // nothing: the game would run unseen until killed.
+    if (!options.offscreen) {
+        const char* driver = sdl().GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(asked && std::strcmp(asked, driver) == 0)) {
+            if (error)
+                *error = "no display server answers at " + describeDisplay() + " (SDL found only its " +
+                         driver + " driver)";
+            return nullptr;
+        }
+    }
     sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -120,6 +158,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
                                     options.size.x, options.size.y, flags);
     if (!w->window_)
         return fail("cannot open a window");
+    if (options.iconSize > 0 && options.iconRgba.size() == static_cast<size_t>(options.iconSize) *
+                                                               static_cast<size_t>(options.iconSize) * 4) {
+        // SDL copies the pixels: the surface only lends them for the call.
+        if (SDL_Surface* icon = sdl().CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint8_t*>(options.iconRgba.data()), options.iconSize, options.iconSize, 32,
+                options.iconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+            sdl().SetWindowIcon(w->window_, icon);
+            sdl().FreeSurface(icon);
+        }
+    }
     w->context_ = sdl().GL_CreateContext(w->window_);
     if (!w->context_)
         return fail("cannot create a GLES 3.0 context");

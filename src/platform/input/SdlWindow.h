@@ -8,8 +8,10 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -39,6 +41,9 @@ struct WindowOptions {
     std::string title = "Tarvello";
     bool offscreen = false; // SDL's offscreen driver, no display needed
     bool vsync = true;
+    // The window's icon, iconSize pixels square, RGBA rows top to bottom; none when empty.
+    std::vector<uint8_t> iconRgba = {};
+    int iconSize = 0;
 };
 
 class SdlWindow : public EngineModule {

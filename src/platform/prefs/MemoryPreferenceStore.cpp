@@ -16,6 +16,7 @@ std::string MemoryPreferenceStore::getString(const std::string& key, const std::
 
 bool MemoryPreferenceStore::flush() {
     ++flushCount_;
+    lastFlushFailed_ = flushFails_;
     if (flushFails_) {
         return false;
     }

@@ -22,6 +22,7 @@ public:
     void deleteAll() override { live_.clear(); }
     // Copies the live values to the flushed copy, unless failing flushes were asked for.
     bool flush() override;
+    bool refusing() const override { return lastFlushFailed_; }
 
     std::vector<std::pair<std::string, PrefValue>> entries() const override { return live_.entries(); }
 
@@ -37,6 +38,7 @@ private:
     PrefTable flushed_;
     int flushCount_ = 0;
     bool flushFails_ = false;
+    bool lastFlushFailed_ = false;
 };
 
 } // namespace tv

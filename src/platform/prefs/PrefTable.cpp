@@ -11,8 +11,12 @@ template <typename T> const T* find(const std::map<std::string, PrefValue>& valu
 
 } // namespace
 
-void PrefTable::set(const std::string& key, PrefValue value) {
+bool PrefTable::set(const std::string& key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value)
+        return false;
     values_.insert_or_assign(key, std::move(value));
+    return true;
 }
 
 int32_t PrefTable::getInt(const std::string& key, int32_t fallback) const {

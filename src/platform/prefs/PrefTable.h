@@ -10,7 +10,8 @@ namespace tv {
 
 class PrefTable {
 public:
-    void set(const std::string& key, PrefValue value);
+    // False when the key already held this very value (a NaN never equals itself).
+    bool set(const std::string& key, PrefValue value);
     void clear() { values_.clear(); }
 
     // The stored value when it holds the asked kind, else the fallback.

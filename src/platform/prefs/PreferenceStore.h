@@ -29,6 +29,9 @@ public:
     virtual void deleteAll() = 0;
     // Makes every write so far durable. Returns false when the disk refused it.
     virtual bool flush() = 0;
+    // The disk refused the last flush: the writes since are kept in memory
+    // and go with the next flush that works.
+    virtual bool refusing() const { return false; }
 
     // Every key with its value, sorted by key (for state dumps).
     virtual std::vector<std::pair<std::string, PrefValue>> entries() const = 0;

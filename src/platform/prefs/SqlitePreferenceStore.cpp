@@ -1,5 +1,6 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
+#include "platform/core/Diagnostics.h"
 #include "platform/services/SystemClock.h"
 
 #include <sqlite3.h>
@@ -61,13 +62,20 @@ enum class Verdict { Usable, Unusable, Failed };
 struct Finding {
     Verdict verdict;
     std::string reason;
+    // The disk refused (full, I/O errors), as opposed to a broken or locked file.
+    bool diskRefused = false;
 };
+
+bool isDiskRefusal(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL;
+}
 
 Finding sqliteFailure(sqlite3* db, int rc, const std::string& what) {
     const int primary = rc & 0xff;
     const bool corrupt = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return {corrupt ? Verdict::Unusable : Verdict::Failed, what + ": " + message};
+    return {corrupt ? Verdict::Unusable : Verdict::Failed, what + ": " + message, isDiskRefusal(rc)};
 }
 
 Finding checkIntegrity(sqlite3* db) {
@@ -130,9 +138,18 @@ Finding checkSchema(sqlite3* db) {
     return {Verdict::Usable, ""};
 }
 
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A WAL file needs its shared-memory index, which a full disk may refuse to
+// make (a disk I/O error before a single row is read). Held exclusively, as
+// the folder's one running game holds it anyway, the index lives in memory.
+constexpr const char* kExclusive = "PRAGMA locking_mode=EXCLUSIVE";
+
 // Looks at an existing file without changing it, so that a file set aside
 // keeps its bytes (no checkpoint on close, no journal mode change).
-Finding inspect(const fs::path& file) {
+Finding inspect(const fs::path& file, bool exclusive) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     DbHandle db(raw);
@@ -141,6 +158,9 @@ Finding inspect(const fs::path& file) {
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    if (exclusive) {
+        exec(raw, kExclusive);
+    }
     Finding integrity = checkIntegrity(raw);
     if (integrity.verdict != Verdict::Usable) {
         return integrity;
@@ -148,12 +168,9 @@ Finding inspect(const fs::path& file) {
     return checkSchema(raw);
 }
 
-bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Opens the file for use, creating it and its table when missing.
-DbHandle openForUse(const fs::path& file, std::string& error) {
+// Opens the file for use, creating it when missing. Its journal mode and
+// table are set up by prepare(), which a refusing disk may leave for later.
+DbHandle openForUse(const fs::path& file, bool exclusive, std::string& error) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle db(raw);
@@ -162,12 +179,8 @@ DbHandle openForUse(const fs::path& file, std::string& error) {
         return nullptr;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    // WAL keeps the last committed state readable whatever happens to a
-    // writer; FULL makes each commit durable before flush() returns.
-    if (!exec(raw, "PRAGMA journal_mode=WAL") || !exec(raw, "PRAGMA synchronous=FULL") ||
-        !exec(raw, kCreateTable)) {
-        error = std::string("cannot prepare the store: ") + sqlite3_errmsg(raw);
-        return nullptr;
+    if (exclusive) {
+        exec(raw, kExclusive);
     }
     return db;
 }
@@ -259,18 +272,30 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
     // Two rounds at most: the file found, then a fresh one if it was set aside.
     for (int round = 0; round < 2; ++round) {
         Finding finding{Verdict::Usable, ""};
+        bool exclusive = false;
         if (fs::exists(fs::symlink_status(file, ec))) {
-            finding = inspect(file);
+            finding = inspect(file, false);
+            if (finding.verdict == Verdict::Failed && finding.diskRefused) {
+                exclusive = true;
+                finding = inspect(file, true);
+            }
         }
         std::unique_ptr<SqlitePreferenceStore> store;
         if (finding.verdict == Verdict::Usable) {
             std::string error;
-            DbHandle db = openForUse(file, error);
+            DbHandle db = openForUse(file, exclusive, error);
             if (!db) {
                 result.error = "cannot open preference store " + file.string() + ": " + error;
                 return result;
             }
             store.reset(new SqlitePreferenceStore(db.release(), file));
+            store->exclusive_ = exclusive;
+            // A disk that refuses to set the file up leaves it for the first
+            // flush it takes; the game plays on with the values read.
+            if (!store->prepare() && !store->diskRefused_) {
+                result.error = "cannot open preference store " + file.string() + ": " + store->lastError_;
+                return result;
+            }
             bool corrupt = false;
             if (store->load(finding.reason, corrupt)) {
                 result.store = std::move(store);
@@ -290,9 +315,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
                 "preference store " + file.string() + " is unusable (" + finding.reason + ") and " + error;
             return result;
         }
-        std::fprintf(stderr,
-                     "tarvello: %s is not a usable preference store (%s); kept it as %s, starting fresh\n",
-                     file.c_str(), finding.reason.c_str(), result.setAside.c_str());
+        reportWarning("%s is not a usable preference store (%s); kept it as %s, starting fresh", file.c_str(),
+                      finding.reason.c_str(), result.setAside.c_str());
     }
     return result;
 }
@@ -308,6 +332,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openScratch() {
         return result;
     }
     result.store.reset(new SqlitePreferenceStore(db.release(), {}));
+    result.store->prepared_ = true; // no journal to set up in memory
     return result;
 }
 
@@ -318,6 +343,14 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 bool SqlitePreferenceStore::load(std::string& reason, bool& corrupt) {
+    if (!prepared_) {
+        // A new file the disk would not let us give its table holds nothing yet.
+        Statement table(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+        if (table.prepared() && sqlite3_step(table.get()) == SQLITE_ROW &&
+            sqlite3_column_int(table.get(), 0) == 0) {
+            return true;
+        }
+    }
     Statement rows(db_, "SELECT key, kind, value FROM prefs");
     int rc = rows.prepareCode();
     if (rows.prepared()) {
@@ -362,23 +395,28 @@ bool SqlitePreferenceStore::load(std::string& reason, bool& corrupt) {
     return false;
 }
 
+bool SqlitePreferenceStore::commit() {
+    return exec(db_, "COMMIT");
+}
+
 void SqlitePreferenceStore::markDirty(const std::string& key) {
     dirty_.insert(key);
 }
 
 void SqlitePreferenceStore::setInt(const std::string& key, int32_t value) {
-    table_.set(key, value);
-    markDirty(key);
+    // An unchanged value leaves the file as it is: nothing to write.
+    if (table_.set(key, value))
+        markDirty(key);
 }
 
 void SqlitePreferenceStore::setFloat(const std::string& key, float value) {
-    table_.set(key, value);
-    markDirty(key);
+    if (table_.set(key, value))
+        markDirty(key);
 }
 
 void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) {
-    table_.set(key, value);
-    markDirty(key);
+    if (table_.set(key, value))
+        markDirty(key);
 }
 
 int32_t SqlitePreferenceStore::getInt(const std::string& key, int32_t fallback) const {
@@ -399,6 +437,30 @@ void SqlitePreferenceStore::deleteAll() {
     clearPending_ = true;
 }
 
+bool SqlitePreferenceStore::prepare() {
+    if (prepared_) {
+        return true;
+    }
+    // WAL keeps the last committed state readable whatever happens to a
+    // writer; FULL makes each commit durable before flush() returns.
+    std::string mode;
+    {
+        Statement journal(db_, "PRAGMA journal_mode=WAL");
+        if (journal.prepared() && sqlite3_step(journal.get()) == SQLITE_ROW) {
+            mode = columnText(journal.get(), 0);
+        }
+    }
+    if (mode != "wal" || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
+        const int rc = sqlite3_extended_errcode(db_);
+        diskRefused_ = mode != "wal" || isDiskRefusal(rc);
+        lastError_ = std::string("cannot prepare the store: ") +
+                     (mode != "wal" ? "the disk refused its write-ahead log" : sqlite3_errmsg(db_));
+        return false;
+    }
+    prepared_ = true;
+    return true;
+}
+
 bool SqlitePreferenceStore::flush() {
     if (!clearPending_ && dirty_.empty()) {
         return true;
@@ -408,6 +470,17 @@ bool SqlitePreferenceStore::flush() {
         exec(db_, "ROLLBACK");
         return false;
     };
+    if (db_ == nullptr) {
+        std::string error;
+        db_ = openForUse(path_, true, error).release();
+        if (db_ == nullptr) {
+            lastError_ = "cannot open the store again: " + error;
+            return false;
+        }
+    }
+    if (!prepare()) {
+        return false;
+    }
     if (!exec(db_, "BEGIN IMMEDIATE")) {
         return fail("cannot start the write");
     }
@@ -444,13 +517,41 @@ bool SqlitePreferenceStore::flush() {
             sqlite3_clear_bindings(s);
         }
     }
-    if (!exec(db_, "COMMIT")) {
+    if (!commit()) {
         return fail("cannot commit");
     }
     dirty_.clear();
     clearPending_ = false;
     lastError_.clear();
+    if (exclusive_) {
+        shareAgain();
+    }
     return true;
+}
+
+void SqlitePreferenceStore::shareAgain() {
+    // Everything is in the file now; a fresh connection that can make the
+    // index lets other programs read the file again while the game runs.
+    std::string error;
+    DbHandle shared = openForUse(path_, false, error);
+    if (!shared) {
+        return;
+    }
+    sqlite3* held = db_;
+    db_ = shared.release();
+    sqlite3_close_v2(held);
+    prepared_ = false;
+    if (prepare()) {
+        exclusive_ = false;
+        return;
+    }
+    // The disk still will not make the index: back to holding the file alone.
+    sqlite3_close_v2(db_);
+    db_ = openForUse(path_, true, error).release();
+    prepared_ = false;
+    if (db_ != nullptr && !prepare()) {
+        lastError_.clear(); // everything is saved; the next flush sets it up again
+    }
 }
 
 } // namespace tv

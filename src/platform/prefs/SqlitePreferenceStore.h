@@ -73,10 +73,19 @@ public:
     // left in the file until their key is written again or the store cleared.
     int skippedRows() const { return skippedRows_; }
     const std::string& lastError() const { return lastError_; }
+    // The last flush (or the set-up at open) failed; the writes are kept.
+    bool refusing() const override { return !lastError_.empty(); }
 
 private:
     SqlitePreferenceStore(sqlite3* db, std::filesystem::path path);
     void markDirty(const std::string& key);
+    // Journal mode and table; a refusing disk leaves them to a later flush.
+    bool prepare();
+    // Ends the flush's transaction: the one place a flush becomes durable.
+    bool commit();
+    // After a flush made while holding the file alone (a disk that would not
+    // make its shared index), goes back to sharing it when the disk allows.
+    void shareAgain();
     // Fills the table from the file; false with a reason when it cannot be read.
     bool load(std::string& reason, bool& corrupt);
 
@@ -85,6 +94,9 @@ private:
     PrefTable table_;
     std::set<std::string> dirty_;
     bool clearPending_ = false;
+    bool prepared_ = false;
+    bool diskRefused_ = false;
+    bool exclusive_ = false;
     int skippedRows_ = 0;
     std::string lastError_;
 };

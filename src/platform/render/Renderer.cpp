@@ -1,7 +1,9 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FontLookup.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
@@ -326,9 +328,11 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     glBindVertexArray(0);
 
     std::string fontError;
-    r->font_ = Font::load(TARVELLO_FONT_PATH, &fontError, fontCacheDir);
+    const std::string fontFile = findFontFile(kInterfaceFontFamily, &fontError);
+    if (!fontFile.empty())
+        r->font_ = Font::load(fontFile, &fontError, fontCacheDir);
     if (!r->font_)
-        std::fprintf(stderr, "warning: %s; text will not be drawn\n", fontError.c_str());
+        reportWarning("%s; text will not be drawn", fontError.c_str());
     impl.overlay = Overlay2D::create(r->font_.get(), error);
     if (!impl.overlay)
         return nullptr;
@@ -429,9 +433,9 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     impl.boundFramebuffer = mainFramebuffer;
 
     if (!screenshotPath_.empty()) {
+        // The caller reports the reason (screenshotError), once.
         screenshotError_.clear();
-        if (!saveFrame(screenshotPath_, &screenshotError_))
-            std::fprintf(stderr, "error: screenshot: %s\n", screenshotError_.c_str());
+        saveFrame(screenshotPath_, &screenshotError_);
         screenshotPath_.clear();
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/services/DesktopNotifications.h"
 
 #include "platform/core/DataFile.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/SharedLibrary.h"
 #include "platform/services/LocalClock.h"
 
@@ -188,7 +189,7 @@ bool DesktopNotifications::show(const ScheduledNotification& notification) {
         std::string error;
         notify_ = NotifyLibrary::load(&error);
         if (!notify_) {
-            std::fprintf(stderr, "notifications: %s; notifications are not shown\n", error.c_str());
+            reportWarning("notifications: %s; notifications are not shown", error.c_str());
             serviceUsable_ = false;
             return false;
         }

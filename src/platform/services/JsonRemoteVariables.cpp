@@ -1,7 +1,8 @@
 #include "platform/services/JsonRemoteVariables.h"
 
+#include "platform/core/Diagnostics.h"
+
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -50,10 +51,10 @@ std::string placeOf(const std::string& key) {
 
 } // namespace
 
-JsonRemoteVariables::JsonRemoteVariables() : log_(&std::cerr) {}
+JsonRemoteVariables::JsonRemoteVariables() : log_(&warningStream()) {}
 
 JsonRemoteVariables::JsonRemoteVariables(const std::filesystem::path& file, double readyAfterSeconds)
-    : JsonRemoteVariables(file, readyAfterSeconds, std::cerr) {}
+    : JsonRemoteVariables(file, readyAfterSeconds, warningStream()) {}
 
 JsonRemoteVariables::JsonRemoteVariables(const std::filesystem::path& file, double readyAfterSeconds,
                                          std::ostream& log)
@@ -61,7 +62,7 @@ JsonRemoteVariables::JsonRemoteVariables(const std::filesystem::path& file, doub
     readyAfter_ = std::isfinite(readyAfterSeconds) && readyAfterSeconds > 0.0 ? readyAfterSeconds : 0.0;
     load(file);
     if (!loadError_.empty()) {
-        *log_ << "tarvello: remote config refused, using built-in values: " << loadError_ << '\n';
+        *log_ << "remote config refused, using built-in values: " << loadError_ << '\n';
         return;
     }
     haveFile_ = true;
@@ -75,7 +76,7 @@ JsonRemoteVariables::JsonRemoteVariables(const std::string& text, const std::str
     : log_(&log) {
     loadText(text, source);
     if (!loadError_.empty()) {
-        *log_ << "tarvello: remote config refused, using built-in values: " << loadError_ << '\n';
+        *log_ << "remote config refused, using built-in values: " << loadError_ << '\n';
         return;
     }
     haveFile_ = true;
@@ -149,8 +150,7 @@ const JsonRemoteVariables::Value& JsonRemoteVariables::lookup(const std::string&
 
 void JsonRemoteVariables::reportKind(const std::string& key, const char* kindName) {
     if (reportedKeys_.insert(key).second) {
-        *log_ << "tarvello: remote variable \"" << key << "\" is not " << kindName
-              << "; its built-in value is used\n";
+        *log_ << "remote variable \"" << key << "\" is not " << kindName << "; its built-in value is used\n";
     }
 }
 
@@ -158,6 +158,14 @@ int32_t JsonRemoteVariables::getInt(const std::string& key, int32_t defaultValue
     const Value& value = lookup(key, int64_t{defaultValue});
     if (const auto* number = std::get_if<int64_t>(&value)) {
         if (*number >= std::numeric_limits<int32_t>::min() &&
+            *number <= std::numeric_limits<int32_t>::max()) {
+            return static_cast<int32_t>(*number);
+        }
+    }
+    // 1e6 is written with an exponent but is a whole number all the same.
+    if (const auto* number = std::get_if<double>(&value)) {
+        if (std::isfinite(*number) && *number == std::trunc(*number) &&
+            *number >= std::numeric_limits<int32_t>::min() &&
             *number <= std::numeric_limits<int32_t>::max()) {
             return static_cast<int32_t>(*number);
         }

@@ -37,7 +37,7 @@ std::string checkWritable(const fs::path& dir) {
 } // namespace
 
 SaveDirectorySources SaveDirectorySources::fromEnvironment(const std::string& commandLine) {
-    return {commandLine, envOrEmpty("XDG_DATA_HOME"), envOrEmpty("HOME")};
+    return {commandLine, envOrEmpty("XDG_DATA_HOME"), envOrEmpty("HOME"), envOrEmpty("XDG_CACHE_HOME")};
 }
 
 SaveDirectory chooseSaveDirectory(const SaveDirectorySources& sources) {
@@ -51,6 +51,14 @@ SaveDirectory chooseSaveDirectory(const SaveDirectorySources& sources) {
         return {fs::path(sources.home) / ".local" / "share" / "tarvello", ""};
     }
     return failure("no save directory: HOME is not set; pass --save-dir DIR");
+}
+
+fs::path chooseCacheDirectory(const SaveDirectorySources& sources) {
+    if (!sources.xdgCacheHome.empty() && fs::path(sources.xdgCacheHome).is_absolute())
+        return fs::path(sources.xdgCacheHome) / "tarvello";
+    if (!sources.home.empty())
+        return fs::path(sources.home) / ".cache" / "tarvello";
+    return {};
 }
 
 SaveDirectory resolveSaveDirectory(const SaveDirectorySources& sources) {

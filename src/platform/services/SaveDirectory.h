@@ -1,6 +1,6 @@
 #pragma once
 // Where the player's files live: --save-dir DIR when given, else
-// $XDG_DATA_HOME/tarvello, else ~/.local/share/tarvello.
+// $XDG_DATA_HOME/tarvello, else ~/.local/share/tarvello. Caches go apart.
 
 #include <filesystem>
 #include <string>
@@ -9,9 +9,10 @@ namespace tv {
 
 // The inputs of the choice, read from the command line and the environment.
 struct SaveDirectorySources {
-    std::string commandLine; // --save-dir, empty when not given
-    std::string xdgDataHome; // $XDG_DATA_HOME, ignored unless absolute (as XDG asks)
-    std::string home;        // $HOME
+    std::string commandLine;       // --save-dir, empty when not given
+    std::string xdgDataHome;       // $XDG_DATA_HOME, ignored unless absolute (as XDG asks)
+    std::string home;              // $HOME
+    std::string xdgCacheHome = {}; // $XDG_CACHE_HOME, ignored unless absolute
 
     // The process's environment with the given --save-dir value.
     static SaveDirectorySources fromEnvironment(const std::string& commandLine);
@@ -26,6 +27,11 @@ struct SaveDirectory {
 
 // The directory the sources name, without touching the disk.
 SaveDirectory chooseSaveDirectory(const SaveDirectorySources& sources);
+
+// Where files that can be made again go (the font's baked atlas):
+// $XDG_CACHE_HOME/tarvello, else ~/.cache/tarvello; empty when neither is
+// known, and then nothing is kept.
+std::filesystem::path chooseCacheDirectory(const SaveDirectorySources& sources);
 
 // Chooses the directory, creates it with its parents when missing and checks
 // that files can be created in it. An error means the game cannot keep the

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -611,33 +612,40 @@ struct Kept {
     json level;
 };
 
-// Every tenth level a breather: the rest rise by measured difficulty, and
-// each tenth place takes the reserved level nearest to 60 % of the one
-// before it. Every tenth level of the sorted list is reserved, so breathers
-// come from the whole range.
+// Every tenth level a breather: the levels rise by measured difficulty, and
+// each tenth place takes, of the levels easier than the one that would stand
+// there, the one nearest to 60 % of its difficulty.
 std::vector<Kept> curveOrder(std::vector<Kept> levels) {
     constexpr size_t kEvery = 10;
     constexpr double kBreatherShare = 0.6;
     std::stable_sort(levels.begin(), levels.end(),
                      [](const Kept& a, const Kept& b) { return a.difficulty < b.difficulty; });
-    std::vector<Kept> rising, reserved;
-    for (size_t i = 0; i < levels.size(); ++i)
-        (i % kEvery == kEvery / 2 ? reserved : rising).push_back(std::move(levels[i]));
+    std::vector<bool> taken(levels.size(), false);
+    std::vector<std::optional<size_t>> breatherAt(levels.size());
+    for (size_t slot = levels.size(); slot-- > 0;) {
+        if ((slot + 1) % kEvery != 0)
+            continue;
+        const double aim = kBreatherShare * levels[slot].difficulty;
+        std::optional<size_t> best;
+        for (size_t i = 0; i < slot; ++i)
+            if (!taken[i] &&
+                (!best || std::abs(levels[i].difficulty - aim) < std::abs(levels[*best].difficulty - aim)))
+                best = i;
+        if (best) {
+            taken[*best] = true;
+            breatherAt[slot] = best;
+        }
+    }
     std::vector<Kept> out;
     size_t next = 0;
-    while (next < rising.size() || !reserved.empty()) {
-        const bool breather = (out.size() + 1) % kEvery == 0 && !out.empty();
-        if ((breather && !reserved.empty()) || next >= rising.size()) {
-            const double aim = kBreatherShare * out.back().difficulty;
-            auto nearest =
-                std::min_element(reserved.begin(), reserved.end(), [aim](const Kept& a, const Kept& b) {
-                    return std::abs(a.difficulty - aim) < std::abs(b.difficulty - aim);
-                });
-            out.push_back(std::move(*nearest));
-            reserved.erase(nearest);
-        } else {
-            out.push_back(std::move(rising[next++]));
+    for (size_t slot = 0; slot < levels.size(); ++slot) {
+        if (breatherAt[slot]) {
+            out.push_back(levels[*breatherAt[slot]]);
+            continue;
         }
+        while (taken[next])
+            ++next;
+        out.push_back(levels[next++]);
     }
     return out;
 }

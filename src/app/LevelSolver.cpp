@@ -353,6 +353,13 @@ public:
 
     const Reach& reach() const { return reach_; }
 
+    // A whole run (wins) resets the game's shared state, which the kept run
+    // shares: the next trials start from a fresh one.
+    void forgetKeptRun() {
+        start_.reset();
+        played_.clear();
+    }
+
     // The "screen" section at each move's press, the moves played one by one.
     std::vector<nlohmann::json> screens(const std::vector<Choice>& moves, std::string* error) {
         std::vector<nlohmann::json> out;
@@ -603,6 +610,7 @@ double timingWindowOf(const SolverSettings& settings, Trials& trials, const std:
 std::vector<double> tapWaitsThatWin(const SolverSettings& settings, Trials& trials, size_t moveCount) {
     std::vector<Choice> taps;
     const double step = std::max(settings.waitStep, 0.01);
+    trials.forgetKeptRun();
     for (size_t move = 0; move < moveCount; ++move) {
         std::vector<Choice> tried;
         for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += step)

@@ -150,14 +150,14 @@ TEST(LevelsCheck, ReportsTheMovesTheRestPosesAndTheSolversTime) {
 }
 
 TEST(LevelsCheck, FailsALevelThatPlainTapsWinAfterAWait) {
-    // The zebra crossing without its pillar: the route as written is clear
-    // once the walkers have passed.
+    // The first level without its pillar, a walker crossing the route: a
+    // tap at once walks into the walker, a tap once it has passed parks.
     const auto dir = editedData([](nlohmann::json& level) {
-        level = readJson(std::filesystem::path(TARVELLO_SOURCE_DATA_DIR) / "levels" / "level_044.json");
         auto& obstacles = level["obstacles"];
         obstacles.erase(std::remove_if(obstacles.begin(), obstacles.end(),
                                        [](const nlohmann::json& o) { return o["kind"] == "pillar"; }),
                         obstacles.end());
+        level["pedestrians"] = {{{"from", {-4.5, 0, 0}}, {"to", {8, 0, 0}}, {"speed", 0.03}}};
     });
     const nlohmann::json level = checkReport({"--data-dir", (dir / "data").string()});
     EXPECT_FALSE(level["passed"]);

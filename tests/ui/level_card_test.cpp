@@ -100,7 +100,7 @@ TEST_F(LevelCardTest, ALevelTheSequenceCannotNameReadsTheLevelThePlayWorldBuilds
     };
     // An entry past the catalogue reads the catalogue level of that number;
     // past the sequence and the catalogue, the random level the profile holds.
-    for (const Case& c : {Case{4, 99, 4}, Case{6, -3, 6}, Case{catalogued + 20, -1, 7}}) {
+    for (const Case& c : {Case{4, 9999, 4}, Case{6, -3, 6}, Case{catalogued + 20, -1, 7}}) {
         SCOPED_TRACE(c.index);
         if (c.entry != -1 || c.index < static_cast<int32_t>(ui->mainConfig->LevelsSequence.size()))
             ui->mainConfig->LevelsSequence.at(static_cast<size_t>(c.index)) = c.entry;

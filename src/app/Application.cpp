@@ -49,6 +49,8 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kGalleryWorld = 99;
 constexpr int kFogDemoWorld = 98;
 constexpr int kToolWorld = 97;
+// Shown in place of the game when its data cannot be used.
+constexpr int kDataErrorWorld = 96;
 
 // Lets the services' own time pass with game time, between frames.
 class ServiceClockModule : public EngineModule {
@@ -114,6 +116,8 @@ struct Application::Parts {
     // The file of a screenshot step whose frame has not been checked yet.
     std::string screenshotStep;
     std::unique_ptr<MemoryReport> memoryReport;
+    // Why the game data cannot be used; empty when it can.
+    std::string dataError;
 };
 
 Application::Application(AppOptions options)
@@ -136,7 +140,13 @@ int Application::setUp() {
     startScript(std::move(script));
     startInterface();
     registerDumpSections();
-    registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+    const std::string dataError =
+        registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+    if (!dataError.empty()) {
+        parts_->dataError = dataError;
+        parts_->engine.registerWorld(kDataErrorWorld,
+                                     [dataError](World& world) { buildDataErrorWorld(world, dataError); });
+    }
     return 0;
 }
 
@@ -410,14 +420,19 @@ void Application::checkScreenshotStep() {
 int Application::startWorld() {
     Engine& engine = parts_->engine;
     engine.input().setScreenSize({options_.width, options_.height});
-    engine.loadWorldNow(options_.toolWorld ? kToolWorld
-                        : options_.gallery ? kGalleryWorld
-                        : options_.fogDemo ? kFogDemoWorld
-                                           : options_.world);
+    engine.loadWorldNow(options_.toolWorld           ? kToolWorld
+                        : options_.gallery           ? kGalleryWorld
+                        : options_.fogDemo           ? kFogDemoWorld
+                        : !parts_->dataError.empty() ? kDataErrorWorld
+                                                     : options_.world);
     return 0;
 }
 
 int Application::finish(int code) {
+    // A game without its data has not run, whatever the screen showed.
+    if (!parts_->dataError.empty() && !options_.toolWorld && !options_.gallery && !options_.fogDemo &&
+        code == 0)
+        code = 1;
     // Like the dump, a report asked for and not written fails the run.
     if (std::string error;
         parts_->memoryReport && !parts_->memoryReport->write(options_.memoryReport, &error)) {

@@ -25,13 +25,16 @@ int LevelBuilder::drawRandom(int levelCount) {
     return (random ? *random : ownRandom_).range(kFirstRandomLevel, levelCount);
 }
 
+int LevelBuilder::StartLevelIndex(int32_t level, int levelCount) {
+    if (level < levelCount)
+        return std::max(level, 0);
+    return Profile::LvlRandom >= 0 && Profile::LvlRandom < levelCount ? Profile::LvlRandom : -1;
+}
+
 int LevelBuilder::chooseIndex(int levelCount, bool isRestart) {
     const int lvl = Profile::Lvl;
-    if (lvl < levelCount)
-        return std::max(lvl, 0);
-    const bool storedValid = Profile::LvlRandom >= 0 && Profile::LvlRandom < levelCount;
-    if (isRestart && storedValid)
-        return Profile::LvlRandom;
+    if (const int planned = StartLevelIndex(lvl, levelCount); lvl < levelCount || (isRestart && planned >= 0))
+        return planned;
     int index = drawRandom(levelCount);
     // Past the first random level two in a row never repeat (when there is a choice).
     if (lvl > levelCount && !isRestart && levelCount - kFirstRandomLevel >= 2)

@@ -37,6 +37,12 @@ public:
     // The catalogue index of the level built last; -1 before the first build.
     int builtLevelIndex() const { return builtIndex_; }
 
+    // The catalogue entry a play world started at road-map level `level`
+    // builds: the entry of that number inside the catalogue, past its end the
+    // random level the profile holds; -1 when none is held and one is drawn.
+    // The level card reads the same, so that it describes what is played.
+    static int StartLevelIndex(int32_t level, int levelCount);
+
     // Adopts a level laid out under LevelHolder by hand.
     void Initialization();
     // Replaces the level object with the level to play. isRestart: the same

@@ -10,6 +10,9 @@ const char* const DVR::DefaultLevelsSequence =
     "31,32,33,34";
 const char* const DVR::DefaultCarCosts = "0,750,1200,1800,2700,3600,4500,5400,6300";
 const char* const DVR::DefaultColorCosts = "0,300,300,600,600,600,900,900,900,1200,1200,1200";
+const DVR::TextKey DVR::LevelsSequenceKey{"S_LEVELS_SEQUENCE", DefaultLevelsSequence};
+const DVR::TextKey DVR::CarCostsKey{"S_ECONOMY_CAR_COSTS", DefaultCarCosts};
+const DVR::TextKey DVR::ColorCostsKey{"S_ECONOMY_COLOR_COSTS", DefaultColorCosts};
 
 int32_t DVR::EconomyHeartsRecoveryTimeSeconds(RemoteVariables& remote) {
     return remote.getInt(HeartsRecoveryTimeSeconds.key, HeartsRecoveryTimeSeconds.builtIn);
@@ -44,7 +47,7 @@ int32_t DVR::EconomyHeartCost(RemoteVariables& remote) {
 }
 
 bool DVR::InterstitialAds(RemoteVariables& remote) {
-    return remote.getBool("B_INTERSTITIAL_ADS", false);
+    return remote.getBool(InterstitialAdsKey.key, InterstitialAdsKey.builtIn);
 }
 
 int32_t DVR::TimerInterstitalSeconds(RemoteVariables& remote) {
@@ -60,15 +63,15 @@ int32_t DVR::FirstIsLevelIndex(RemoteVariables& remote) {
 }
 
 bool DVR::IsRetryLevel(RemoteVariables& remote) {
-    return remote.getBool("B_IS_RETRY_LEVEL", true);
+    return remote.getBool(RetryLevelKey.key, RetryLevelKey.builtIn);
 }
 
 bool DVR::IsLevelStart(RemoteVariables& remote) {
-    return remote.getBool("B_IS_LEVEL_START", false);
+    return remote.getBool(LevelStartKey.key, LevelStartKey.builtIn);
 }
 
 bool DVR::IsLevelComplete(RemoteVariables& remote) {
-    return remote.getBool("B_IS_LEVEL_COMPLETE", true);
+    return remote.getBool(LevelCompleteKey.key, LevelCompleteKey.builtIn);
 }
 
 int32_t DVR::EconomyUnlockPercent(RemoteVariables& remote) {
@@ -76,15 +79,15 @@ int32_t DVR::EconomyUnlockPercent(RemoteVariables& remote) {
 }
 
 std::string DVR::LevelsSequence(RemoteVariables& remote) {
-    return remote.getString("S_LEVELS_SEQUENCE", DefaultLevelsSequence);
+    return remote.getString(LevelsSequenceKey.key, LevelsSequenceKey.builtIn);
 }
 
 std::string DVR::EconomyCarCosts(RemoteVariables& remote) {
-    return remote.getString("S_ECONOMY_CAR_COSTS", DefaultCarCosts);
+    return remote.getString(CarCostsKey.key, CarCostsKey.builtIn);
 }
 
 std::string DVR::EconomyColorCosts(RemoteVariables& remote) {
-    return remote.getString("S_ECONOMY_COLOR_COSTS", DefaultColorCosts);
+    return remote.getString(ColorCostsKey.key, ColorCostsKey.builtIn);
 }
 
 } // namespace tv

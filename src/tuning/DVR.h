@@ -60,10 +60,27 @@ public:
     static constexpr IntKey FirstIsLevel{"I_FIRST_IS_LEVEL_INDEX", 4, tuning_limits::kLevelIndex};
     static constexpr IntKey UnlockPercent{"I_ECONOMY_UNLOCK_PERCENT", 25, tuning_limits::kPercent};
 
+    struct BoolKey {
+        const char* key;
+        bool builtIn;
+    };
+    static constexpr BoolKey InterstitialAdsKey{"B_INTERSTITIAL_ADS", false};
+    static constexpr BoolKey RetryLevelKey{"B_IS_RETRY_LEVEL", true};
+    static constexpr BoolKey LevelStartKey{"B_IS_LEVEL_START", false};
+    static constexpr BoolKey LevelCompleteKey{"B_IS_LEVEL_COMPLETE", true};
+
     // Built-in defaults of the lists, also the fallback for a list that cannot be parsed.
     static const char* const DefaultLevelsSequence;
     static const char* const DefaultCarCosts;
     static const char* const DefaultColorCosts;
+    // A comma-separated list of integers.
+    struct TextKey {
+        const char* key;
+        const char* builtIn;
+    };
+    static const TextKey LevelsSequenceKey;
+    static const TextKey CarCostsKey;
+    static const TextKey ColorCostsKey;
 };
 
 } // namespace tv

@@ -117,53 +117,26 @@ void MainConfig::LoadingDefault(RemoteVariables& remote, const std::vector<int32
     const std::string lastResort = everyLevel(catalogueLevelCount);
 
     if (remote.isReady()) {
-        HeartsSpawnTime =
-            inRange(DVR::EconomyHeartsRecoveryTimeSeconds(remote), DVR::HeartsRecoveryTimeSeconds, log);
-        LevelReward = inRange(DVR::EconomyLevelRewardDefault(remote), DVR::LevelRewardDefault, log);
-        AdsReward = inRange(DVR::EconomyLevelRewardAds(remote), DVR::LevelRewardAds, log);
-        OtmenaHodaCost = inRange(DVR::EconomyCancelMoveCost(remote), DVR::CancelMoveCost, log);
-        ShopRvReward = inRange(DVR::EconomyGarrageRvReward(remote), DVR::GarrageRvReward, log);
-        OtmenaHodaFreeCounter =
-            inRange(DVR::EconomyFreeCancelMoveCounter(remote), DVR::FreeCancelMoveCounter, log);
-        RoadMapOfferReward = inRange(DVR::EconomyRoadmapRvReward(remote), DVR::RoadmapRvReward, log);
-        HeartsCost = inRange(DVR::EconomyHeartCost(remote), DVR::HeartCost, log);
-        Interstitial_ads = DVR::InterstitialAds(remote);
-        Timer_interstital_seconds = inRange(DVR::TimerInterstitalSeconds(remote), DVR::TimerInterstital, log);
-        Interstital_seconds_after_rv =
-            inRange(DVR::InterstitalSecondsAfterRv(remote), DVR::InterstitalAfterRv, log);
-        First_is_level_index = inRange(DVR::FirstIsLevelIndex(remote), DVR::FirstIsLevel, log);
-        Is_retry_level = DVR::IsRetryLevel(remote);
-        Is_level_start = DVR::IsLevelStart(remote);
-        Is_level_complete = DVR::IsLevelComplete(remote);
-        UnlockPercentBoost = inRange(DVR::EconomyUnlockPercent(remote), DVR::UnlockPercent, log);
+        for (const TuningScalar& field : tuningScalars()) {
+            if (field.number)
+                this->*field.number = inRange(remote.getInt(field.numberKey->key, field.numberKey->builtIn),
+                                              *field.numberKey, log);
+            else
+                this->*field.flag = remote.getBool(field.flagKey->key, field.flagKey->builtIn);
+        }
 
-        takeList(LevelsSequence, "S_LEVELS_SEQUENCE", DVR::LevelsSequence(remote), sequenceRule,
+        takeList(LevelsSequence, DVR::LevelsSequenceKey.key, DVR::LevelsSequence(remote), sequenceRule,
                  {DVR::DefaultLevelsSequence, catalogueText, lastResort}, log);
-        takeList(CarCosts, "S_ECONOMY_CAR_COSTS", DVR::EconomyCarCosts(remote), priceRule,
+        takeList(CarCosts, DVR::CarCostsKey.key, DVR::EconomyCarCosts(remote), priceRule,
                  {DVR::DefaultCarCosts}, log);
-        takeList(SkinCosts, "S_ECONOMY_COLOR_COSTS", DVR::EconomyColorCosts(remote), priceRule,
+        takeList(SkinCosts, DVR::ColorCostsKey.key, DVR::EconomyColorCosts(remote), priceRule,
                  {DVR::DefaultColorCosts}, log);
         IsRemout = true;
         return;
     }
 
     IsRemout = false;
-    HeartsSpawnTime = metaData.HeartsSpawnTime;
-    LevelReward = metaData.LevelReward;
-    AdsReward = metaData.AdsReward;
-    OtmenaHodaCost = metaData.OtmenaHodaCost;
-    ShopRvReward = metaData.ShopRvReward;
-    OtmenaHodaFreeCounter = metaData.OtmenaHodaFreeCounter;
-    RoadMapOfferReward = metaData.RoadMapOfferReward;
-    HeartsCost = metaData.HeartsCost;
-    Interstitial_ads = metaData.Interstitial_ads;
-    Timer_interstital_seconds = metaData.Timer_interstital_seconds;
-    Interstital_seconds_after_rv = metaData.Interstital_seconds_after_rv;
-    First_is_level_index = metaData.First_is_level_index;
-    Is_retry_level = metaData.Is_retry_level;
-    Is_level_start = metaData.Is_level_start;
-    Is_level_complete = metaData.Is_level_complete;
-    UnlockPercentBoost = metaData.UnlockPercentBoost;
+    static_cast<TuningScalars&>(*this) = metaData;
 
     // Copied through the list text, so an empty source list is refused like an
     // empty remote one instead of leaving the game without levels or cars.
@@ -175,28 +148,18 @@ void MainConfig::LoadingDefault(RemoteVariables& remote, const std::vector<int32
 }
 
 nlohmann::json MainConfig::toJson() const {
-    return nlohmann::json{
-        {"HeartsSpawnTime", HeartsSpawnTime},
-        {"LevelReward", LevelReward},
-        {"AdsReward", AdsReward},
-        {"OtmenaHodaCost", OtmenaHodaCost},
-        {"ShopRvReward", ShopRvReward},
-        {"OtmenaHodaFreeCounter", OtmenaHodaFreeCounter},
-        {"RoadMapOfferReward", RoadMapOfferReward},
-        {"HeartsCost", HeartsCost},
-        {"Interstitial_ads", Interstitial_ads},
-        {"Timer_interstital_seconds", Timer_interstital_seconds},
-        {"Interstital_seconds_after_rv", Interstital_seconds_after_rv},
-        {"First_is_level_index", First_is_level_index},
-        {"Is_retry_level", Is_retry_level},
-        {"Is_level_start", Is_level_start},
-        {"Is_level_complete", Is_level_complete},
-        {"LevelsSequence", LevelsSequence},
-        {"CarCosts", CarCosts},
-        {"SkinCosts", SkinCosts},
-        {"IsRemout", IsRemout},
-        {"UnlockPercentBoost", UnlockPercentBoost},
-    };
+    nlohmann::json json = nlohmann::json::object();
+    for (const TuningScalar& field : tuningScalars()) {
+        if (field.number)
+            json[field.name] = this->*field.number;
+        else
+            json[field.name] = this->*field.flag;
+    }
+    json["LevelsSequence"] = LevelsSequence;
+    json["CarCosts"] = CarCosts;
+    json["SkinCosts"] = SkinCosts;
+    json["IsRemout"] = IsRemout;
+    return json;
 }
 
 } // namespace tv

@@ -15,46 +15,11 @@ namespace {
 
 using tuning_limits::IntRange;
 
-struct IntField {
-    const char* name;
-    int32_t MetaData::*member;
-    IntRange range;
-};
-
-struct BoolField {
-    const char* name;
-    bool MetaData::*member;
-};
-
 struct ListField {
     const char* name;
     std::vector<int32_t> MetaData::*member;
     // The car and colour lists give the number of cars and colours.
     bool mayBeEmpty;
-};
-
-constexpr std::array intFields{
-    IntField{"HeartsSpawnTime", &MetaData::HeartsSpawnTime, tuning_limits::kHeartsSpawnTime},
-    IntField{"LevelReward", &MetaData::LevelReward, tuning_limits::kAmount},
-    IntField{"AdsReward", &MetaData::AdsReward, tuning_limits::kAmount},
-    IntField{"OtmenaHodaCost", &MetaData::OtmenaHodaCost, tuning_limits::kAmount},
-    IntField{"ShopRvReward", &MetaData::ShopRvReward, tuning_limits::kAmount},
-    IntField{"OtmenaHodaFreeCounter", &MetaData::OtmenaHodaFreeCounter, tuning_limits::kFreeUndos},
-    IntField{"RoadMapOfferReward", &MetaData::RoadMapOfferReward, tuning_limits::kAmount},
-    IntField{"HeartsCost", &MetaData::HeartsCost, tuning_limits::kAmount},
-    IntField{"Timer_interstital_seconds", &MetaData::Timer_interstital_seconds,
-             tuning_limits::kPacingSeconds},
-    IntField{"Interstital_seconds_after_rv", &MetaData::Interstital_seconds_after_rv,
-             tuning_limits::kPacingSeconds},
-    IntField{"First_is_level_index", &MetaData::First_is_level_index, tuning_limits::kLevelIndex},
-    IntField{"UnlockPercentBoost", &MetaData::UnlockPercentBoost, tuning_limits::kPercent},
-};
-
-constexpr std::array boolFields{
-    BoolField{"Interstitial_ads", &MetaData::Interstitial_ads},
-    BoolField{"Is_retry_level", &MetaData::Is_retry_level},
-    BoolField{"Is_level_start", &MetaData::Is_level_start},
-    BoolField{"Is_level_complete", &MetaData::Is_level_complete},
 };
 
 constexpr std::array listFields{
@@ -64,12 +29,7 @@ constexpr std::array listFields{
 };
 
 bool isKnownField(const std::string& name) {
-    for (const auto& field : intFields) {
-        if (name == field.name) {
-            return true;
-        }
-    }
-    for (const auto& field : boolFields) {
+    for (const TuningScalar& field : tuningScalars()) {
         if (name == field.name) {
             return true;
         }
@@ -165,11 +125,12 @@ MetaData MetaData::BuiltIn() {
 
 nlohmann::json MetaData::toJson() const {
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& field : intFields) {
-        json[field.name] = this->*field.member;
-    }
-    for (const auto& field : boolFields) {
-        json[field.name] = this->*field.member;
+    for (const TuningScalar& field : tuningScalars()) {
+        if (field.number) {
+            json[field.name] = this->*field.number;
+        } else {
+            json[field.name] = this->*field.flag;
+        }
     }
     for (const auto& field : listFields) {
         json[field.name] = this->*field.member;
@@ -189,17 +150,24 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
         }
     }
     MetaData data;
-    for (const auto& field : intFields) {
+    // The numbers first, then the switches.
+    for (const TuningScalar& field : tuningScalars()) {
+        if (!field.number) {
+            continue;
+        }
         const std::string place = std::string("/") + field.name;
         if (!json.contains(field.name)) {
             error = place + ": missing";
             return std::nullopt;
         }
-        if (!readInt(json[field.name], place, field.range, data.*field.member, error)) {
+        if (!readInt(json[field.name], place, field.numberKey->range, data.*field.number, error)) {
             return std::nullopt;
         }
     }
-    for (const auto& field : boolFields) {
+    for (const TuningScalar& field : tuningScalars()) {
+        if (!field.flag) {
+            continue;
+        }
         const std::string place = std::string("/") + field.name;
         if (!json.contains(field.name)) {
             error = place + ": missing";
@@ -210,7 +178,7 @@ std::optional<MetaData> MetaData::FromJson(const nlohmann::json& json, std::stri
             error = place + ": expected a boolean, found " + kindOf(value);
             return std::nullopt;
         }
-        data.*field.member = value.get<bool>();
+        data.*field.flag = value.get<bool>();
     }
     for (const auto& field : listFields) {
         const std::string place = std::string("/") + field.name;

@@ -13,7 +13,7 @@ class Object;
 
 class SaveNotice final : public ComponentOf<SaveNotice> {
 public:
-    static constexpr const char* kText = "Progress cannot be saved right now. Still trying...";
+    static constexpr const char* kText = "Progress cannot be saved. Still trying...";
 
     // Shown while the store refuses.
     Ref<Object> Notice;

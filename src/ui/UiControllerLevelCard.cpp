@@ -2,6 +2,7 @@
 
 #include "common/ScreenKit.h"
 #include "levels/GameData.h"
+#include "levels/LevelBuilder.h"
 #include "levels/LevelFile.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Label.h"
@@ -31,20 +32,10 @@ std::string UiController::LevelCardTime(int32_t seconds) {
 const LevelDesc* UiController::CardLevel(int32_t index) const {
     if (!gameData || gameData->levelCount() == 0)
         return nullptr;
-    const auto count = static_cast<int32_t>(gameData->levelCount());
-    int32_t entry = -1;
-    if (mainConfig && index >= 0 && static_cast<size_t>(index) < mainConfig->LevelsSequence.size())
-        entry = mainConfig->LevelsSequence[static_cast<size_t>(index)];
-    if (entry < 0 || entry >= count) {
-        // An index the sequence does not cover, or an entry the catalogue lacks, reads
-        // the level the play world builds for that number: the catalogue entry itself,
-        // or past the catalogue's end the random level the profile holds.
-        if (index >= 0 && index < count)
-            entry = index;
-        else
-            entry = Profile::LvlRandom >= 0 && Profile::LvlRandom < count ? Profile::LvlRandom : 0;
-    }
-    return gameData->levelDesc(static_cast<size_t>(entry));
+    // The level the play world builds for that number (a random one still to
+    // be drawn reads as the first that can be drawn).
+    const int entry = LevelBuilder::StartLevelIndex(index, static_cast<int>(gameData->levelCount()));
+    return gameData->levelDesc(static_cast<size_t>(entry >= 0 ? entry : LevelBuilder::kFirstRandomLevel));
 }
 
 void UiController::ChooseLevel(int32_t Index, bool Haptic) {

@@ -10,15 +10,14 @@
 
 namespace tv {
 
-void layOutDebugPanel(Layout& l, WorldParts& w) {
+void layOutDebugPanel(Layout& l, WorldParts& w, Object& menu) {
     using namespace palette;
     const glm::vec2 top{0.5f, 0.0f};
     UiController& ui = *w.ui;
 
     // Over the game's title, drawing nothing: five quick taps open the panel.
-    Object* menu = ui.Mainmenu ? ui.Mainmenu.get() : w.canvas;
     Image* hidden =
-        l.panel("TestAddMoney", menu, top, {0.0f, 330.0f}, {900.0f, 150.0f}, glm::vec4(0.0f), 0.0f);
+        l.panel("TestAddMoney", &menu, top, {0.0f, 330.0f}, {900.0f, 150.0f}, glm::vec4(0.0f), 0.0f);
     DebugPanelTaps* taps = hidden->object().addComponent<DebugPanelTaps>();
     taps->uiController = w.ui;
     Button* zone = hidden->object().addComponent<Button>();

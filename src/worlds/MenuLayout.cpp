@@ -100,16 +100,15 @@ void layOutMainMenu(Layout& l, WorldParts& w) {
     // Below the hidden developer taps over the title.
     l.menuSwitch("SetSound", menu, {110.0f, 470.0f}, Icon::Speaker, "SoundOffMark", ui->SoundOffMark,
                  [ui] { ui->SetSound(); });
-    layOutDebugPanel(l, w);
+    layOutDebugPanel(l, w, *menu);
     layOutRoulette(l, w, *wheel);
 }
 
-void layOutLeave(Layout& l, WorldParts& w) {
+void layOutLeave(Layout& l, WorldParts& w, Object& hud) {
     using namespace palette;
     UiController* ui = w.ui;
-    // The HUD's leave control sits under the money counter and goes with the HUD.
-    Object* hud = ui->PlayMode ? ui->PlayMode.get() : w.canvas;
-    l.button("OpenLeavePanel", hud, {0.0f, 0.0f}, {110.0f, 262.0f}, {130.0f, 130.0f}, kPill, Icon::Home, "",
+    // Under the money counter.
+    l.button("OpenLeavePanel", &hud, {0.0f, 0.0f}, {110.0f, 262.0f}, {130.0f, 130.0f}, kPill, Icon::Home, "",
              [ui] { ui->OpenLeavePanel(); });
     Object* panel = l.screen("LeavePanel", w.canvas, kShade, false);
     ui->LeavePanel = panel;

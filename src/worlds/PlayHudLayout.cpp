@@ -213,7 +213,7 @@ void layOutCounters(Layout& l, UiController& ui, Object* hud) {
 
 } // namespace
 
-void layOutPlayHud(Layout& l, WorldParts& w) {
+Object& layOutPlayHud(Layout& l, WorldParts& w) {
     UiController& ui = *w.ui;
     Object* hud = l.node("PlayMode", w.canvas, false);
     hud->addComponent<UiRect>()->stretch();
@@ -230,6 +230,7 @@ void layOutPlayHud(Layout& l, WorldParts& w) {
     layOutDragHint(l, ui, hud);
     layOutUndo(l, ui, hud);
     layOutBanners(l, ui, hud);
+    return *hud;
 }
 
 ScreenRect HudZone::rectOn(glm::vec2 screen) const {

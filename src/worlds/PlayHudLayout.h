@@ -12,10 +12,12 @@
 namespace tv {
 
 class Layout;
+class Object;
 struct WorldParts;
 
-// Lays the HUD out under the world's canvas and wires it to the controller.
-void layOutPlayHud(Layout& l, WorldParts& w);
+// Lays the HUD out under the world's canvas and wires it to the controller;
+// returns the HUD's root, shown in play.
+Object& layOutPlayHud(Layout& l, WorldParts& w);
 
 // Where a part of the play interface stands over the lot, like a stretched
 // UiRect: anchors are fractions of the window, offsets reference pixels of

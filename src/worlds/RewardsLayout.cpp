@@ -102,9 +102,9 @@ std::vector<Ref<MoneyEffect>> coins(Layout& l, Object* canvas, const std::string
     return out;
 }
 
-void layOutMoneyEffects(Layout& l, UiController& ui, Object* canvas) {
-    Object* money = ui.MoneyText ? ui.MoneyText->object().parentObject() : nullptr;
-    Object* prem = ui.PremMoneyText ? ui.PremMoneyText->object().parentObject() : nullptr;
+void layOutMoneyEffects(Layout& l, UiController& ui, Object* canvas, const TopBarCounters& counters) {
+    Object* money = counters.money ? counters.money->object().parentObject() : nullptr;
+    Object* prem = counters.premium ? counters.premium->object().parentObject() : nullptr;
     ui.MoneyAnim = pulseOn(money, "MoneyAnim");
     ui.PremMoneyAnim = pulseOn(prem, "PremMoneyAnim");
 
@@ -117,9 +117,9 @@ void layOutMoneyEffects(Layout& l, UiController& ui, Object* canvas) {
     ui.PremEffectMoneyRemove = minusLabelTemplate(l, templates, "PremEffectMoneyRemove", kPurple);
 
     ui.moneyEffects =
-        coins(l, canvas, "MoneyEffect", kCoins, Icon::Coin, kGold, counterIcon(ui.MoneyText.get()), 0.0f);
-    ui.PremMoneyEffects = coins(l, canvas, "PremMoneyEffect", kGems, Icon::Gem, kPurple,
-                                counterIcon(ui.PremMoneyText.get()), 0.3f);
+        coins(l, canvas, "MoneyEffect", kCoins, Icon::Coin, kGold, counterIcon(counters.money), 0.0f);
+    ui.PremMoneyEffects =
+        coins(l, canvas, "PremMoneyEffect", kGems, Icon::Gem, kPurple, counterIcon(counters.premium), 0.3f);
 }
 
 void layOutAdsNedostupnoPanel(Layout& l, UiController& ui, Object* canvas) {
@@ -143,10 +143,8 @@ void layOutAdsNedostupnoPanel(Layout& l, UiController& ui, Object* canvas) {
 }
 
 // The hearts counter opens the heart shop; a small "+" on its end says so.
-void layOutHeartControl(Layout& l, HeartSystemModule& hearts) {
-    Object* pill = hearts.HeartsValueTxt.empty() || !hearts.HeartsValueTxt.front()
-                       ? nullptr
-                       : hearts.HeartsValueTxt.front()->object().parentObject();
+void layOutHeartControl(Layout& l, HeartSystemModule& hearts, const Label* counter) {
+    Object* pill = counter ? counter->object().parentObject() : nullptr;
     if (!pill)
         return;
     HeartSystemModule* module = &hearts;
@@ -163,12 +161,12 @@ void layOutHeartControl(Layout& l, HeartSystemModule& hearts) {
 
 } // namespace
 
-void layOutRewards(Layout& l, WorldParts& w) {
+void layOutRewards(Layout& l, WorldParts& w, const TopBarCounters& counters) {
     Object* canvas = l.node("EffectsCanvas");
     canvas->addComponent<Canvas>()->sortOrder = kEffectsOrder;
     layOutAdsNedostupnoPanel(l, *w.ui, canvas);
-    layOutMoneyEffects(l, *w.ui, canvas);
-    layOutHeartControl(l, *w.hearts);
+    layOutMoneyEffects(l, *w.ui, canvas, counters);
+    layOutHeartControl(l, *w.hearts, counters.hearts);
 }
 
 } // namespace tv

@@ -105,8 +105,9 @@ void layOutCarStand(Layout& l, WorldParts& w);
 // World 3: the previewed car on its showroom stand, the car and colour
 // pages with their cards, the buy and video buttons (GarageLayout.cpp).
 void layOutGarage(Layout& l, WorldParts& w);
-// Home and leave controls and the leave panel of the play world (MenuLayout.cpp).
-void layOutLeave(Layout& l, WorldParts& w);
+// Home and leave controls and the leave panel of the play world; the leave
+// control goes with the HUD (MenuLayout.cpp).
+void layOutLeave(Layout& l, WorldParts& w, Object& hud);
 // The play world's win, unlock, lose and lock screens (WinLoseLayout.cpp).
 void layOutWinLose(Layout& l, WorldParts& w);
 // One picture per catalogue car in its own colour, each drawn once into a
@@ -115,12 +116,17 @@ std::vector<Sprite> makeCarRenders(Layout& l, const GameData& data);
 // The main menu's prize wheel and its prize panel, opened by openControl
 // (RouletteLayout.cpp).
 void layOutRoulette(Layout& l, WorldParts& w, Button& openControl);
-// The hidden developer panel and the hidden control that opens it
-// (DebugPanelLayout.cpp).
-void layOutDebugPanel(Layout& l, WorldParts& w);
+// The hidden developer panel, and the hidden control that opens it over the
+// title of the main menu `menu` (DebugPanelLayout.cpp).
+void layOutDebugPanel(Layout& l, WorldParts& w, Object& menu);
 // Above every screen: the no-video panel, the coins of the money effects and
 // the counters' floating "-amount" labels; the counters' pulses and the
-// heart control on the hearts counter (RewardsLayout.cpp). After the top bar.
-void layOutRewards(Layout& l, WorldParts& w);
+// heart control on the hearts counter (RewardsLayout.cpp).
+struct TopBarCounters {
+    Label* money = nullptr;
+    Label* premium = nullptr;
+    Label* hearts = nullptr;
+};
+void layOutRewards(Layout& l, WorldParts& w, const TopBarCounters& counters);
 
 } // namespace tv

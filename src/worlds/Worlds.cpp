@@ -306,7 +306,9 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
     layOutCounters(l, w);
     layOutHearts(l, w);
     layOutTopBar(w);
-    layOutRewards(l, w);
+    layOutRewards(l, w,
+                  {w.ui->MoneyText.get(), w.ui->PremMoneyText.get(),
+                   w.hearts->HeartsValueTxt.empty() ? nullptr : w.hearts->HeartsValueTxt.front().get()});
     if (index == WorldIndex::MainMenu)
         layOutMainMenu(l, w);
     if (index == WorldIndex::RoadMap)
@@ -315,9 +317,9 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
         layOutGarage(l, w);
     if (index == WorldIndex::Play) {
         layOutPlayWorld(l, w, config);
-        layOutPlayHud(l, w);
+        Object& hud = layOutPlayHud(l, w);
         layOutWinLose(l, w);
-        layOutLeave(l, w);
+        layOutLeave(l, w, hud);
     }
     if (index == WorldIndex::DriftArena)
         layOutDriftArenaWorld(l, w);
@@ -355,7 +357,7 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
 
 } // namespace
 
-void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
+std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     // The profile is kept in the engine's store; loading it sets the frame
     // rate and the haptics and sound switches.
     Services& services = engine.services();
@@ -371,8 +373,9 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
                         }});
     auto metaData = std::make_shared<const MetaData>(
         MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", warningStream()));
-    if (const std::string error = GameData::Shared().Load(dataDir); !error.empty())
-        reportError("the catalogue was refused, no level can be played: %s", error.c_str());
+    const std::string catalogueError = GameData::Shared().Load(dataDir);
+    if (!catalogueError.empty())
+        reportError("the catalogue was refused, no level can be played: %s", catalogueError.c_str());
     // The car templates are built in code, one per catalogue car.
     fillCarTemplates(GameData::Shared());
     addCarFowUnits(GameData::Shared());
@@ -387,6 +390,22 @@ void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
     addGarageDumpSection(engine);
     addRouletteDumpSection(engine);
     addRoadMapDumpSection(engine);
+    return catalogueError;
+}
+
+void buildDataErrorWorld(World& world, const std::string& reason) {
+    using namespace palette;
+    Layout l(world);
+    Object* canvas = l.node("Canvas");
+    canvas->addComponent<Canvas>();
+    Object* screen = l.screen("DataErrorScreen", canvas, kInk, true);
+    l.label("DataErrorTitle", screen, {0.5f, 0.0f}, {0.0f, 300.0f}, {1000.0f, 200.0f}, 64.0f, kRed)
+        ->setText("THE GAME DATA CANNOT BE USED");
+    l.label("DataErrorReason", screen, {0.5f, 0.0f}, {0.0f, 620.0f}, {1000.0f, 360.0f}, 44.0f, kWhite)
+        ->setText(reason);
+    l.label("DataErrorHint", screen, {0.5f, 0.0f}, {0.0f, 1020.0f}, {1000.0f, 300.0f}, 40.0f, kGold)
+        ->setText("Start the installed game, or give --data-dir the folder that holds catalogue.json and "
+                  "levels/ (data/ in the game's sources).");
 }
 
 void resetGameForNewRun() {

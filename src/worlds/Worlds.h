@@ -3,16 +3,23 @@
 // drift arena as world 4.
 
 #include <filesystem>
+#include <string>
 
 namespace tv {
 
 class Engine;
+class World;
 
-// Loads the catalogue and the built-in tuning from dataDir (a refused file is
-// reported on standard error and the game goes on without it), registers
-// the builders of the worlds with the engine and the game's sections
-// of its state dump.
-void registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir);
+// Loads the catalogue and the built-in tuning from dataDir, registers the
+// builders of the worlds with the engine and the game's sections of its
+// state dump. A refused built-in tuning falls back to the compiled-in values;
+// a refused catalogue (or no data folder at all) leaves no level to play: its
+// reason, naming the file, is returned (empty when the catalogue loaded).
+std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir);
+
+// The screen shown in place of the game when its data cannot be used: what
+// is wrong, in which file, and how to start with a working data folder.
+void buildDataErrorWorld(World& world, const std::string& reason);
 
 // What survives a world load goes back to how a new process starts: the
 // profile, the loaded flag and the reminder channel (for tools that start

@@ -205,6 +205,31 @@ TEST_F(HostileRun, ADumpThatCannotBeWrittenEndsTheRunWithOne) {
 }
 
 // It renders offscreen: the sanitizer build checks it for memory errors, not leaks.
+TEST_F(HostileRun, UnusableGameDataShowsTheErrorScreenAndEndsTheRunWithOne) {
+    // A copy of the data with one malformed level, and no data folder at all.
+    const auto broken = dir / "data";
+    std::filesystem::copy(TARVELLO_SOURCE_DATA_DIR, broken, std::filesystem::copy_options::recursive);
+    const auto level = broken / "levels" / "level_003.json";
+    writeFile(level, R"({"broken": )");
+    struct Case {
+        std::filesystem::path data;
+        std::string file;
+    };
+    for (const Case& c :
+         {Case{broken, level.string()}, Case{dir / "none", (dir / "none" / "catalogue.json").string()}}) {
+        SCOPED_TRACE(c.file);
+        const RunResult run = runTarvello({"--headless", "--world", "2", "--data-dir", c.data.string(),
+                                           "--save-dir", (dir / "save").string(), "--seconds", "0.5",
+                                           "--dump-state", (dir / "dump.json").string()});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const nlohmann::json dump = readJson(dir / "dump.json");
+        EXPECT_EQ(dump["texts"]["DataErrorTitle"], "THE GAME DATA CANNOT BE USED");
+        const std::string reason = dump["texts"].value("DataErrorReason", "");
+        EXPECT_EQ(reason.rfind(c.file, 0), 0u) << reason;
+        EXPECT_NE(dump["texts"].value("DataErrorHint", "").find("--data-dir"), std::string::npos);
+    }
+}
+
 using OffscreenRenderHostileRun = HostileRun;
 
 TEST_F(OffscreenRenderHostileRun, AScreenshotStepThatCannotBeWrittenEndsTheRunWithOne) {

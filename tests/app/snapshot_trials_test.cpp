@@ -25,6 +25,7 @@ AppOptions optionsFor(const std::filesystem::path& dir, const nlohmann::json& sc
     o.level = level;
     o.clock = 1700000000;
     o.saveDir = (dir / "save").string();
+    o.dataDir = TARVELLO_SOURCE_DATA_DIR;
     o.script = (dir / "script.json").string();
     o.scratchStore = true;
     return o;

@@ -7,12 +7,14 @@
 #include "hazards/HazardModels.h"
 #include "hazards/HazardRigs.h"
 #include "levels/GameData.h"
+#include "levels/HazardKinds.h"
 #include "platform/bezier/BezierPath.h"
 #include "platform/core/Node.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -210,6 +212,16 @@ const MarkingDesc* bayAt(const LevelDesc& level, glm::vec2 spot) {
             return &m;
     }
     return nullptr;
+}
+
+// The sweep below knows each kind of hazard by its list: a kind added to the
+// table must be added to blockers() (what stands still) or movingHazards().
+TEST(ShippedLevelsTest, TheSweepKnowsEveryHazardKind) {
+    const std::vector<std::string> swept{"traffic",    "barriers",    "trains", "cones",
+                                         "barricades", "pedestrians", "lanes",  "circlingCars"};
+    for (const HazardKind* kind : hazardKinds())
+        EXPECT_NE(std::find(swept.begin(), swept.end(), kind->fileKey), swept.end())
+            << kind->fileKey << " is not swept";
 }
 
 TEST(ShippedLevelsTest, EveryMoveNeedsABendAndHasOne) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ZoneGuard.h"
 #include "profile/SaveStoreFixture.h"
 
 namespace tv::test {
@@ -371,28 +372,7 @@ namespace tv::test {
 
 namespace {
 
-// Sets TZ for one scope (the zone of the writing run, then of the reading one).
-class Zone {
-public:
-    explicit Zone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~Zone() {
-        if (old_)
-            ::setenv("TZ", old_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    Zone(const Zone&) = delete;
-    Zone& operator=(const Zone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
+using Zone = ZoneGuard;
 
 using LastSessionMoment = SaveStoreFixture;
 

@@ -6,6 +6,7 @@
 
 #include "game_flow/ReloadingController.h"
 #include "levels/GameData.h"
+#include "levels/LevelBuilder.h"
 #include "levels/LevelController.h"
 #include "platform/ui/Label.h"
 #include "profile/HeartSystemModule.h"
@@ -88,27 +89,30 @@ TEST_F(LevelCardTest, TheCardNamesTheLevelItsTargetsAndItsStars) {
     EXPECT_FALSE(beat.runs[1].color);
 }
 
-TEST_F(LevelCardTest, ALevelTheSequenceCannotNameReadsTheLevelThePlayWorldBuilds) {
+TEST_F(LevelCardTest, TheCardReadsTheLevelThePlayWorldBuildsForThatNumber) {
     const auto catalogued = static_cast<int32_t>(GameData::Shared().levelCount());
     store.setInt("Lvl", catalogued + 30);
     store.setInt("LvlRandom", 7);
     openMap();
     struct Case {
         int32_t index;
-        int32_t entry; // what the sequence says; -1 leaves it
+        int32_t entry; // what the sequence says there
         int32_t reads;
     };
-    // An entry past the catalogue reads the catalogue level of that number;
-    // past the sequence and the catalogue, the random level the profile holds.
-    for (const Case& c : {Case{4, 9999, 4}, Case{6, -3, 6}, Case{catalogued + 20, -1, 7}}) {
+    // Inside the catalogue the level of that number, whatever the sequence
+    // says; past its end (a remote sequence may run on past the catalogue)
+    // the random level the profile holds.
+    ui->mainConfig->LevelsSequence.resize(static_cast<size_t>(catalogued + 30), 0);
+    for (const Case& c :
+         {Case{4, 99, 4}, Case{6, 12, 6}, Case{catalogued + 5, 3, 7}, Case{catalogued + 9, -1, 7}}) {
         SCOPED_TRACE(c.index);
-        if (c.entry != -1 || c.index < static_cast<int32_t>(ui->mainConfig->LevelsSequence.size()))
-            ui->mainConfig->LevelsSequence.at(static_cast<size_t>(c.index)) = c.entry;
+        ui->mainConfig->LevelsSequence.at(static_cast<size_t>(c.index)) = c.entry;
         ui->ChooseLevel(c.index, false);
         EXPECT_EQ(ui->levelCardMenu_TimerTxt->text(),
                   UiController::LevelCardTime(catalogueLevel(c.reads).TimeForLevel));
         EXPECT_EQ(ui->levelCardMenu_TargetPakringTxt->text(),
                   "0 / " + std::to_string(catalogueLevel(c.reads).moves.size()));
+        EXPECT_EQ(LevelBuilder::StartLevelIndex(c.index, 40), c.reads) << "the play world builds the same";
     }
 }
 

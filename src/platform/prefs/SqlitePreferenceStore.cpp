@@ -444,17 +444,20 @@ bool SqlitePreferenceStore::prepare() {
     // WAL keeps the last committed state readable whatever happens to a
     // writer; FULL makes each commit durable before flush() returns.
     std::string mode;
+    int rc = SQLITE_OK;
     {
         Statement journal(db_, "PRAGMA journal_mode=WAL");
-        if (journal.prepared() && sqlite3_step(journal.get()) == SQLITE_ROW) {
+        rc = journal.prepared() ? sqlite3_step(journal.get()) : journal.prepareCode();
+        if (rc == SQLITE_ROW) {
             mode = columnText(journal.get(), 0);
         }
     }
-    if (mode != "wal" || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
-        const int rc = sqlite3_extended_errcode(db_);
-        diskRefused_ = mode != "wal" || isDiskRefusal(rc);
+    // A journal mode answered but not switched means the disk would not make the log.
+    const bool noLog = rc == SQLITE_ROW && mode != "wal";
+    if (rc != SQLITE_ROW || noLog || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
+        diskRefused_ = noLog || isDiskRefusal(sqlite3_extended_errcode(db_));
         lastError_ = std::string("cannot prepare the store: ") +
-                     (mode != "wal" ? "the disk refused its write-ahead log" : sqlite3_errmsg(db_));
+                     (noLog ? "the disk refused its write-ahead log" : sqlite3_errmsg(db_));
         return false;
     }
     prepared_ = true;

@@ -301,6 +301,7 @@ public:
     // and every level the profile has reached.
     int32_t LevelsOnMap() const;
     static constexpr int32_t kStarsPerPoint = 3;
+    static constexpr int64_t kMaxPointsPastSequence = 500;
 
     // Level card (UiControllerLevelCard.cpp).
     // Opens the card of level Index, or the hearts-out panel without hearts.

@@ -51,9 +51,10 @@ int64_t reachedLevel() {
 
 int32_t UiController::LevelsOnMap() const {
     const int64_t sequence = mainConfig ? static_cast<int64_t>(mainConfig->LevelsSequence.size()) : 0;
-    // The profile holds level numbers to limits::kMaxLevel, so the map does too.
-    return static_cast<int32_t>(std::clamp<int64_t>(std::max(sequence, reachedLevel() + 1), 1,
-                                                    static_cast<int64_t>(limits::kMaxLevel) + 1));
+    // Every level of the sequence; past it the levels reached, up to
+    // kMaxPointsPastSequence more (a stored level far beyond play stands at the last).
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(std::max(sequence, reachedLevel() + 1), 1, sequence + kMaxPointsPastSequence));
 }
 
 void UiController::SetGlobalRoadStars() {

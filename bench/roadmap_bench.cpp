@@ -1,4 +1,5 @@
 #include "RenderedWorld.h"
+#include "roadmap/MapMoover.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,15 +8,25 @@
 namespace tv {
 namespace {
 
-// The road map at 1080 x 1920 with every point of the 50-level sequence laid
-// out, half of them won (stars up), the rest locked, and the car in the
-// middle: one whole frame (input, physics, updates, the interface's layout,
-// then the render) and, apart, the render of that frame alone.
-void halfWon(PreferenceStore& store) {
-    store.setInt("Lvl", 25);
-    for (int level = 0; level < 25; ++level)
-        store.setInt("LevelProgressScore" + std::to_string(level), 3);
-}
+// The road map at 1080 x 1920 with its points laid out (the argument: 50,
+// the first stretch of road; 500, a long one), half of them won (stars up),
+// the rest locked, and the car in the middle: one whole frame (input,
+// physics, updates, the interface's layout, then the render), the same while
+// the map scrolls along the whole road, and, apart, the render alone.
+class RoadMapBench : public RenderedWorld {
+public:
+    // The fade-in and the camera's settling run first.
+    RoadMapBench(benchmark::State& state, int points)
+        : RenderedWorld(
+              state, 1, "MapCamera", [points](PreferenceStore& store) { halfWon(store, points); }, 60) {}
+
+private:
+    static void halfWon(PreferenceStore& store, int points) {
+        store.setInt("Lvl", points - 1);
+        for (int level = 0; level < points / 2; ++level)
+            store.setInt("LevelProgressScore" + std::to_string(level), 3);
+    }
+};
 
 void counters(benchmark::State& state, RenderedWorld& b) {
     state.counters["drawCalls"] = b.renderer().stats().drawCalls;
@@ -24,8 +35,7 @@ void counters(benchmark::State& state, RenderedWorld& b) {
 }
 
 void BM_RoadMapFrame(benchmark::State& state) {
-    // The fade-in and the camera's settling first.
-    RenderedWorld b(state, 1, "MapCamera", halfWon, 60);
+    RoadMapBench b(state, static_cast<int>(state.range(0)));
     if (!b.ready())
         return;
     for (auto _ : state) {
@@ -34,10 +44,47 @@ void BM_RoadMapFrame(benchmark::State& state) {
     }
     counters(state, b);
 }
-BENCHMARK(BM_RoadMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoadMapFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scroll target moves two units a frame, from the start of the road to
+// its end and back, and the camera glides after it as a drag makes it do.
+void BM_RoadMapScroll(benchmark::State& state) {
+    RoadMapBench b(state, static_cast<int>(state.range(0)));
+    if (!b.ready())
+        return;
+    World& world = *b.engine().world();
+    Object* target = world.find("CameraMovePoint");
+    const MapMoover* moover = world.find("MapMoover")->getComponent<MapMoover>();
+    float z = MapMoover::kMinZ + 1.0f, step = 2.0f;
+    for (auto _ : state) {
+        z += step;
+        if (z > moover->MaxZ - 1.0f || z < MapMoover::kMinZ + 1.0f)
+            step = -step;
+        glm::vec3 at = target->node().position();
+        at.z = z;
+        target->node().setPosition(at);
+        b.engine().runFrame(1.0 / 60.0);
+        benchmark::DoNotOptimize(b.renderer().readPixel({0, 0}));
+    }
+    counters(state, b);
+}
+BENCHMARK(BM_RoadMapScroll)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the map: the road, its countryside and every point laid out.
+void BM_RoadMapOpen(benchmark::State& state) {
+    RoadMapBench b(state, static_cast<int>(state.range(0)));
+    if (!b.ready())
+        return;
+    for (auto _ : state) {
+        b.engine().loadWorldNow(1);
+        b.engine().runFrame(1.0 / 60.0);
+    }
+    counters(state, b);
+}
+BENCHMARK(BM_RoadMapOpen)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RoadMapRenderOnly(benchmark::State& state) {
-    RenderedWorld b(state, 1, "MapCamera", halfWon, 60);
+    RoadMapBench b(state, static_cast<int>(state.range(0)));
     if (!b.ready())
         return;
     for (auto _ : state) {
@@ -46,7 +93,7 @@ void BM_RoadMapRenderOnly(benchmark::State& state) {
     }
     counters(state, b);
 }
-BENCHMARK(BM_RoadMapRenderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoadMapRenderOnly)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace tv

@@ -186,6 +186,15 @@ int runLevelRenderCommand(AppOptions options, const std::string& dataDir, int le
         reportError("there is no level %d (the catalogue has %zu)", level, levels.size());
         return 2;
     }
+    const LevelDesc desc = levels[static_cast<size_t>(level)];
+    const size_t index = static_cast<size_t>(level);
+    return drawToolWorld(std::move(options), dataDir, screenshot, [index, desc](World& world) {
+        buildLevelRender(world, GameData::Shared(), index, desc);
+    });
+}
+
+int drawToolWorld(AppOptions options, const std::string& dataDir, const std::string& screenshot,
+                  std::function<void(World&)> build) {
     // The picture needs no progress: the run keeps its store in a scratch folder.
     std::string scratch = (fs::temp_directory_path() / "tarvello-render-XXXXXX").string();
     if (!mkdtemp(scratch.data())) {
@@ -199,11 +208,7 @@ int runLevelRenderCommand(AppOptions options, const std::string& dataDir, int le
     options.seconds = 0.05;
     options.script.clear();
     options.dumpState.clear();
-    const LevelDesc desc = levels[static_cast<size_t>(level)];
-    const size_t index = static_cast<size_t>(level);
-    options.toolWorld = [index, desc](World& world) {
-        buildLevelRender(world, GameData::Shared(), index, desc);
-    };
+    options.toolWorld = std::move(build);
     int code = 0;
     {
         Application app(std::move(options));

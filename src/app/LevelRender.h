@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "levels/LevelFile.h"
 
+#include <functional>
 #include <string>
 
 namespace tv {
@@ -17,6 +18,11 @@ class World;
 
 // Lays the picture of `level` (catalogue entry `index`) out in an empty world.
 void buildLevelRender(World& world, const GameData& data, size_t index, const LevelDesc& level);
+
+// Runs `build` as the world of a headless run in its own scratch store and
+// writes its first frame to `screenshot`; the run's exit code.
+int drawToolWorld(AppOptions options, const std::string& dataDir, const std::string& screenshot,
+                  std::function<void(World&)> build);
 
 // Writes the picture; exit code 0 when written, 1 when it could not be, 2
 // for a level the catalogue does not have.

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,25 +51,6 @@ glm::vec2 facing(float yaw) {
 
 glm::vec2 rightOf(glm::vec2 forward) {
     return {forward.y, -forward.x};
-}
-
-// The spot of a move (point 6 of its path) on the ground.
-glm::vec2 spotOf(const MoveDesc& move) {
-    const glm::vec2 local = flat(move.path.points[path_point::kSpot]);
-    const glm::vec2 f = facing(move.path.pose.yaw);
-    return flat(move.path.pose.position) + rightOf(f) * local.x + f * local.y;
-}
-
-const MarkingDesc* bayHolding(const LevelDesc& level, glm::vec2 spot) {
-    for (const MarkingDesc& m : level.markings) {
-        if (m.kind != MarkingKind::Bay)
-            continue;
-        const glm::vec2 f = facing(m.pose.yaw);
-        const glm::vec2 d = spot - flat(m.pose.position);
-        if (std::abs(glm::dot(d, rightOf(f))) <= m.size.x / 2 && std::abs(glm::dot(d, f)) <= m.size.y / 2)
-            return &m;
-    }
-    return nullptr;
 }
 
 double rounded(double value, double unit) {
@@ -158,6 +140,9 @@ nlohmann::json movesJson(const SolveResult& result, const LevelDesc& level,
         }
         if (i < waits.size())
             move["wait"] = rounded(waits[i], 0.001);
+        move["solver_wait"] = solved.wait;
+        if (solved.timingWindow >= 0.0)
+            move["timing_window"] = solved.timingWindow;
         if (result.solvable && i < cars.size()) {
             const nlohmann::json& car = cars[i];
             const glm::vec3 at{car["position"][0].get<float>(), car["position"][1].get<float>(),
@@ -223,8 +208,9 @@ ChildRun runChild(const std::vector<std::string>& args) {
     return run;
 }
 
-// The report of level `index`, checked by a child process.
-nlohmann::json checkInChild(const SolverSettings& settings, int index) {
+} // namespace
+
+nlohmann::json checkLevelInChild(const SolverSettings& settings, int index) {
     std::vector<std::string> args{
         "--data-dir", settings.dataDir,
         "--seed",     std::to_string(settings.seed),
@@ -243,6 +229,39 @@ nlohmann::json checkInChild(const SolverSettings& settings, int index) {
             {"problems", {"its check did not report (exit code " + std::to_string(run.exitCode) + ")"}}};
 }
 
+nlohmann::json checkCatalogueInChild(const SolverSettings& settings, int jobs) {
+    std::vector<std::string> args{
+        "--data-dir", settings.dataDir,
+        "--seed",     std::to_string(settings.seed),
+        "--size",     std::to_string(settings.width) + "x" + std::to_string(settings.height),
+        "levels",     "check",
+        "--json"};
+    if (jobs > 0) {
+        args.push_back("--jobs");
+        args.push_back(std::to_string(jobs));
+    }
+    if (warningsQuiet())
+        args.push_back("--quiet");
+    nlohmann::json report = nlohmann::json::parse(runChild(args).output, nullptr, false);
+    return report.is_object() && report.contains("levels") ? report : nlohmann::json();
+}
+
+double difficultyOf(const nlohmann::json& report) {
+    constexpr double kNarrow = 45.0, kTightWindow = 1.5;
+    double total = 0.0;
+    for (const nlohmann::json& move : report.value("moves", nlohmann::json::array())) {
+        total += 1.0 + kNarrow / std::max(15.0, move.value("widest_range", 0.0));
+        const double window = move.value("timing_window", -1.0);
+        if (window >= 0.0)
+            total += 2.0 * std::min(1.0, kTightWindow / std::max(window, 0.25));
+        if (move.value("solver_wait", 0.0) > 0.0)
+            total += 0.5;
+    }
+    return rounded(total, 0.01);
+}
+
+namespace {
+
 void printLevel(const nlohmann::json& level) {
     const auto& problems = level["problems"];
     std::string verdict = "ok";
@@ -251,7 +270,10 @@ void printLevel(const nlohmann::json& level) {
         for (size_t i = 0; i < problems.size(); ++i)
             verdict += (i ? "; " : "") + problems[i].get<std::string>();
     }
-    std::cout << "level " << level["level"].get<int>() << ": " << verdict << '\n';
+    std::cout << "level " << level["level"].get<int>() << ": " << verdict;
+    if (level.contains("difficulty"))
+        std::cout << " (difficulty " << fixed(level["difficulty"].get<double>(), 2) << ")";
+    std::cout << '\n';
     if (!level.contains("moves"))
         return;
     for (size_t i = 0; i < level["moves"].size(); ++i) {
@@ -281,6 +303,68 @@ int jobsFor(const LevelsCheckOptions& options, size_t levels) {
     unsigned jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs)
                                      : std::min(kMaxJobs, std::max(1u, std::thread::hardware_concurrency()));
     return static_cast<int>(std::clamp<size_t>(jobs, 1, std::max<size_t>(levels, 1)));
+}
+
+// The portrait windows of today's phones (9:16 to 9:21) and of tablets (3:4).
+constexpr std::array<glm::ivec2, 6> kCheckedScreens{
+    {{540, 960}, {540, 1080}, {540, 1170}, {540, 1200}, {540, 1260}, {720, 960}}};
+// Overlaps thinner than this many pixels are the edges of neighbours touching.
+constexpr float kCoverSlack = 1.0f;
+
+bool overlaps(const nlohmann::json& a, const nlohmann::json& b) {
+    return a.is_array() && b.is_array() && a.size() == 4 && b.size() == 4 &&
+           std::min(a[2].get<float>(), b[2].get<float>()) - std::max(a[0].get<float>(), b[0].get<float>()) >
+               kCoverSlack &&
+           std::min(a[3].get<float>(), b[3].get<float>()) - std::max(a[1].get<float>(), b[1].get<float>()) >
+               kCoverSlack;
+}
+
+bool onScreen(const nlohmann::json& r, const nlohmann::json& size) {
+    return r.is_array() && r.size() == 4 && r[0].get<float>() >= -kCoverSlack &&
+           r[1].get<float>() >= -kCoverSlack && r[2].get<float>() <= size[0].get<float>() + kCoverSlack &&
+           r[3].get<float>() <= size[1].get<float>() + kCoverSlack;
+}
+
+// Where, at the press of a move, its target bay or its car is covered by a
+// part of the interface or lies off the window, at each checked window size.
+nlohmann::json coveredOnScreens(const SolverSettings& settings, const SolveResult& result) {
+    nlohmann::json found = nlohmann::json::array();
+    for (const glm::ivec2 size : kCheckedScreens) {
+        const std::string window = std::to_string(size.x) + "x" + std::to_string(size.y);
+        std::string error;
+        const std::vector<nlohmann::json> screens =
+            screensAtPresses(settings, result, size.x, size.y, &error);
+        if (screens.empty()) {
+            found.push_back({{"size", window}, {"problem", "at " + window + ": " + error}});
+            continue;
+        }
+        for (size_t m = 0; m < screens.size(); ++m) {
+            const nlohmann::json& screen = screens[m];
+            if (!screen.is_object())
+                continue;
+            for (const char* what : {"target_bay", "driven_car"}) {
+                const nlohmann::json& rect = screen.value(what, nlohmann::json());
+                const std::string name = std::string(what) == "target_bay" ? "its target bay" : "its car";
+                const std::string where = "move " + std::to_string(m + 1) + " at " + window + ": " + name;
+                if (!onScreen(rect, screen["size"])) {
+                    found.push_back({{"size", window},
+                                     {"move", m + 1},
+                                     {"what", what},
+                                     {"under", "off screen"},
+                                     {"problem", where + " is off the screen"}});
+                    continue;
+                }
+                for (const auto& [zone, zoneRect] : screen["hud"].items())
+                    if (overlaps(rect, zoneRect))
+                        found.push_back({{"size", window},
+                                         {"move", m + 1},
+                                         {"what", what},
+                                         {"under", zone},
+                                         {"problem", where + " is under " + zone}});
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -337,6 +421,8 @@ nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level
         problems.push_back("cannot be won");
     if (result.tapWins)
         problems.push_back("a plain tap on every move wins it");
+    else if (!result.tapWaits.empty())
+        problems.push_back("plain taps win it, each after a wait");
     if (!result.idleHazards.empty())
         problems.push_back("a moving hazard never reaches the route");
     nlohmann::json report{{"level", settings.level},
@@ -344,6 +430,7 @@ nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level
                           {"underground", level.IsUndergroundParking},
                           {"solvable", result.solvable},
                           {"tap_wins", result.tapWins},
+                          {"tap_waits", result.tapWaits},
                           {"solve_seconds", rounded(took.count(), 0.01)}};
     report["moves"] = movesJson(result, level, problems);
     report["idle_hazards"] = result.idleHazards;
@@ -358,6 +445,13 @@ nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level
             problems.push_back("its BeatTime of " + std::to_string(level.BeatTime) +
                                " s is below the solver's own time, " + std::to_string(won) + " s");
     }
+    if (result.solvable) {
+        const nlohmann::json covered = coveredOnScreens(settings, result);
+        report["hud_cover"] = covered;
+        for (const nlohmann::json& c : covered)
+            problems.push_back(c.value("problem", std::string()));
+    }
+    report["difficulty"] = difficultyOf(report);
     report["problems"] = problems;
     report["passed"] = problems.empty();
     return report;
@@ -410,7 +504,7 @@ int runLevelsCheckCommand(const SolverSettings& settings, const LevelsCheckOptio
         for (int j = 0; j < jobs; ++j)
             workers.emplace_back([&] {
                 for (size_t k; (k = next++) < order.size();)
-                    reports[order[k]] = checkInChild(settings, chosen[order[k]]);
+                    reports[order[k]] = checkLevelInChild(settings, chosen[order[k]]);
             });
         for (std::thread& worker : workers)
             worker.join();

@@ -61,6 +61,19 @@ struct LevelsCheckOptions {
 // The report of one level, solved in this process.
 nlohmann::json checkLevel(const SolverSettings& settings, const LevelDesc& level);
 
+// The report of catalogue level `index`, checked by a child process of this program.
+nlohmann::json checkLevelInChild(const SolverSettings& settings, int index);
+
+// The whole `levels check --json` report of the catalogue, made by a child
+// process of this program; null when it did not report.
+nlohmann::json checkCatalogueInChild(const SolverSettings& settings, int jobs);
+
+// The difficulty the solver measured, from a level's report (docs/levels.md):
+// the sum over the moves of 1 + 45 / (widest drag range in px, at least 15),
+// plus 2 × min(1, 1.5 s / timing window) on a move whose press time a moving
+// hazard limits, plus 0.5 on a move that needed a wait.
+double difficultyOf(const nlohmann::json& report);
+
 // Exit code 0 when every level checked passes, 1 when one fails, 2 when the
 // check could not run.
 int runLevelsCheckCommand(const SolverSettings& settings, const LevelsCheckOptions& options);

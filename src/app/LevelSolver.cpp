@@ -353,6 +353,38 @@ public:
 
     const Reach& reach() const { return reach_; }
 
+    // A whole run (wins) resets the game's shared state, which the kept run
+    // shares: the next trials start from a fresh one.
+    void forgetKeptRun() {
+        start_.reset();
+        played_.clear();
+    }
+
+    // The "screen" section at each move's press, the moves played one by one.
+    std::vector<nlohmann::json> screens(const std::vector<Choice>& moves, std::string* error) {
+        std::vector<nlohmann::json> out;
+        const fs::path dir = work_ / ("screens" + std::to_string(count_++));
+        auto app = startRun(dir, nlohmann::json::array({{{"wait", kStartWait}}}), error);
+        for (size_t i = 0; app && i < moves.size(); ++i) {
+            if (moves[i].wait > 0.0)
+                app->appendScript(stepsOf(nlohmann::json::array({{{"wait", moves[i].wait}}})));
+            while (!app->scriptDone())
+                app->runHeadlessFrame();
+            if (!app->scriptError().empty()) {
+                *error = app->scriptError();
+                out.clear();
+                break;
+            }
+            out.push_back(app->engine().stateDump().section("screen"));
+            nlohmann::json steps = moveSteps(moves[i].drag, settings_.width, settings_.height);
+            steps.push_back({{"wait", kAfterRelease}});
+            app->appendScript(stepsOf(steps));
+        }
+        app.reset();
+        removeQuietly(dir);
+        return out;
+    }
+
 private:
     AppOptions options(const fs::path& dir, const fs::path& scriptFile) const {
         AppOptions o;
@@ -525,18 +557,75 @@ fs::path makeWorkDirectory() {
     return pattern;
 }
 
+struct CatalogueLevel {
+    size_t moves = 0;
+    // Something on the lot moves: the moment of the press may matter.
+    bool movingHazards = false;
+};
+
 // The move count of every catalogue level; empty with the error when the
 // catalogue is refused.
-std::vector<size_t> catalogueMoves(const std::string& dataDir, std::string* error) {
+std::vector<CatalogueLevel> catalogueLevels(const std::string& dataDir, std::string* error) {
     const CatalogueRead read = readCatalogue(dataDir);
-    std::vector<size_t> moves;
+    std::vector<CatalogueLevel> levels;
     if (!read.catalogue) {
         *error = read.error;
-        return moves;
+        return levels;
     }
     for (const LevelDesc& level : read.catalogue->levels)
-        moves.push_back(level.moves.size());
-    return moves;
+        levels.push_back({level.moves.size(), std::any_of(hazardKinds().begin(), hazardKinds().end(),
+                                                          [&](const HazardKind* kind) {
+                                                              return kind->moves && kind->count(level) > 0;
+                                                          })});
+    return levels;
+}
+
+// The press times around the chosen one after which the chosen drag still
+// parks the car (see SolvedMove::timingWindow).
+double timingWindowOf(const SolverSettings& settings, Trials& trials, const std::vector<Choice>& before,
+                      Choice chosen) {
+    const double step = std::max(settings.waitStep, 0.01);
+    std::vector<Choice> tried;
+    for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += step)
+        tried.push_back({wait, chosen.drag});
+    std::vector<std::string> errors;
+    const std::vector<Outcome> outcomes = trials.run(before, tried, &errors);
+    if (std::all_of(outcomes.begin(), outcomes.end(), [](Outcome o) { return o == Outcome::Parked; }))
+        return -1.0;
+    const auto at = static_cast<ptrdiff_t>(std::lround(chosen.wait / step));
+    if (at >= static_cast<ptrdiff_t>(outcomes.size()) || outcomes[static_cast<size_t>(at)] != Outcome::Parked)
+        return 0.0;
+    ptrdiff_t low = at, high = at;
+    while (low > 0 && outcomes[static_cast<size_t>(low - 1)] == Outcome::Parked)
+        --low;
+    while (high + 1 < static_cast<ptrdiff_t>(outcomes.size()) &&
+           outcomes[static_cast<size_t>(high + 1)] == Outcome::Parked)
+        ++high;
+    return static_cast<double>(high - low + 1) * step;
+}
+
+// Waits before plain taps, one per move, after which every tap parks its car
+// and the taps win the level; empty when some move's car parks on a tap after
+// no wait the solver tries. Each move takes the shortest wait that parks it.
+std::vector<double> tapWaitsThatWin(const SolverSettings& settings, Trials& trials, size_t moveCount) {
+    std::vector<Choice> taps;
+    const double step = std::max(settings.waitStep, 0.01);
+    trials.forgetKeptRun();
+    for (size_t move = 0; move < moveCount; ++move) {
+        std::vector<Choice> tried;
+        for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += step)
+            tried.push_back({wait, 0});
+        std::vector<std::string> errors;
+        const std::vector<Outcome> outcomes = trials.run(taps, tried, &errors);
+        const auto parked = std::find(outcomes.begin(), outcomes.end(), Outcome::Parked);
+        if (parked == outcomes.end())
+            return {};
+        taps.push_back(tried[static_cast<size_t>(parked - outcomes.begin())]);
+    }
+    std::string error;
+    if (!trials.wins(solutionScript(dragsOf(taps), waitsOf(taps), settings.width, settings.height), &error))
+        return {};
+    return waitsOf(taps);
 }
 
 } // namespace
@@ -569,6 +658,7 @@ nlohmann::json SolveResult::toJson() const {
     }
     out["script"] = script;
     out["idle_hazards"] = idleHazards;
+    out["tap_waits"] = tapWaits;
     return out;
 }
 
@@ -576,7 +666,7 @@ SolveResult solveLevel(const SolverSettings& settings) {
     SolveResult result;
     result.level = settings.level;
     std::string catalogueError;
-    const std::vector<size_t> levels = catalogueMoves(settings.dataDir, &catalogueError);
+    const std::vector<CatalogueLevel> levels = catalogueLevels(settings.dataDir, &catalogueError);
     if (levels.empty()) {
         result.error = "the catalogue was refused: " + catalogueError;
         return result;
@@ -586,7 +676,8 @@ SolveResult solveLevel(const SolverSettings& settings) {
                        std::to_string(levels.size()) + ")";
         return result;
     }
-    const size_t moveCount = levels[static_cast<size_t>(settings.level)];
+    const size_t moveCount = levels[static_cast<size_t>(settings.level)].moves;
+    const bool movingHazards = levels[static_cast<size_t>(settings.level)].movingHazards;
 
     const fs::path work = makeWorkDirectory();
     if (work.empty()) {
@@ -602,7 +693,9 @@ SolveResult solveLevel(const SolverSettings& settings) {
         // Moving hazards may block every drag for a while: wait longer before
         // the press, until some wait leaves a fair range of drags (or keep the
         // widest range any wait left).
-        for (double wait = 0.0; wait <= settings.maxWait + 1e-9; wait += std::max(settings.waitStep, 0.01)) {
+        // On a lot where nothing moves, a wait changes nothing.
+        const double maxWait = movingHazards ? settings.maxWait : 0.0;
+        for (double wait = 0.0; wait <= maxWait + 1e-9; wait += std::max(settings.waitStep, 0.01)) {
             std::vector<Choice> tried;
             for (int drag = -reach; drag <= reach; drag += step)
                 tried.push_back({wait, drag});
@@ -636,6 +729,8 @@ SolveResult solveLevel(const SolverSettings& settings) {
             return result;
         }
         solved.chosenDrag = middleOfWidest(solved.dragRanges, step);
+        if (movingHazards)
+            solved.timingWindow = timingWindowOf(settings, trials, chosen, {solved.wait, solved.chosenDrag});
         chosen.push_back({solved.wait, solved.chosenDrag});
         result.moves.push_back(solved);
     }
@@ -650,9 +745,32 @@ SolveResult solveLevel(const SolverSettings& settings) {
         result.error = error;
     result.tapWins =
         trials.wins(solutionScript(std::vector<int>(moveCount, 0), settings.width, settings.height), &error);
+    // Only the solver's own drives tell whether a hazard comes near the route.
     result.idleHazards = trials.reach().idle();
+    if (!result.tapWins && movingHazards)
+        result.tapWaits = tapWaitsThatWin(settings, trials, moveCount);
     removeQuietly(work);
     return result;
+}
+
+std::vector<nlohmann::json> screensAtPresses(const SolverSettings& settings, const SolveResult& solved,
+                                             int width, int height, std::string* error) {
+    SolverSettings sized = settings;
+    sized.width = width;
+    sized.height = height;
+    const fs::path work = makeWorkDirectory();
+    if (work.empty()) {
+        *error = "cannot make a working directory";
+        return {};
+    }
+    std::vector<Choice> moves;
+    for (const SolvedMove& m : solved.moves)
+        moves.push_back({m.wait, static_cast<int>(std::lround(static_cast<double>(m.chosenDrag) * width /
+                                                              std::max(settings.width, 1)))});
+    Trials trials(sized, work);
+    std::vector<nlohmann::json> screens = trials.screens(moves, error);
+    removeQuietly(work);
+    return screens;
 }
 
 namespace {
@@ -693,6 +811,8 @@ int runSolveCommand(const SolverSettings& settings, bool json, const std::string
             std::cout << "  move " << i + 1 << ": " << describeRanges(result.moves[i]) << '\n';
         if (result.tapWins)
             std::cout << "  a plain tap on every move wins it\n";
+        else if (!result.tapWaits.empty())
+            std::cout << "  plain taps win it, each after its wait\n";
         describeIdle(result);
     }
     if (result.solvable && !scriptFile.empty()) {

@@ -45,6 +45,10 @@ struct SolvedMove {
     int chosenDrag = 0;
     // Seconds waited before the press: the shortest wait after which some drag parks the car.
     double wait = 0.0;
+    // Seconds of press time over which the chosen drag parks the car, around
+    // the chosen wait, on the solver's grid of waits; -1 when no moving
+    // hazard limits it (every wait tried parks it, or the lot has none).
+    double timingWindow = -1.0;
 };
 
 struct SolveResult {
@@ -52,6 +56,10 @@ struct SolveResult {
     bool solvable = false;
     // A plain tap (no drag) on every move wins the level.
     bool tapWins = false;
+    // Plain taps win the level when each is pressed after its wait (seconds,
+    // one per move, up to the longest wait the solver tries); empty when no
+    // such waits win it.
+    std::vector<double> tapWaits;
     std::vector<SolvedMove> moves;
     // A runner script that wins the level; empty when it cannot be won.
     nlohmann::json script = nlohmann::json::array();
@@ -76,6 +84,12 @@ nlohmann::json solutionScript(const std::vector<int>& drags, int width, int heig
 // missing entry waits nothing).
 nlohmann::json solutionScript(const std::vector<int>& drags, const std::vector<double>& waits, int width,
                               int height);
+
+// The play dump's "screen" section at the press of every move of a solved
+// level, its solution played in a window of width x height pixels (the
+// drags scale with the width); empty, with the reason, when the run failed.
+std::vector<nlohmann::json> screensAtPresses(const SolverSettings& settings, const SolveResult& solved,
+                                             int width, int height, std::string* error);
 
 // `tarvello solve`: prints the result (JSON or a short report) and writes
 // the winning script to scriptFile when one is given; exit code 0 when

@@ -234,6 +234,29 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     render->add_option("--screenshot", parsed.levels.screenshot, "the PNG to write")
         ->required()
         ->check(nonEmpty("a file"));
+    CLI::App* generate = levels->add_subcommand(
+        "generate", "assemble levels from building blocks and keep those the solver proves");
+    generate->add_option("--count", parsed.levels.count, "levels to keep")->required()->check(wholeIn(1, 10000));
+    generate->add_option("--from", parsed.levels.from, "lowest measured difficulty kept")->check(realIn(0.0, 1e6));
+    generate->add_option("--to", parsed.levels.to, "highest measured difficulty kept")->check(realIn(0.0, 1e6));
+    generate->add_option("--out", parsed.levels.outDir, "folder the level files go to")
+        ->required()
+        ->check(nonEmpty("a folder"));
+    generate->add_option("--first", parsed.levels.first, "file number of the first level (level_NNN.json)")
+        ->check(wholeIn(0, 999));
+    generate->add_option("--kind", parsed.levels.kind, "only levels with this hazard kind alone (a level-file key)");
+    generate->add_option("--moves", parsed.levels.moves, "only levels of this many moves")->check(wholeIn(1, 8));
+    generate->add_flag("--ordered", parsed.levels.ordered,
+                       "number the levels along a difficulty curve, an easier one every tenth");
+    generate->add_option("--jobs", parsed.levels.jobs, "candidates checked at once (default: up to 6)")
+        ->check(wholeIn(1, 64));
+    CLI::App* curve =
+        levels->add_subcommand("curve", "the difficulty of every level along the road-map sequence");
+    curve->add_option("--report", parsed.levels.report, "a saved `levels check --json` (default: check now)")
+        ->check(nonEmpty("a file"));
+    curve->add_option("--plot", parsed.levels.plot, "draw the curve into this PNG")->check(nonEmpty("a file"));
+    curve->add_option("--jobs", parsed.levels.jobs, "levels checked at once (default: up to 6)")
+        ->check(wholeIn(1, 64));
     CLI::App* monkey =
         app.add_subcommand("monkey", "play a seeded run of random input and check the game stays sound");
     monkey->add_option("--seconds", parsed.monkey.seconds, "game time to play (default 30)")
@@ -270,6 +293,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         parsed.command = AppCommand::LevelsCheck;
     else if (render->parsed())
         parsed.command = AppCommand::LevelRender;
+    else if (generate->parsed())
+        parsed.command = AppCommand::LevelsGenerate;
+    else if (curve->parsed())
+        parsed.command = AppCommand::LevelsCurve;
     else if (monkey->parsed())
         parsed.command = AppCommand::Monkey;
     o.secondsGiven = seconds->count() > 0;

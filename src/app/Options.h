@@ -49,11 +49,13 @@ struct AppOptions {
 
 // What the program was asked to do.
 enum class AppCommand {
-    Play,        // run the game (the default)
-    Solve,       // tarvello solve --level N [--json]
-    LevelsCheck, // tarvello levels check
-    LevelRender, // tarvello levels render N --screenshot FILE
-    Monkey,      // tarvello monkey [--seconds S]
+    Play,           // run the game (the default)
+    Solve,          // tarvello solve --level N [--json]
+    LevelsCheck,    // tarvello levels check
+    LevelRender,    // tarvello levels render N --screenshot FILE
+    LevelsGenerate, // tarvello levels generate --seed S --count N --out DIR
+    LevelsCurve,    // tarvello levels curve [--report FILE] [--plot PNG]
+    Monkey,         // tarvello monkey [--seconds S]
 };
 
 struct MonkeyOptions {
@@ -74,6 +76,16 @@ struct LevelsOptions {
     int jobs = 0;             // levels checked at once; 0 suits the machine
     int renderLevel = 0;
     std::string screenshot;
+    int count = 10;
+    double from = 0.0;
+    double to = 1e9;
+    std::string outDir;
+    int first = 0;
+    std::string kind;
+    int moves = 0;
+    bool ordered = false;
+    std::string report; // a saved `levels check --json`
+    std::string plot;   // the curve's picture
 };
 
 struct ParsedOptions {

@@ -1,4 +1,6 @@
 #include "app/Application.h"
+#include "app/LevelCurve.h"
+#include "app/LevelGenerator.h"
 #include "app/LevelRender.h"
 #include "app/LevelReport.h"
 #include "app/LevelSolver.h"
@@ -38,6 +40,26 @@ int main(int argc, char** argv) {
         settings.dataDir = o.dataDir.empty() ? tv::defaultDataDir() : o.dataDir;
         if (parsed.command == tv::AppCommand::Solve)
             return tv::runSolveCommand(settings, parsed.solve.json, parsed.solve.scriptFile);
+        if (parsed.command == tv::AppCommand::LevelsGenerate) {
+            tv::GeneratorSettings g;
+            g.seed = o.seed;
+            g.count = parsed.levels.count;
+            g.from = parsed.levels.from;
+            g.to = parsed.levels.to;
+            g.outDir = parsed.levels.outDir;
+            g.first = parsed.levels.first;
+            g.dataDir = settings.dataDir;
+            g.width = o.width;
+            g.height = o.height;
+            g.jobs = parsed.levels.jobs;
+            g.kind = parsed.levels.kind;
+            g.moves = parsed.levels.moves;
+            g.ordered = parsed.levels.ordered;
+            return tv::runLevelsGenerateCommand(g);
+        }
+        if (parsed.command == tv::AppCommand::LevelsCurve)
+            return tv::runLevelsCurveCommand(o, settings, parsed.levels.report, parsed.levels.plot,
+                                             parsed.levels.jobs);
         if (parsed.command == tv::AppCommand::LevelRender)
             return tv::runLevelRenderCommand(o, settings.dataDir, parsed.levels.renderLevel,
                                              parsed.levels.screenshot);

@@ -1,7 +1,12 @@
 #include "cameras/CameraController.h"
 
+#include "cameras/CameraFraming.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 
 #include <glm/geometric.hpp>
 
@@ -60,6 +65,8 @@ void CameraController::Shake(float amplitude) {
 void CameraController::shakeStep() {
     if (!shaking() || !ShakeNode)
         return;
+    // Where the camera rests now: the framing glide may have moved it.
+    shakeRest_ = ShakeNode->node().localPosition();
     ++shakeStep_;
     const float t = static_cast<float>(shakeStep_);
     const float fade = 1.0f - t / static_cast<float>(kShakeSteps);
@@ -68,7 +75,42 @@ void CameraController::shakeStep() {
     ShakeNode->node().setLocalPosition(shaking() ? shakeRest_ + offset * shakeAmplitude_ * fade : shakeRest_);
 }
 
+void CameraController::SetCamFrame(const Node& PathTransform, const std::vector<glm::vec3>& whole,
+                                   const std::vector<glm::vec3>& clear) {
+    World* w = world();
+    const Camera* camera = CameraView ? CameraView->getComponent<Camera>() : nullptr;
+    if (!w || !camera)
+        return;
+    FramingView view;
+    view.rigPosition = PathTransform.position();
+    view.rigRotation = PathTransform.rotation();
+    view.cameraRotation = CameraView->node().localRotation();
+    view.cameraPosition = CameraView->node().localPosition();
+    view.fieldOfView = camera->fieldOfView;
+    view.screen = glm::vec2(w->engine().input().screenSize());
+    // The interface scales its reference layout to fit the window (Canvas).
+    const float scale = std::min(view.screen.x / 1080.0f, view.screen.y / 1920.0f);
+    view.clearTop = InterfaceTop * scale;
+    view.clearBottom = view.screen.y - InterfaceBottom * scale;
+    if (const std::optional<glm::vec3> framed = framedCameraPosition(view, whole, clear)) {
+        FramedPosition = *framed;
+        CamFrame = true;
+    }
+}
+
 void CameraController::physicsStep(float) {
+    // A shake rides on the camera's resting place, which the framing glide
+    // moves: back to that place first, the shake again after the glide.
+    if (shaking() && ShakeNode)
+        ShakeNode->node().setLocalPosition(shakeRest_);
+    if (CamFrame && CameraView) {
+        Node& eye = CameraView->node();
+        const float distance = glm::distance(eye.localPosition(), FramedPosition);
+        if (distance > MinDistance)
+            eye.setLocalPosition(moveTowards(eye.localPosition(), FramedPosition, Speed * distance));
+        else
+            CamFrame = false;
+    }
     shakeStep();
     if (!CamFollower) {
         // Nothing to glide: the motions are over.

@@ -3,12 +3,16 @@
 // path, so every car is seen from the angle its path prescribes. Each physics
 // step covers a fixed share of the remaining way and angle (an exponential
 // approach counted in steps, not seconds); CamMove and CamRotate clear
-// themselves once within their thresholds.
+// themselves once within their thresholds. For each move the camera under
+// the rig also glides to the place that frames the move (CameraFraming.h):
+// the lot on screen, the car and its bay clear of the interface.
 
 #include "platform/core/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+
+#include <vector>
 
 namespace tv {
 
@@ -29,6 +33,14 @@ public:
     glm::quat FakePlayerRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool CamMove = false;
     bool CamRotate = false;
+    // The camera under the rig, and where it glides to for the current move.
+    Ref<Object> CameraView;
+    glm::vec3 FramedPosition{0.0f};
+    bool CamFrame = false;
+    // Reference pixels (of the interface's 1080 x 1920 layout) that the
+    // interface keeps at the top and the bottom of the window in play.
+    float InterfaceTop = 0.0f;
+    float InterfaceBottom = 0.0f;
 
     bool camMove() const { return CamMove; }
     bool camRotate() const { return CamRotate; }
@@ -36,6 +48,11 @@ public:
     // Takes the node's world pose as the new target; State starts or stops
     // both motions.
     void SetCamMove(bool State, const Node* PathTransform);
+    // Frames the move whose path node the rig glides to: `whole` points on
+    // the window, `clear` points between the interface's bands. Keeps the
+    // camera where it is when nothing frames them.
+    void SetCamFrame(const Node& PathTransform, const std::vector<glm::vec3>& whole,
+                     const std::vector<glm::vec3>& clear);
 
     // The camera under the rig that a crash shakes.
     Ref<Object> ShakeNode;

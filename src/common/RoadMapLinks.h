@@ -63,11 +63,10 @@ public:
 };
 
 // Lays the road and its level points out once the profile tells how far the
-// player has come: points for levels firstLevel .. firstLevel + count - 1,
-// in level order.
+// player has come: points for levels 0 .. count - 1, in level order.
 class RoadMapPointsLink : public Component {
 public:
-    virtual std::vector<LevelPointLink*> LayOutLevelPoints(int32_t firstLevel, int32_t count) = 0;
+    virtual std::vector<LevelPointLink*> LayOutLevelPoints(int32_t count) = 0;
 };
 
 } // namespace tv

@@ -160,6 +160,7 @@ void GameController::SetLevelSettings() {
         move < level->ParkingTypes.size() ? level->ParkingTypes[move] : ParkingType::Usual;
     if (playerController)
         playerController->SetCar(path, MoveCount, parkingType);
+    FrameMove(path->node());
     if (pathController)
         pathController->SetPath(path);
     for (const Ref<BezierPathComponent>& guide : level->MovesToParking)
@@ -169,6 +170,32 @@ void GameController::SetLevelSettings() {
         guide->object().setActive(true);
     WinCheck = false;
     CheckObstacleCarPath();
+}
+
+void GameController::FrameMove(const Node& path) {
+    if (!cameraController || !gameData || !levelBuilder || levelBuilder->builtLevelIndex() < 0)
+        return;
+    const LevelDesc* level = gameData->levelDesc(static_cast<size_t>(levelBuilder->builtLevelIndex()));
+    const auto move = static_cast<size_t>(MoveCount);
+    if (!level || move >= level->moves.size())
+        return;
+    // The lot's corners, just outside its walls.
+    const glm::vec2 half = level->lotSize * 0.5f + glm::vec2(0.4f);
+    std::vector<glm::vec3> whole;
+    for (const float x : {-half.x, half.x})
+        for (const float z : {-half.y, half.y})
+            whole.emplace_back(x, 0.0f, z);
+    // The car at its start, roof high, and the bay it parks in.
+    std::vector<glm::vec3> clear;
+    const Pose& start = level->moves[move].path.pose;
+    for (const float x : {-1.0f, 1.0f})
+        for (const float z : {-2.2f, 2.2f})
+            for (const float y : {0.0f, 1.5f})
+                clear.push_back(onLot(start, {x, y, z}));
+    if (const MarkingDesc* bay = bayHolding(*level, spotOf(level->moves[move])))
+        for (const glm::vec3& corner : cornersOf(*bay))
+            clear.push_back(corner);
+    cameraController->SetCamFrame(path, whole, clear);
 }
 
 void GameController::CheckObstacleCarPath() {

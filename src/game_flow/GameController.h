@@ -132,6 +132,8 @@ public:
 private:
     void CreateLevel();
     void SetLevelSettings();
+    // Points the play camera at the current move: the lot, the car and its bay.
+    void FrameMove(const Node& path);
     Routine StartObstacleCarMove();
     void ShowMainMenuCar();
     LevelController* Level() const;

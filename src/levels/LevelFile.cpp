@@ -158,34 +158,11 @@ MoveDesc readMove(const Value& v) {
     return m;
 }
 
-// A point of a path's own space on the lot (yaw 0 faces +z, 90 faces +x).
-glm::vec3 onLot(const Pose& pose, const glm::vec3& local) {
-    const float yaw = glm::radians(pose.yaw);
-    const float s = std::sin(yaw), c = std::cos(yaw);
-    return pose.position + glm::vec3(local.x * c + local.z * s, local.y, -local.x * s + local.z * c);
-}
-
-// Within the painted rectangle of a bay, and no more than a metre off its ground.
-bool inBay(const MarkingDesc& bay, const glm::vec3& point) {
-    constexpr float kHeight = 1.0f;
-    const float yaw = glm::radians(bay.pose.yaw);
-    const glm::vec2 forward(std::sin(yaw), std::cos(yaw)), right(forward.y, -forward.x);
-    const glm::vec2 d(point.x - bay.pose.position.x, point.z - bay.pose.position.z);
-    return std::abs(glm::dot(d, right)) <= bay.size.x / 2 &&
-           std::abs(glm::dot(d, forward)) <= bay.size.y / 2 &&
-           std::abs(point.y - bay.pose.position.y) <= kHeight;
-}
-
 // Every player car parks in a painted bay.
 void checkSpots(const LevelDesc& level, const Value& moves) {
     const std::vector<Value> items = moves.items();
     for (size_t i = 0; i < level.moves.size(); ++i) {
-        const PathDesc& path = level.moves[i].path;
-        const glm::vec3 spot = onLot(path.pose, path.points[path_point::kSpot]);
-        bool parked = false;
-        for (const MarkingDesc& m : level.markings)
-            parked = parked || (m.kind == MarkingKind::Bay && inBay(m, spot));
-        if (!parked)
+        if (!bayHolding(level, spotOf(level.moves[i])))
             items[i].at("path").at("points").items()[path_point::kSpot].fail(
                 "the spot (point 6) must lie in a bay");
     }
@@ -260,6 +237,39 @@ LevelParse loadLevelFile(const std::filesystem::path& path) {
     if (!readDataFile(path, kMaxLevelFileBytes, text, error))
         return {std::nullopt, path.string() + ": " + error};
     return parseLevel(text, path.string());
+}
+
+glm::vec3 onLot(const Pose& pose, const glm::vec3& local) {
+    const float yaw = glm::radians(pose.yaw);
+    const float s = std::sin(yaw), c = std::cos(yaw);
+    return pose.position + glm::vec3(local.x * c + local.z * s, local.y, -local.x * s + local.z * c);
+}
+
+glm::vec3 spotOf(const MoveDesc& move) {
+    return onLot(move.path.pose, move.path.points[path_point::kSpot]);
+}
+
+bool inBay(const MarkingDesc& bay, const glm::vec3& point) {
+    constexpr float kHeight = 1.0f;
+    const float yaw = glm::radians(bay.pose.yaw);
+    const glm::vec2 forward(std::sin(yaw), std::cos(yaw)), right(forward.y, -forward.x);
+    const glm::vec2 d(point.x - bay.pose.position.x, point.z - bay.pose.position.z);
+    return std::abs(glm::dot(d, right)) <= bay.size.x / 2 &&
+           std::abs(glm::dot(d, forward)) <= bay.size.y / 2 &&
+           std::abs(point.y - bay.pose.position.y) <= kHeight;
+}
+
+const MarkingDesc* bayHolding(const LevelDesc& level, const glm::vec3& point) {
+    for (const MarkingDesc& m : level.markings)
+        if (m.kind == MarkingKind::Bay && inBay(m, point))
+            return &m;
+    return nullptr;
+}
+
+std::array<glm::vec3, 4> cornersOf(const MarkingDesc& marking) {
+    const glm::vec3 half(marking.size.x / 2, 0.0f, marking.size.y / 2);
+    return {onLot(marking.pose, {-half.x, 0.0f, -half.z}), onLot(marking.pose, {half.x, 0.0f, -half.z}),
+            onLot(marking.pose, {half.x, 0.0f, half.z}), onLot(marking.pose, {-half.x, 0.0f, half.z})};
 }
 
 } // namespace tv

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -164,6 +165,17 @@ struct LevelParse {
 // `source` names the text in error messages (the file's path).
 LevelParse parseLevel(const std::string& text, const std::string& source);
 LevelParse loadLevelFile(const std::filesystem::path& path);
+
+// A point of a pose's own space on the lot (yaw 0 faces +z, 90 faces +x).
+glm::vec3 onLot(const Pose& pose, const glm::vec3& local);
+// The move's parking spot (point 6 of its path) on the lot.
+glm::vec3 spotOf(const MoveDesc& move);
+// Within the painted rectangle of a bay, and no more than a metre off its ground.
+bool inBay(const MarkingDesc& bay, const glm::vec3& point);
+// The first bay that holds the point; null when none does.
+const MarkingDesc* bayHolding(const LevelDesc& level, const glm::vec3& point);
+// The four corners of a marking's rectangle on the ground.
+std::array<glm::vec3, 4> cornersOf(const MarkingDesc& marking);
 
 // Largest coordinate or size accepted, metres.
 inline constexpr float kMaxLevelExtent = 1000.0f;

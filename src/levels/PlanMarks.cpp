@@ -21,10 +21,6 @@ glm::mat4 placed(const glm::vec3& at, float yaw) {
     return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-glm::vec3 onLot(const Pose& pose, const glm::vec3& local) {
-    return glm::vec3(placed(pose.position, pose.yaw) * glm::vec4(local, 1.0f));
-}
-
 std::vector<glm::vec3> sampled(const PathDesc& path) {
     std::vector<glm::vec3> points;
     const std::optional<BezierPath> bezier = BezierPath::create(path.points);

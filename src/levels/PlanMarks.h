@@ -25,8 +25,8 @@ inline constexpr glm::vec4 kStripeWhite{0.97f, 0.97f, 0.97f, 1.0f};
 
 // The placement at `at` turned by `yaw` degrees about y.
 glm::mat4 placed(const glm::vec3& at, float yaw);
-// A point of the pose's own space, on the lot.
-glm::vec3 onLot(const Pose& pose, const glm::vec3& local);
+// A point of the pose's own space, on the lot (LevelFile.h).
+using tv::onLot;
 // A route sampled every half metre, on the lot; empty for points that make no route.
 std::vector<glm::vec3> sampled(const PathDesc& path);
 // The yaw (degrees) that faces from `from` towards `to`.

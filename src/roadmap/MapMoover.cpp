@@ -98,7 +98,7 @@ void MapMoover::OnDrag() {
                         (Sensitivity_Y * static_cast<float>(aspect));
     const float z = StartCamerarPos.z + delta;
     Node& target = CameraMovePoint->node();
-    if (z > kMinZ && z < kMaxZ) {
+    if (z > kMinZ && z < MaxZ) {
         const glm::vec3 p = target.localPosition();
         target.setLocalPosition({p.x, p.y, z});
     } else {

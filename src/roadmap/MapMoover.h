@@ -1,7 +1,8 @@
 #pragma once
 // Scrolls the road map with a vertical drag and turns taps into level cards
 // and offer videos. The camera rig glides to a scroll target that the drag
-// moves along z, kept inside 70 < z < 730; or it follows the road-map car.
+// moves along z, kept inside 70 < z < MaxZ (the road's end); or it follows
+// the road-map car.
 // A tap acts only when the press and the release hit the same tappable
 // object; a drag of more than one unit, or a second finger, is no tap.
 // The world's pointer surface hands it the pointer events; it reads only
@@ -23,9 +24,10 @@ class UiController;
 
 class MapMoover final : public ComponentOf<MapMoover, MapMooverLink> {
 public:
-    // The scroll target's z stays strictly between these.
+    // The scroll target's z stays strictly between these; the road's layout
+    // moves MaxZ to its end.
     static constexpr float kMinZ = 70.0f;
-    static constexpr float kMaxZ = 730.0f;
+    float MaxZ = 730.0f;
 
     // The camera rig: the node that carries the map camera.
     Ref<Object> CameraFollower;

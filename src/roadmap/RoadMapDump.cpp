@@ -51,6 +51,7 @@ nlohmann::json mapJson(World& w) {
         if (const MapMoover* m = o->getComponent<MapMoover>()) {
             out["camera_z"] = m->CameraFollower ? rounded(m->CameraFollower->node().position().z) : 0.0;
             out["target_z"] = m->CameraMovePoint ? rounded(m->CameraMovePoint->node().position().z) : 0.0;
+            out["max_z"] = rounded(m->MaxZ);
             out["IsMove"] = m->IsMove;
             out["IsControl"] = m->IsControl;
             out["TapCount"] = m->TapCount;

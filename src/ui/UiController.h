@@ -315,16 +315,15 @@ public:
     void SetTryCountText(int32_t DefenceCount);
     // Road map (UiControllerRoadMap.cpp).
     int32_t mapOfferCost() const override;
-    // The star total of the levels on the map, out of a fixed 150.
+    // The star total of the levels on the map, out of three for each point.
     void SetGlobalRoadStars();
     void SetRoadMap(bool State);
     void RewardRoadMapOffer(MapOfferLink* offer);
-    // The levels the map holds: every level of the sequence and every level
-    // the profile has reached. Past kMaxLevelsOnMap levels the map holds the
-    // last ones reached, from FirstLevelOnMap() on.
+    // The levels the map holds, from the first: every level of the sequence
+    // and every level the profile has reached.
     int32_t LevelsOnMap() const;
-    int32_t FirstLevelOnMap() const;
-    static constexpr int32_t kMaxLevelsOnMap = 80;
+    static constexpr int32_t kStarsPerPoint = 3;
+    static constexpr int64_t kMaxPointsPastSequence = 500;
 
     // Level card (UiControllerLevelCard.cpp).
     // Opens the card of level Index, or the hearts-out panel without hearts.

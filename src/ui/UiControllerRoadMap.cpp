@@ -1,5 +1,6 @@
 #include "ui/UiController.h"
 
+#include "common/Limits.h"
 #include "common/ScreenKit.h"
 #include "levels/GameData.h"
 #include "platform/core/Object.h"
@@ -17,9 +18,6 @@
 namespace tv {
 
 namespace {
-
-// The stars of the map's total: three for each of its 50 points.
-constexpr int32_t kMapStars = 150;
 
 // A stored score outside 0..3 counts as the nearest of them.
 int32_t starsOf(int32_t level) {
@@ -53,12 +51,10 @@ int64_t reachedLevel() {
 
 int32_t UiController::LevelsOnMap() const {
     const int64_t sequence = mainConfig ? static_cast<int64_t>(mainConfig->LevelsSequence.size()) : 0;
+    // Every level of the sequence; past it the levels reached, up to
+    // kMaxPointsPastSequence more (a stored level far beyond play stands at the last).
     return static_cast<int32_t>(
-        std::clamp<int64_t>(std::max(sequence, reachedLevel() + 1), 1, kMaxLevelsOnMap));
-}
-
-int32_t UiController::FirstLevelOnMap() const {
-    return static_cast<int32_t>(std::max<int64_t>(reachedLevel() + 1 - kMaxLevelsOnMap, 0));
+        std::clamp<int64_t>(std::max(sequence, reachedLevel() + 1), 1, sequence + kMaxPointsPastSequence));
 }
 
 void UiController::SetGlobalRoadStars() {
@@ -66,14 +62,14 @@ void UiController::SetGlobalRoadStars() {
     showLabel(GlobalStarsText10, false);
     showLabel(GlobalStarsText100, false);
     int32_t sum = 0;
-    const int32_t first = FirstLevelOnMap();
-    for (int32_t i = 0, count = LevelsOnMap(); i < count; ++i)
-        sum += starsOf(first + i);
+    const int32_t count = LevelsOnMap();
+    for (int32_t i = 0; i < count; ++i)
+        sum += starsOf(i);
     const Ref<Label>& label = sum >= 100  ? GlobalStarsText100
                               : sum >= 10 ? GlobalStarsText10
                                           : GlobalStarsText1;
     if (label)
-        label->setText(std::to_string(sum) + " / " + std::to_string(kMapStars));
+        label->setText(std::to_string(sum) + " / " + std::to_string(kStarsPerPoint * count));
     showLabel(label, true);
     // The first count of a run only sets the mark; a record is a rise within the run.
     if (Profile::GlobalScoreCount == -1) {
@@ -86,10 +82,9 @@ void UiController::SetGlobalRoadStars() {
 }
 
 void UiController::RoadMapInitialization() {
-    const int32_t first = FirstLevelOnMap();
     if (roadMapPoints) {
         rm_LevelPoints.clear();
-        for (LevelPointLink* point : roadMapPoints->LayOutLevelPoints(first, LevelsOnMap()))
+        for (LevelPointLink* point : roadMapPoints->LayOutLevelPoints(LevelsOnMap()))
             rm_LevelPoints.emplace_back(point);
     }
     ChooseLevelIndex = Profile::Lvl;
@@ -97,7 +92,7 @@ void UiController::RoadMapInitialization() {
         LevelPointLink* point = rm_LevelPoints[i].get();
         if (!point)
             continue;
-        const int32_t level = first + static_cast<int32_t>(i);
+        const auto level = static_cast<int32_t>(i);
         point->SetIndex(level, this);
         // The level to play next stays open too: wins move Lvl on, not RecordLvl.
         if (std::max(Profile::RecordLvl, Profile::Lvl) < level)
@@ -110,7 +105,7 @@ void UiController::RoadMapInitialization() {
         return;
     // A level number the map cannot show (a broken one) stands at the nearest point.
     const auto last = static_cast<int64_t>(rm_LevelPoints.size()) - 1;
-    const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(Profile::Lvl) - first, 0, last);
+    const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(Profile::Lvl), 0, last);
     const int64_t current = Profile::IsNewLevel ? std::clamp<int64_t>(next - 1, 0, last) : next;
     CurrentLevel = rm_LevelPoints[static_cast<size_t>(current)];
     NewLevel = rm_LevelPoints[static_cast<size_t>(next)];

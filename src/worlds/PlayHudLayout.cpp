@@ -25,6 +25,27 @@ constexpr glm::vec2 kBottomRight{1.0f, 1.0f};
 constexpr int kMinCheckLists = 5;
 constexpr float kSlot = 116.0f;
 constexpr float kSlotGap = 22.0f;
+// The move discs' row: a longer row shrinks to this width.
+constexpr float kCheckListsY = 380.0f;
+constexpr float kCheckListsWidth = 960.0f;
+// The banners sit just under the discs, above the band the lot is framed in.
+constexpr float kBannerY = 525.0f;
+constexpr glm::vec2 kBannerSize{560.0f, 150.0f};
+// The level label, the leave control and the undo control.
+constexpr float kLabelY = 262.0f;
+constexpr glm::vec2 kLabelSize{400.0f, 96.0f};
+constexpr glm::vec2 kUndoAt{-170.0f, -260.0f};
+constexpr glm::vec2 kUndoSize{230.0f, 230.0f};
+// The drag hint stands under the lot, in the band the undo control takes.
+constexpr glm::vec2 kHintAt{0.0f, -235.0f};
+constexpr glm::vec2 kHintSize{900.0f, 330.0f};
+
+// The width of a row of `slots` discs and the size of each disc.
+std::pair<float, float> checkListSize(int slots) {
+    const float natural = static_cast<float>(slots) * kSlot + static_cast<float>(slots - 1) * kSlotGap;
+    const float shrink = std::min(1.0f, kCheckListsWidth / natural);
+    return {natural * shrink, kSlot * shrink};
+}
 
 int largestCarCount(const GameData& data) {
     int largest = kMinCheckLists;
@@ -34,41 +55,44 @@ int largestCarCount(const GameData& data) {
 }
 
 // A round mark filling its slot: a coloured disc with a white icon.
-void mark(Layout& l, Object* slot, const std::string& name, glm::vec4 color, Icon which) {
-    Image* disc = l.panel(name, slot, kMid, {0.0f, 0.0f}, {kSlot, kSlot}, color, kSlot * 0.5f, false);
+void mark(Layout& l, Object* slot, const std::string& name, glm::vec4 color, Icon which, float size) {
+    Image* disc = l.panel(name, slot, kMid, {0.0f, 0.0f}, {size, size}, color, size * 0.5f, false);
     disc->raycastTarget = false;
-    l.icon(name + "Icon", &disc->object(), kMid, {0.0f, 0.0f}, kSlot * 0.66f, which, palette::kWhite);
+    l.icon(name + "Icon", &disc->object(), kMid, {0.0f, 0.0f}, size * 0.66f, which, palette::kWhite);
     Animation* pop = disc->object().addComponent<Animation>();
     pop->addClip(AnimationClip::popIn(0.25f, name + "Pop"));
 }
 
 void layOutCheckLists(Layout& l, UiController& ui, Object* hud, int lists) {
-    Object* parent = l.rect("CheckLists", hud, kTop, {0.0f, 380.0f}, {1000.0f, kSlot});
+    Object* parent = l.rect("CheckLists", hud, kTop, {0.0f, kCheckListsY}, {kCheckListsWidth, kSlot});
     ui.CheckLists = parent;
     for (int k = 0; k < lists; ++k) {
         const int slots = k + 1;
-        const float width = static_cast<float>(slots) * kSlot + static_cast<float>(slots - 1) * kSlotGap;
+        const auto [width, size] = checkListSize(slots);
+        const float gap =
+            slots > 1 ? (width - static_cast<float>(slots) * size) / static_cast<float>(slots - 1) : 0.0f;
         Object* list =
-            l.rect("CheckList" + std::to_string(k), parent, kMid, {0.0f, 0.0f}, {width, kSlot}, false);
+            l.rect("CheckList" + std::to_string(k), parent, kMid, {0.0f, 0.0f}, {width, size}, false);
         list->addComponent<Animation>()->addClip(AnimationClip::popIn(0.3f, "CheckListPop"));
         for (int s = 0; s < slots; ++s) {
-            const float x = -width * 0.5f + kSlot * 0.5f + static_cast<float>(s) * (kSlot + kSlotGap);
-            Image* slot = l.panel("CheckSlot" + std::to_string(s), list, kMid, {x, 0.0f}, {kSlot, kSlot},
-                                  palette::kPill, kSlot * 0.5f);
+            const float x = -width * 0.5f + size * 0.5f + static_cast<float>(s) * (size + gap);
+            Image* slot = l.panel("CheckSlot" + std::to_string(s), list, kMid, {x, 0.0f}, {size, size},
+                                  palette::kPill, size * 0.5f);
             slot->raycastTarget = false;
             // Child 0 is the tick, child 1 the cross.
-            mark(l, &slot->object(), "SuccessMark", palette::kGreen, Icon::Tick);
-            mark(l, &slot->object(), "FailureMark", palette::kRed, Icon::Cross);
+            mark(l, &slot->object(), "SuccessMark", palette::kGreen, Icon::Tick, size);
+            mark(l, &slot->object(), "FailureMark", palette::kRed, Icon::Cross, size);
         }
     }
 }
 
 // A ribbon that pops in over the lot with one word on it.
 Object* banner(Layout& l, Object* hud, const std::string& name, const std::string& text, glm::vec4 color) {
-    Image* ribbon = l.panel(name, hud, kTop, {0.0f, 640.0f}, {620.0f, 190.0f}, color, 95.0f, false);
+    Image* ribbon =
+        l.panel(name, hud, kTop, {0.0f, kBannerY}, kBannerSize, color, kBannerSize.y * 0.5f, false);
     ribbon->raycastTarget = false;
-    Label* word = l.label(name + "Label", &ribbon->object(), kMid, {0.0f, 0.0f}, {600.0f, 180.0f}, 120.0f,
-                          palette::kWhite);
+    Label* word = l.label(name + "Label", &ribbon->object(), kMid, {0.0f, 0.0f},
+                          kBannerSize - glm::vec2(20.0f), 96.0f, palette::kWhite);
     word->setText(text);
     ribbon->object().addComponent<Animation>()->addClip(AnimationClip::popIn(0.3f, name + "Pop"));
     return &ribbon->object();
@@ -84,7 +108,7 @@ void layOutBanners(Layout& l, UiController& ui, Object* hud) {
 
 // A finger sliding sideways over a double arrow, with the instruction below.
 void layOutDragHint(Layout& l, UiController& ui, Object* hud) {
-    Object* hint = l.rect("MoveToControl", hud, {0.5f, 1.0f}, {0.0f, -650.0f}, {900.0f, 330.0f}, false);
+    Object* hint = l.rect("MoveToControl", hud, {0.5f, 1.0f}, kHintAt, kHintSize, false);
     ui.MoveToControl = hint;
     Image* track = l.panel("MoveToControlTrack", hint, kTop, {0.0f, 90.0f}, {560.0f, 26.0f},
                            glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), 13.0f);
@@ -114,10 +138,10 @@ void layOutDragHint(Layout& l, UiController& ui, Object* hud) {
 // The undo control: a big round button with the price, or "FREE", under it.
 void layOutUndo(Layout& l, UiController& ui, Object* hud) {
     UiController* controller = &ui;
-    const glm::vec2 size{230.0f, 230.0f};
+    const glm::vec2 size = kUndoSize;
     Button* button = l.heldButton(
-        "OtmenaHodaButton", "RewaindLastHod", hud, kBottomRight, {-170.0f, -260.0f}, size, palette::kWhite,
-        Icon::Back, "", [controller] { controller->RewaindLastHod(); }, false);
+        "OtmenaHodaButton", "RewaindLastHod", hud, kBottomRight, kUndoAt, size, palette::kWhite, Icon::Back,
+        "", [controller] { controller->RewaindLastHod(); }, false);
     Object* undo = &button->object();
     ui.OtmenaHodaButton = undo->parentObject();
     ui.OtmenaHodaDostupno = Sprite{Icon::None, 0, size.y * 0.36f, palette::kOrange};
@@ -197,7 +221,7 @@ Object& layOutPlayHud(Layout& l, WorldParts& w) {
     ui.PlayMode = hud;
 
     Image* header =
-        l.panel("LevelTxtPill", hud, kTop, {0.0f, 262.0f}, {400.0f, 96.0f}, palette::kPill, 48.0f);
+        l.panel("LevelTxtPill", hud, kTop, {0.0f, kLabelY}, kLabelSize, palette::kPill, kLabelSize.y / 2);
     header->raycastTarget = false;
     ui.LevelTxt =
         l.label("LevelTxt", &header->object(), kMid, {0.0f, 0.0f}, {380.0f, 90.0f}, 58.0f, palette::kWhite);
@@ -208,6 +232,31 @@ Object& layOutPlayHud(Layout& l, WorldParts& w) {
     layOutUndo(l, ui, hud);
     layOutBanners(l, ui, hud);
     return *hud;
+}
+
+ScreenRect HudZone::rectOn(glm::vec2 screen) const {
+    // The canvas scales the reference layout to fit the window.
+    const float scale = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
+    return {anchorMin * screen + offsetMin * scale, anchorMax * screen + offsetMax * scale};
+}
+
+std::vector<HudZone> playHudZones(int cars) {
+    auto centred = [](const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+        return HudZone{name, anchor, anchor, at - size * 0.5f, at + size * 0.5f};
+    };
+    const float discs = checkListSize(std::clamp(cars, 1, 8)).first;
+    return {
+        // The money, hearts and gem counters across the top, the heart timer under them.
+        {"TopBar", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 200.0f}},
+        centred("OpenLeavePanel", {0.0f, 0.0f}, {110.0f, 262.0f}, {130.0f, 130.0f}),
+        centred("LevelTxtPill", kTop, {0.0f, kLabelY}, kLabelSize),
+        centred("CheckLists", kTop, {0.0f, kCheckListsY}, {discs, kSlot}),
+        centred("Banners", kTop, {0.0f, kBannerY}, kBannerSize),
+        centred("MoveToControl", {0.5f, 1.0f}, kHintAt, kHintSize),
+        // The button and the price tag under it.
+        {"OtmenaHodaButton", kBottomRight, kBottomRight, kUndoAt - kUndoSize * 0.5f,
+         kUndoAt + glm::vec2(kUndoSize.x * 0.5f, kUndoSize.y * 0.5f + 78.0f)},
+    };
 }
 
 } // namespace tv

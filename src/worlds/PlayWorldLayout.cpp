@@ -16,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "worlds/PlayHudLayout.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -113,6 +114,9 @@ void layOutPlayWorld(Layout& l, WorldParts& w, MainConfig& config) {
     CameraController* camera = l.node("CameraController")->addComponent<CameraController>();
     game.cameraController = camera;
     const CameraRig cameraRig = layOutCamera(l, *camera, tuning);
+    camera->CameraView = cameraRig.camera;
+    camera->InterfaceTop = kHudTop;
+    camera->InterfaceBottom = kHudBottom;
 
     PathController* input = l.node("PathController")->addComponent<PathController>();
     applyDrivingTuning(*input, tuning);

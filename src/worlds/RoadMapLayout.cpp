@@ -36,50 +36,46 @@ namespace tv {
 
 namespace {
 
-// The road runs inside the scroll limits, with room for the view at both ends.
+// The road starts inside the scroll limits, with room for the view; a road
+// for more points than the first stretch holds runs on, and the scroll limit
+// and the ground go with it.
 constexpr float kRoadStartZ = 72.0f;
-constexpr float kRoadEndZ = 728.0f;
+constexpr float kShortestRoadEndZ = 728.0f;
 // Half the road's swing to either side; the second wave adds a quarter more.
 constexpr float kSwing = 6.5f;
-// Waves per unit of z: gentle for a short road, tight enough for the longest.
-constexpr float kGentle = 0.06f;
-constexpr float kTightest = 0.45f;
+// Waves per unit of z: gentle, so the road never folds back on itself.
+constexpr float kWave = 0.06f;
 // Road left after the last point.
 constexpr float kRoadTail = 24.0f;
+// The scroll limit and the ground reach this far past the road's end.
+constexpr float kScrollPastRoad = 2.0f;
+constexpr float kGroundPastRoad = 122.0f;
+constexpr float kGroundStartZ = -50.0f;
 // Where an unstarred point's holder stands (a starred one sits at 0).
 constexpr float kRaisedHolder = 0.35f;
 
-float swingAt(float wave, float z) {
+float swingAt(float z) {
     const float t = z - kRoadStartZ;
-    return kSwing * (std::sin(wave * t) + 0.3f * std::sin(2.1f * wave * t));
+    return kSwing * (std::sin(kWave * t) + 0.3f * std::sin(2.1f * kWave * t));
 }
 
-float slopeAt(float wave, float z) {
+float slopeAt(float z) {
     const float t = z - kRoadStartZ;
-    return kSwing * wave * (std::cos(wave * t) + 0.63f * std::cos(2.1f * wave * t));
+    return kSwing * kWave * (std::cos(kWave * t) + 0.63f * std::cos(2.1f * kWave * t));
 }
 
-float roadLength(float wave) {
-    constexpr float kStep = 0.25f;
-    float length = 0.0f;
-    for (float z = kRoadStartZ; z < kRoadEndZ; z += kStep)
-        length += kStep * std::sqrt(1.0f + slopeAt(wave, z) * slopeAt(wave, z));
-    return length;
-}
-
-// The gentlest wave whose road is long enough for the points.
-float waveFor(int32_t pointCount) {
+// The z where the road has the length the points need.
+float roadEndFor(int32_t pointCount) {
     const float needed = RoadMapBuilder::kFirstPoint +
                          RoadMapBuilder::kPointSpacing * static_cast<float>(std::max(pointCount - 1, 0)) +
                          kRoadTail;
-    if (roadLength(kGentle) >= needed)
-        return kGentle;
-    float low = kGentle, high = kTightest;
-    for (int i = 0; i < 30; ++i) {
-        const float mid = 0.5f * (low + high);
-        (roadLength(mid) >= needed ? high : low) = mid;
+    constexpr float kStep = 0.25f;
+    float length = 0.0f, z = kRoadStartZ;
+    while (length < needed || z < kShortestRoadEndZ) {
+        length += kStep * std::sqrt(1.0f + slopeAt(z) * slopeAt(z));
+        z += kStep;
     }
-    return high;
+    return z;
 }
 
 void renameTree(Object& o, const std::string& prefix) {
@@ -250,8 +246,9 @@ void layOutMapScene(Layout& l, WorldParts& w) {
 
     // The meadow the road-map car stands on.
     Object* ground = l.node("RoadMapGround");
-    ground->node().setPosition({0.0f, -1.0f, 400.0f});
-    ground->addComponent<BoxCollider>()->setSize({200.0f, 2.0f, 900.0f});
+    ground->node().setPosition({0.0f, -1.0f, (kGroundStartZ + kShortestRoadEndZ + kGroundPastRoad) * 0.5f});
+    ground->addComponent<BoxCollider>()->setSize(
+        {200.0f, 2.0f, kShortestRoadEndZ + kGroundPastRoad - kGroundStartZ});
 
     Object* rig = l.node("CameraFollower");
     Object* eye = l.node("MapCamera", rig);
@@ -314,6 +311,8 @@ void layOutMapScene(Layout& l, WorldParts& w) {
     builder->roadMapPath = path;
     builder->SceneryParent = l.node("RoadMapScenery");
     builder->PointsParent = l.node("RoadMapPoints");
+    builder->mapMoover = moover;
+    builder->Ground = ground;
     builder->offerTemplate = buildOfferTemplate();
     builder->pointTemplate = buildPointTemplate(builder->offerTemplate);
 
@@ -437,16 +436,16 @@ void layOutLevelCard(Layout& l, WorldParts& w) {
 } // namespace
 
 std::optional<BezierPath> roadFor(int32_t pointCount) {
-    const float wave = waveFor(pointCount);
+    const float end = roadEndFor(pointCount);
     // Anchors close enough for the cubic pieces to follow the waves.
-    const float step = std::min(4.0f, 0.8f / wave);
+    const float step = std::min(4.0f, 0.8f / kWave);
     std::vector<glm::vec3> points;
-    auto at = [wave](float z) { return glm::vec3(swingAt(wave, z), 0.0f, z); };
-    auto tangent = [wave](float z) { return glm::vec3(slopeAt(wave, z), 0.0f, 1.0f); };
+    auto at = [](float z) { return glm::vec3(swingAt(z), 0.0f, z); };
+    auto tangent = [](float z) { return glm::vec3(slopeAt(z), 0.0f, 1.0f); };
     float z = kRoadStartZ;
     points.push_back(at(z));
-    while (z < kRoadEndZ - 1e-3f) {
-        const float next = std::min(z + step, kRoadEndZ);
+    while (z < end - 1e-3f) {
+        const float next = std::min(z + step, end);
         const float h = (next - z) / 3.0f;
         points.push_back(at(z) + tangent(z) * h);
         points.push_back(at(next) - tangent(next) * h);
@@ -456,7 +455,7 @@ std::optional<BezierPath> roadFor(int32_t pointCount) {
     return BezierPath::create(std::move(points));
 }
 
-std::vector<LevelPointLink*> RoadMapBuilder::LayOutLevelPoints(int32_t firstLevel, int32_t count) {
+std::vector<LevelPointLink*> RoadMapBuilder::LayOutLevelPoints(int32_t count) {
     std::vector<LevelPointLink*> out;
     World* w = world();
     if (!w || !roadMapPath || !pointTemplate || count < 1)
@@ -469,13 +468,22 @@ std::vector<LevelPointLink*> RoadMapBuilder::LayOutLevelPoints(int32_t firstLeve
         roadMapPath->setPath(std::move(*road));
         roadMapPath->rebuild();
     }
+    const float end = roadEndFor(count);
+    if (mapMoover)
+        mapMoover->MaxZ = end + kScrollPastRoad;
+    if (Ground)
+        if (auto* box = Ground->getComponent<BoxCollider>()) {
+            const float to = end + kGroundPastRoad;
+            box->setSize({200.0f, 2.0f, to - kGroundStartZ});
+            Ground->node().setPosition({0.0f, -1.0f, (kGroundStartZ + to) * 0.5f});
+        }
     if (SceneryParent)
         layOutScenery(*w, *SceneryParent, sampleRoad(*roadMapPath, 0.75f));
 
     for (int32_t i = 0; i < count; ++i) {
         const float distance = kFirstPoint + kPointSpacing * static_cast<float>(i);
         Object* o = w->instantiate(pointTemplate->root(), PointsParent ? &PointsParent->node() : nullptr);
-        const std::string name = "LevelPoint_" + std::to_string(static_cast<int64_t>(firstLevel) + i);
+        const std::string name = "LevelPoint_" + std::to_string(i);
         o->setName(name);
         renameTree(*o, name);
         glm::vec3 at = roadMapPath->pointAtDistance(distance, EndOfPath::Stop);

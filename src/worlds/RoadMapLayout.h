@@ -19,6 +19,7 @@ namespace tv {
 class BezierPath;
 class BezierPathComponent;
 class Layout;
+class MapMoover;
 class Object;
 class Prefab;
 class UiController;
@@ -32,6 +33,9 @@ public:
     static constexpr float kPointSpacing = 16.0f;
 
     Ref<BezierPathComponent> roadMapPath;
+    // Its scroll limit and the ground the road-map car stands on follow the road's length.
+    Ref<MapMoover> mapMoover;
+    Ref<Object> Ground;
     Ref<Object> PointsParent;
     Ref<Object> SceneryParent;
     std::shared_ptr<Prefab> pointTemplate;
@@ -40,12 +44,12 @@ public:
 
     // Shapes the road for the points, lays out its countryside and the
     // points "LevelPoint_<level>" along it.
-    std::vector<LevelPointLink*> LayOutLevelPoints(int32_t firstLevel, int32_t count) override;
+    std::vector<LevelPointLink*> LayOutLevelPoints(int32_t count) override;
 
     unsigned phases() const override { return 0; }
 };
 
-// The winding road that holds that many points inside the scroll limits.
+// The winding road that holds that many points, as long as they need.
 std::optional<BezierPath> roadFor(int32_t pointCount);
 
 void layOutRoadMap(Layout& l, WorldParts& w);

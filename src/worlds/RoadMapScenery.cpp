@@ -24,7 +24,9 @@ namespace {
 // little past it and about 25 units to either side.
 constexpr float kGroundWidth = 160.0f;
 constexpr float kGroundStart = -20.0f;
-constexpr float kGroundEnd = 820.0f;
+// The meadow and the countryside reach this far past the road's end.
+constexpr float kGroundPastRoad = 92.0f;
+constexpr float kSceneryPastRoad = 14.0f;
 constexpr float kSceneryHalfWidth = 26.0f;
 constexpr float kChunkLength = 100.0f;
 
@@ -44,17 +46,26 @@ struct River {
     float phase;
 };
 constexpr River kRivers[] = {{262.0f, 0.6f}, {548.0f, 2.3f}};
+// A longer road crosses the pair again every so many metres.
+constexpr float kRiverRepeat = 572.0f;
 constexpr float kRiverHalfWidth = 3.6f;
 
 float riverCentre(const River& r, float x) {
     return r.z + 6.0f * std::sin(0.075f * x + r.phase) + 2.0f * std::sin(0.21f * x + 1.7f * r.phase);
 }
 
-// Distance from a point to the nearer river's centre line, measured along z.
+// River `r` of the pair's repeat k.
+River repeated(const River& r, int k) {
+    return {r.z + kRiverRepeat * static_cast<float>(k), r.phase + static_cast<float>(k)};
+}
+
+// Distance from a point to the nearest river's centre line, measured along z.
 float riverDistance(glm::vec2 xz) {
     float best = std::numeric_limits<float>::max();
-    for (const River& r : kRivers)
-        best = std::min(best, std::abs(xz.y - riverCentre(r, xz.x)));
+    for (const River& r : kRivers) {
+        const int k = std::max(0, static_cast<int>(std::lround((xz.y - r.z) / kRiverRepeat)));
+        best = std::min(best, std::abs(xz.y - riverCentre(repeated(r, k), xz.x)));
+    }
     return best;
 }
 
@@ -103,8 +114,9 @@ private:
 // Builds each stretch of the map into its own mesh.
 class Chunks {
 public:
+    explicit Chunks(float end) : last_(static_cast<int>(std::floor(end / kChunkLength))) {}
     MeshBuilder& at(float z) {
-        const int k = std::clamp(static_cast<int>(std::floor(z / kChunkLength)), 0, 16);
+        const int k = std::clamp(static_cast<int>(std::floor(z / kChunkLength)), 0, last_);
         return chunks_[k];
     }
     void layOut(World& world, Object& parent, const std::string& name) {
@@ -116,6 +128,7 @@ public:
     }
 
 private:
+    int last_;
     std::map<int, MeshBuilder> chunks_;
 };
 
@@ -236,11 +249,12 @@ void field(MeshBuilder& b, glm::vec2 centre, float yaw, Dice& dice) {
     }
 }
 
-// The meadow: one plane whose colour drifts between greens.
-Mesh meadowMesh() {
+// The meadow up to `end`: one plane whose colour drifts between greens.
+Mesh meadowMesh(float end) {
     MeshBuilder b;
-    b.transform(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, (kGroundStart + kGroundEnd) * 0.5f}));
-    b.plane({kGroundWidth, kGroundEnd - kGroundStart}, {32, 168});
+    b.transform(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, (kGroundStart + end) * 0.5f}));
+    b.plane({kGroundWidth, end - kGroundStart},
+            {32, std::max(1, static_cast<int>((end - kGroundStart) / 5.0f))});
     Mesh mesh = b.build();
     const glm::vec3 light(0.52f, 0.76f, 0.34f), dark(0.38f, 0.64f, 0.28f);
     for (Vertex& v : mesh.editVertices()) {
@@ -254,9 +268,9 @@ Mesh meadowMesh() {
     return mesh;
 }
 
-void layOutGround(World& world, Object& parent) {
+void layOutGround(World& world, Object& parent, float end) {
     Object* ground = world.createObject("RoadMapMeadow", &parent.node());
-    ground->addComponent<MeshRenderer>(std::make_shared<Mesh>(meadowMesh),
+    ground->addComponent<MeshRenderer>(std::make_shared<Mesh>([end] { return meadowMesh(end); }),
                                        Material::make(glm::vec4(1.0f), "RoadMapMeadow"));
 }
 
@@ -305,9 +319,14 @@ void layOutRoad(Chunks& chunks, const std::vector<RoadSample>& road) {
         }
 }
 
-void layOutRivers(Chunks& chunks) {
+void layOutRivers(Chunks& chunks, float end) {
     const glm::vec3 water(0.25f, 0.58f, 0.86f), bank(0.86f, 0.8f, 0.6f);
-    for (const River& r : kRivers) {
+    std::vector<River> rivers;
+    for (int k = 0; repeated(kRivers[0], k).z < end; ++k)
+        for (const River& r : kRivers)
+            if (repeated(r, k).z < end)
+                rivers.push_back(repeated(r, k));
+    for (const River& r : rivers) {
         for (float x = -kGroundWidth * 0.5f; x < kGroundWidth * 0.5f; x += 2.0f) {
             const float x1 = x + 2.0f;
             const float c0 = riverCentre(r, x), c1 = riverCentre(r, x1);
@@ -335,13 +354,14 @@ bool clear(const std::vector<Spot>& taken, glm::vec2 at, float radius) {
     return true;
 }
 
-void layOutCountryside(Chunks& chunks, const std::vector<RoadSample>& road, const RoadField& field_) {
+void layOutCountryside(Chunks& chunks, const std::vector<RoadSample>& road, const RoadField& field_,
+                       float end) {
     Dice dice(20240611u);
     std::vector<Spot> taken;
     const glm::vec3 water(0.27f, 0.6f, 0.88f), bank(0.84f, 0.8f, 0.62f);
 
     // Ponds beside the road.
-    for (float z = 90.0f; z < 720.0f; z += 38.0f) {
+    for (float z = 90.0f; z < end - 8.0f; z += 38.0f) {
         const float r = dice.range(2.6f, 4.8f);
         const glm::vec2 at(dice.range(-18.0f, 18.0f), z + dice.range(-10.0f, 10.0f));
         if (field_.distance(at) < r + 3.5f || riverDistance(at) < r + kRiverHalfWidth + 2.0f ||
@@ -371,7 +391,7 @@ void layOutCountryside(Chunks& chunks, const std::vector<RoadSample>& road, cons
     }
 
     // Fields away from the road.
-    for (float z = 100.0f; z < 720.0f; z += 55.0f) {
+    for (float z = 100.0f; z < end - 8.0f; z += 55.0f) {
         const glm::vec2 at(dice.next() < 0.5f ? dice.range(-24.0f, -13.0f) : dice.range(13.0f, 24.0f),
                            z + dice.range(-12.0f, 12.0f));
         if (field_.distance(at) < 9.0f || riverDistance(at) < kRiverHalfWidth + 7.0f ||
@@ -382,7 +402,7 @@ void layOutCountryside(Chunks& chunks, const std::vector<RoadSample>& road, cons
     }
 
     // Woods in clumps, lone trees and bushes everywhere else.
-    for (float z = 62.0f; z < 742.0f; z += 2.8f)
+    for (float z = 62.0f; z < end + kSceneryPastRoad; z += 2.8f)
         for (float x = -kSceneryHalfWidth; x < kSceneryHalfWidth; x += 2.8f) {
             const glm::vec2 at(x + dice.range(-1.0f, 1.0f), z + dice.range(-1.0f, 1.0f));
             const float clump = 0.5f + 0.5f * std::sin(0.19f * at.x + 0.8f) * std::sin(0.09f * at.y + 0.3f);
@@ -443,12 +463,14 @@ std::vector<RoadSample> sampleRoad(const BezierPathComponent& path, float step) 
 }
 
 void layOutScenery(World& world, Object& parent, const std::vector<RoadSample>& road) {
-    layOutGround(world, parent);
+    // The countryside follows the road to its end, however long it is.
+    const float end = road.empty() ? 728.0f : road.back().point.z;
+    layOutGround(world, parent, end + kGroundPastRoad);
     const RoadField field(road);
-    Chunks chunks;
+    Chunks chunks(end + kSceneryPastRoad);
     layOutRoad(chunks, road);
-    layOutRivers(chunks);
-    layOutCountryside(chunks, road, field);
+    layOutRivers(chunks, end);
+    layOutCountryside(chunks, road, field, end);
     chunks.layOut(world, parent, "RoadMapScenery");
 }
 

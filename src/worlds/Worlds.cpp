@@ -37,6 +37,7 @@
 #include "ui/UiController.h"
 #include "worlds/ArenaLayout.h"
 #include "worlds/PlayHudLayout.h"
+#include "worlds/PlayScreenDump.h"
 #include "worlds/PlayWorldLayout.h"
 #include "worlds/RoadMapLayout.h"
 #include "worlds/UndergroundLayout.h"
@@ -394,6 +395,7 @@ std::string registerGameWorlds(Engine& engine, const std::filesystem::path& data
     addProfileDumpSection(engine);
     addTuningDumpSection(engine);
     addPlayDumpSection(engine);
+    addPlayScreenDumpSection(engine);
     addGarageDumpSection(engine);
     addRouletteDumpSection(engine);
     addRoadMapDumpSection(engine);

@@ -73,8 +73,14 @@ TEST(HazardLevels, TheSolverWaitsForTheBarrierArmAndItsScriptHoldsTheWait) {
 
     const nlohmann::json won = play(level, script);
     EXPECT_TRUE(won["game"]["WinBool"]);
-    // A plain tap drives into the closed arm, which breaks off and falls free.
-    const nlohmann::json lost = play(level, tap(1.0));
+    // A plain tap runs into the gate's wall, however long it waits.
+    EXPECT_EQ(failReason(play(level, tap(1.0))), "Fail");
+    // The same drag without the wait drives into the closed arm, which
+    // breaks off and falls free.
+    nlohmann::json early = script;
+    early.erase(early.begin() + 1);
+    early.back() = nlohmann::json::object({{"wait", 1.0}});
+    const nlohmann::json lost = play(level, early);
     EXPECT_EQ(failReason(lost), "Oops");
     EXPECT_TRUE(lost["game"]["hazards"]["barriers"][0]["arm_free"]);
 }
@@ -108,9 +114,25 @@ TEST(HazardLevels, AMovingHazardThatNeverReachesTheRouteFailsTheCheck) {
     EXPECT_NE(check.output.find("5 of 6 levels pass"), std::string::npos) << check.output;
 }
 
+// The solver's winning script with `wait` more seconds before the press,
+// ending `after` seconds after the release.
+nlohmann::json pressedLater(const nlohmann::json& script, double wait, double after) {
+    nlohmann::json later = script;
+    later.insert(later.begin() + 1, nlohmann::json::object({{"wait", wait}}));
+    later.back() = nlohmann::json::object({{"wait", after}});
+    return later;
+}
+
 TEST(HazardLevels, AHitPedestrianLiesDownInTheDumpAfterAnOops) {
-    const nlohmann::json dump = play(catalogueIndex("level_044"), tap(0.8));
-    EXPECT_EQ(failReason(dump), "Oops");
+    const int level = catalogueIndex("level_044");
+    const RunResult r = runTarvello({"solve", "--level", std::to_string(level), "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json script = nlohmann::json::parse(r.output.substr(r.output.find('{')))["script"];
+    // The winning drag, pressed when a walker is on the crossing.
+    nlohmann::json dump = {{"analytics", nlohmann::json::array()}};
+    for (double wait = 0.5; wait <= 6.0 && failReason(dump) != "Oops"; wait += 0.5)
+        dump = play(level, pressedLater(script, wait, 0.8));
+    ASSERT_EQ(failReason(dump), "Oops");
     const nlohmann::json& hazards = dump["game"]["hazards"];
     EXPECT_EQ(hazards["pedestrians_down"], 1);
     int walking = 0;

@@ -1,7 +1,8 @@
 // The designers' level tools: `levels check` reports each move's drag
-// ranges, waits and rest offsets and the solver's time, and fails a level
-// whose parked car stands off its bay or whose BeatTime even the solver
-// misses; `levels render` draws a level from above.
+// ranges, waits and rest offsets, the solver's time and the measured
+// difficulty, and fails a level whose parked car stands off its bay, whose
+// BeatTime even the solver misses, that taps win after a wait, or whose bay
+// or car the interface covers; `levels render` draws a level from above.
 
 #include "RunTarvello.h"
 #include "app/LevelReport.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 using namespace tvtest;
 
@@ -40,6 +42,16 @@ std::filesystem::path editedData(const std::function<void(nlohmann::json&)>& edi
     edit(level);
     writeFile(file, level.dump(2));
     return dir;
+}
+
+int catalogueIndexOf(const std::string& file) {
+    const nlohmann::json catalogue =
+        readJson(std::filesystem::path(TARVELLO_SOURCE_DATA_DIR) / "catalogue.json");
+    for (size_t i = 0; i < catalogue["levels"].size(); ++i)
+        if (catalogue["levels"][i] == "levels/" + file + ".json")
+            return static_cast<int>(i);
+    ADD_FAILURE() << file << " is not in the catalogue";
+    return 0;
 }
 
 tv::LevelDesc twoBays() {
@@ -131,6 +143,48 @@ TEST(LevelsCheck, ReportsTheMovesTheRestPosesAndTheSolversTime) {
     EXPECT_EQ(level["rule_times"]["BeatTime"], rule.BeatTime);
     EXPECT_EQ(level["rule_times"]["TimeForLevel"], rule.TimeForLevel);
     EXPECT_GE(level["BeatTime"].get<int>(), won);
+    // One move through a wide range: a little over one.
+    EXPECT_GT(level["difficulty"].get<double>(), 1.0);
+    EXPECT_LT(level["difficulty"].get<double>(), 2.0);
+    EXPECT_EQ(level["hud_cover"], nlohmann::json::array());
+}
+
+TEST(LevelsCheck, FailsALevelThatPlainTapsWinAfterAWait) {
+    // The first level without its pillar, a walker crossing the route: a
+    // tap at once walks into the walker, a tap once it has passed parks.
+    const auto dir = editedData([](nlohmann::json& level) {
+        auto& obstacles = level["obstacles"];
+        obstacles.erase(std::remove_if(obstacles.begin(), obstacles.end(),
+                                       [](const nlohmann::json& o) { return o["kind"] == "pillar"; }),
+                        obstacles.end());
+        level["pedestrians"] = {{{"from", {-4.5, 0, 0}}, {"to", {8, 0, 0}}, {"speed", 0.03}}};
+    });
+    const nlohmann::json level = checkReport({"--data-dir", (dir / "data").string()});
+    EXPECT_FALSE(level["passed"]);
+    EXPECT_FALSE(level["tap_wins"]) << "a tap at once walks into the crossing";
+    ASSERT_EQ(level["tap_waits"].size(), 1u) << level.dump(2);
+    EXPECT_GT(level["tap_waits"][0].get<double>(), 0.0);
+    EXPECT_NE(level["problems"].dump().find("plain taps win it, each after a wait"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LevelsCheck, FailsABayOrACarTheInterfaceCovers) {
+    // A lot far too wide for the camera to frame: it stays where it stands,
+    // and the banners and the drag hint fall over the bay and the car.
+    const auto dir = editedData([](nlohmann::json& level) { level["lot"]["size"] = {900, 34}; });
+    const nlohmann::json level = checkReport({"--data-dir", (dir / "data").string()});
+    EXPECT_FALSE(level["passed"]);
+    std::set<std::string> sizes, what;
+    for (const nlohmann::json& c : level["hud_cover"]) {
+        sizes.insert(c["size"].get<std::string>());
+        what.insert(c["what"].get<std::string>() + " under " + c["under"].get<std::string>());
+    }
+    EXPECT_TRUE(sizes.count("540x960") && sizes.count("720x960")) << level["hud_cover"].dump(2);
+    EXPECT_TRUE(what.count("target_bay under Banners")) << level["hud_cover"].dump(2);
+    EXPECT_TRUE(what.count("driven_car under MoveToControl")) << level["hud_cover"].dump(2);
+    EXPECT_NE(level["problems"].dump().find("move 1 at 540x960: its target bay is under Banners"),
+              std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelsCheck, FailsACarParkedOffItsBayAndABeatTimeTheSolverMisses) {
@@ -179,6 +233,24 @@ TEST(OffscreenRenderLevels, DrawsTheLotFromAboveWithItsRoutes) {
     }
     stbi_image_free(data);
     EXPECT_GT(blue, 100);
+
+    // The level crossing's train stands on its track across the lot, not off it.
+    const RunResult crossing = runTarvello(
+        {"levels", "render", std::to_string(catalogueIndexOf("level_042")), "--screenshot", shot.string()});
+    ASSERT_EQ(crossing.exitCode, 0) << crossing.output;
+    data = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    int trainColumns = 0;
+    for (int x = 0; x < width; ++x) {
+        bool train = false;
+        for (int y = height / 2; y < height / 2 + 80 && !train; ++y) {
+            const unsigned char* px = data + (static_cast<size_t>(y) * width + x) * 4;
+            train = px[2] > 150 && px[2] > px[0] + 60;
+        }
+        trainColumns += train ? 1 : 0;
+    }
+    stbi_image_free(data);
+    EXPECT_GT(trainColumns, width / 2) << "engine and wagons across the lot";
 
     EXPECT_EQ(runTarvello({"levels", "render", "999", "--screenshot", shot.string()}).exitCode, 2);
     EXPECT_NE(runTarvello({"levels", "render", "0"}).exitCode, 0) << "the picture's file is required";

@@ -23,7 +23,7 @@ struct RoadMapRun : ::testing::Test {
     // Runs the script from `world` and returns the final dump.
     // With `ads`, under that --ads mode.
     nlohmann::json run(int world, nlohmann::json steps, const std::string& save = "save",
-                       const std::string& ads = "") {
+                       const std::string& ads = "", const std::vector<std::string>& extra = {}) {
         steps.push_back({{"dump", (dir / "end.json").string()}});
         writeFile(dir / "script.json", steps.dump());
         std::vector<std::string> args{"--headless",
@@ -37,6 +37,7 @@ struct RoadMapRun : ::testing::Test {
                                       (dir / "script.json").string()};
         if (!ads.empty())
             args.insert(args.end(), {"--ads", ads});
+        args.insert(args.end(), extra.begin(), extra.end());
         const RunResult r = runTarvello(args);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return readJson(dir / "end.json");
@@ -72,9 +73,11 @@ TEST_F(RoadMapRun, AScriptedTapOnAPointByNameOpensItsCardAndPlayPlaysIt) {
 
 TEST_F(RoadMapRun, EveryPointIsNamedInTheTextsAndObjectsAndAPointOutOfViewCannotBeTapped) {
     const nlohmann::json d = run(1, {{{"wait", 0.5}}});
-    ASSERT_EQ(d["road_map"]["points"].size(), 50u);
+    const size_t shipped =
+        readJson(std::filesystem::path(TARVELLO_SOURCE_DATA_DIR) / "catalogue.json")["LevelsSequence"].size();
+    ASSERT_EQ(d["road_map"]["points"].size(), shipped);
     const auto objects = d["objects"].get<std::vector<std::string>>();
-    for (int i = 0; i < 50; ++i) {
+    for (size_t i = 0; i < shipped; ++i) {
         const std::string name = std::string("LevelPoint_").append(std::to_string(i));
         EXPECT_EQ(d["texts"][name + "_LvlTxt"], std::to_string(i + 1));
         EXPECT_NE(std::find(objects.begin(), objects.end(), name), objects.end()) << name;
@@ -94,9 +97,12 @@ TEST_F(RoadMapRun, DraggingDownScrollsTheMapOnAndStopsShortOfItsEnd) {
     EXPECT_NEAR(once["road_map"]["target_z"].get<double>(), from + 7.2917, 1e-3);
     EXPECT_NEAR(once["road_map"]["camera_z"].get<double>(), from + 7.2917, 0.1);
 
-    const nlohmann::json far = run(1, swipeDown(100));
-    EXPECT_LT(far["road_map"]["target_z"].get<double>(), 730.0);
-    EXPECT_GT(far["road_map"]["target_z"].get<double>(), 720.0);
+    // From the last point on, the scroll stops within a swipe of the road's end.
+    const std::string last = std::to_string(start["road_map"]["points"].size() - 1);
+    const nlohmann::json far = run(1, swipeDown(30), "far", "", {"--level", last});
+    const double end = far["road_map"]["max_z"];
+    EXPECT_LT(far["road_map"]["target_z"].get<double>(), end);
+    EXPECT_GT(far["road_map"]["target_z"].get<double>(), end - 10.0);
 }
 
 TEST_F(RoadMapRun, AfterARealWinTheMapCelebratesAndOpensTheNextLevelsCard) {
@@ -129,7 +135,8 @@ TEST_F(RoadMapRun, AfterARealWinTheMapCelebratesAndOpensTheNextLevelsCard) {
     EXPECT_EQ(end["points"][1]["look"], "unlocked");
     EXPECT_TRUE(end["level_card"]);
     EXPECT_EQ(after["texts"]["levelCardMenu_LevelTxt"], "LEVEL 2");
-    EXPECT_EQ(after["texts"]["GlobalStarsText1"], "3 / 150");
+    // Out of three stars for each point of the map.
+    EXPECT_EQ(after["texts"]["GlobalStarsText1"], "3 / " + std::to_string(3 * end["points"].size()));
     EXPECT_EQ(after["store"]["LevelProgressScore0"], 3);
 }
 

@@ -6,6 +6,7 @@
 
 #include "game_flow/GameController.h"
 #include "game_flow/ReloadingController.h"
+#include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelController.h"
 #include "platform/ui/Label.h"
@@ -104,7 +105,14 @@ TEST_F(OutcomeTest, WinScreenOpensOneOrOneAndAHalfSecondsAfterTheLastCarsWinchec
 }
 
 TEST_F(OutcomeTest, EachCarIsConfirmedOnceAndTheNextBecomesCurrent) {
-    play(9);
+    // A level of three cars from one queue.
+    int32_t queue = 0;
+    const CatalogueRead read = readCatalogue(TARVELLO_SOURCE_DATA_DIR);
+    ASSERT_TRUE(read.catalogue);
+    for (size_t i = 0; i < read.catalogue->levelFiles.size(); ++i)
+        if (read.catalogue->levelFiles[i].filename() == "level_009.json")
+            queue = static_cast<int32_t>(i);
+    play(queue);
     ASSERT_EQ(level().PlayerPaths.size(), 3u);
     ui->OtmenaHodaButton->setActive(false);
     game->Wincheck();
@@ -113,7 +121,7 @@ TEST_F(OutcomeTest, EachCarIsConfirmedOnceAndTheNextBecomesCurrent) {
     runFor(0.55);
     EXPECT_FALSE(game->WinBool);
     EXPECT_FALSE(game->WinCheck);
-    EXPECT_EQ(Profile::Lvl, 9);
+    EXPECT_EQ(Profile::Lvl, queue);
     // With a parked car behind the player, the undo control comes up.
     EXPECT_TRUE(shown(ui->OtmenaHodaButton));
     game->Wincheck();

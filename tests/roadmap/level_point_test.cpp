@@ -2,6 +2,7 @@
 // the current point and the offer's amount layouts.
 
 #include "RoadMapFixture.h"
+#include "levels/GameData.h"
 
 #include "platform/ui/Label.h"
 #include "profile/Profile.h"
@@ -33,7 +34,8 @@ TEST_F(LevelPointTest, EveryLevelShowsItsLookItsStarsAndItsHolder) {
     for (int level = 0; level < 8; ++level)
         stars(level, stored[level]);
     openMap();
-    ASSERT_EQ(ui->rm_LevelPoints.size(), 50u) << "one point per entry of the shipped sequence";
+    ASSERT_EQ(ui->rm_LevelPoints.size(), GameData::Shared().LevelsSequence.size())
+        << "one point per entry of the shipped sequence";
 
     struct Expect {
         bool unlocked;

@@ -55,13 +55,15 @@ TEST_F(MapMooverTest, TheTargetStaysStrictlyInsideItsLimitsAndADragPastThemReanc
         float fingerDown; // pixels down the 540 x 960 screen: 96 per unit
         float lands;
     };
-    const Case cases[] = {
-        {75.0f, -480.0f, 75.0f},   // to exactly 70: refused
-        {75.0f, -470.0f, 70.104f}, // just inside
-        {725.0f, 480.0f, 725.0f},  // to exactly 730: refused
-        {725.0f, 470.0f, 729.896f},
-    };
     openMap();
+    // The far limit is the road's end.
+    const float end = moover->MaxZ;
+    const Case cases[] = {
+        {75.0f, -480.0f, 75.0f},          // to exactly 70: refused
+        {75.0f, -470.0f, 70.104f},        // just inside
+        {end - 5.0f, 480.0f, end - 5.0f}, // to exactly the end: refused
+        {end - 5.0f, 470.0f, end - 0.104f},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start + c.fingerDown / 96.0f);
         putRigAt(c.start);

@@ -90,7 +90,8 @@ TEST_F(LevelCardTest, TheCardNamesTheLevelItsTargetsAndItsStars) {
 }
 
 TEST_F(LevelCardTest, TheCardReadsTheLevelThePlayWorldBuildsForThatNumber) {
-    store.setInt("Lvl", 70);
+    const auto catalogued = static_cast<int32_t>(GameData::Shared().levelCount());
+    store.setInt("Lvl", catalogued + 30);
     store.setInt("LvlRandom", 7);
     openMap();
     struct Case {
@@ -99,9 +100,11 @@ TEST_F(LevelCardTest, TheCardReadsTheLevelThePlayWorldBuildsForThatNumber) {
         int32_t reads;
     };
     // Inside the catalogue the level of that number, whatever the sequence
-    // says; past its end (levels 41 to 50 on the map are still in the
-    // sequence) the random level the profile holds.
-    for (const Case& c : {Case{4, 99, 4}, Case{6, 12, 6}, Case{45, 3, 7}, Case{49, -1, 7}}) {
+    // says; past its end (a remote sequence may run on past the catalogue)
+    // the random level the profile holds.
+    ui->mainConfig->LevelsSequence.resize(static_cast<size_t>(catalogued + 30), 0);
+    for (const Case& c :
+         {Case{4, 99, 4}, Case{6, 12, 6}, Case{catalogued + 5, 3, 7}, Case{catalogued + 9, -1, 7}}) {
         SCOPED_TRACE(c.index);
         ui->mainConfig->LevelsSequence.at(static_cast<size_t>(c.index)) = c.entry;
         ui->ChooseLevel(c.index, false);

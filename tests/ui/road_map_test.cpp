@@ -2,6 +2,7 @@
 // and its record event, the set-up for any level number, the celebration of
 // a new level step by step, the offer's payout, and the marker drop.
 
+#include "levels/GameData.h"
 #include "roadmap/RoadMapFixture.h"
 
 #include "platform/ui/Label.h"
@@ -45,17 +46,19 @@ protected:
 TEST_F(RoadMapUiTest, TheStarTotalShowsOnTheLabelForItsNumberOfDigits) {
     struct Case {
         int total;
-        const char* shown;
+        const char* label;
     };
-    const Case cases[] = {{0, "GlobalStarsText1: 0 / 150"},       {9, "GlobalStarsText1: 9 / 150"},
-                          {10, "GlobalStarsText10: 10 / 150"},    {99, "GlobalStarsText10: 99 / 150"},
-                          {100, "GlobalStarsText100: 100 / 150"}, {150, "GlobalStarsText100: 150 / 150"}};
+    const Case cases[] = {{0, "GlobalStarsText1"},     {9, "GlobalStarsText1"},
+                          {10, "GlobalStarsText10"},   {99, "GlobalStarsText10"},
+                          {100, "GlobalStarsText100"}, {150, "GlobalStarsText100"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
         SetUp();
         starsAddingUpTo(c.total);
         openMap();
-        EXPECT_EQ(shownTotal(), c.shown);
+        // Out of three stars for each point on the map.
+        const std::string outOf = std::to_string(3 * ui->rm_LevelPoints.size());
+        EXPECT_EQ(shownTotal(), std::string(c.label) + ": " + std::to_string(c.total) + " / " + outOf);
     }
 }
 
@@ -64,7 +67,7 @@ TEST_F(RoadMapUiTest, TheMainMenuShowsTheSameTotal) {
     start(worldNumber(WorldIndex::MainMenu));
     runFor(0.1);
     ui = &find<UiController>();
-    EXPECT_EQ(shownTotal(), "GlobalStarsText10: 13 / 150");
+    EXPECT_EQ(shownTotal(), "GlobalStarsText10: 13 / " + std::to_string(3 * ui->LevelsOnMap()));
 }
 
 TEST_F(RoadMapUiTest, ARecordIsReportedOnlyWhenTheTotalGrowsWithinARun) {
@@ -92,11 +95,14 @@ TEST_F(RoadMapUiTest, TheMapHoldsEveryLevelTheProfileHasReached) {
         int first;      // level of the first point
         size_t current; // the point the car stands before
     };
+    const auto n = static_cast<int32_t>(GameData::Shared().LevelsSequence.size());
+    const auto size = static_cast<size_t>(n);
     const Case cases[] = {
-        {0, 50, 0, 0},                       // the shipped sequence
-        {49, 50, 0, 49}, {50, 51, 0, 50},    // past the fiftieth level the road goes on
-        {60, 61, 0, 60}, {200, 80, 121, 79}, // the longest road holds the last 80 levels reached
-        {-5, 50, 0, 0},                      // a broken stored level stands at the first point
+        {0, size, 0, 0}, // the shipped sequence
+        {n - 1, size, 0, size - 1},
+        {n, size + 1, 0, size},            // past its last level the road goes on
+        {n + 10, size + 11, 0, size + 10}, // however far the player has come
+        {-5, size, 0, 0},                  // a broken stored level stands at the first point
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lvl);
@@ -116,7 +122,7 @@ TEST_F(RoadMapUiTest, TheMapHoldsEveryLevelTheProfileHasReached) {
         // The road holds every point inside the scroll limits.
         for (size_t i = 0; i < c.points; ++i) {
             const float z = point(i).node().position().z;
-            EXPECT_TRUE(z > MapMoover::kMinZ && z < MapMoover::kMaxZ) << "point " << i << " at " << z;
+            EXPECT_TRUE(z > MapMoover::kMinZ && z < moover->MaxZ) << "point " << i << " at " << z;
         }
     }
 }

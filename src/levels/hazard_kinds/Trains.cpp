@@ -2,6 +2,7 @@
 
 #include "levels/hazard_kinds/Kinds.h"
 
+#include "hazards/HazardModels.h"
 #include "hazards/HazardRigs.h"
 #include "hazards/HazardsDump.h"
 #include "hazards/TrainController.h"
@@ -27,6 +28,7 @@ using nlohmann::ordered_json;
 constexpr glm::vec4 kRail{0.35f, 0.32f, 0.3f, 1.0f};
 constexpr glm::vec4 kSleeper{0.5f, 0.36f, 0.22f, 1.0f};
 constexpr glm::vec4 kTrain{0.25f, 0.45f, 0.7f, 1.0f};
+constexpr glm::vec4 kWagon{0.4f, 0.58f, 0.8f, 1.0f};
 
 TrainDesc readTrain(const Value& v) {
     v.expectObject({"position", "yaw", "length", "speed", "wagons"});
@@ -104,20 +106,54 @@ json dump(const Object& o) {
 }
 
 // The rails, the sleepers and the engine's outline.
+bool onLotGround(const LevelDesc& level, const glm::vec3& p) {
+    return std::abs(p.x) <= level.lotSize.x / 2 && std::abs(p.z) <= level.lotSize.y / 2;
+}
+
+// Where the train's tail stands in the picture: its whole length on the lot
+// from where the track comes onto it, or as much of it as the crossing holds.
+float tailOnLot(const LevelDesc& level, const TrainDesc& t) {
+    const float total = hazard_rig::trainLength(t.wagons);
+    const float run = t.length + total;
+    constexpr float kStep = 0.25f;
+    float in = -1.0f, out = -1.0f;
+    for (float d = 0.0f; d <= run; d += kStep) {
+        if (!onLotGround(level, plan_mark::onLot(t.pose, {0.0f, 0.0f, d})))
+            continue;
+        if (in < 0.0f)
+            in = d;
+        out = d;
+    }
+    // A track that never crosses the lot shows its train at its start.
+    if (in < 0.0f)
+        return 0.0f;
+    return std::max(in, std::min(in + 1.0f, out - total));
+}
+
 void draw(const LevelDesc& level, MeshBuilder& marks) {
     for (const TrainDesc& t : level.trains) {
+        // The game lays rails for the whole run, the train's own length included.
+        const float run = t.length + hazard_rig::trainLength(t.wagons);
         for (float x : {-0.75f, 0.75f})
             marks.color(kRail)
-                .transform(plan_mark::placed(plan_mark::onLot(t.pose, {x, plan_mark::kLift, t.length / 2}),
-                                             t.pose.yaw))
-                .box({0.12f, 0.05f, t.length});
-        for (float z = 0.5f; z < t.length; z += 1.2f)
+                .transform(
+                    plan_mark::placed(plan_mark::onLot(t.pose, {x, plan_mark::kLift, run / 2}), t.pose.yaw))
+                .box({0.12f, 0.05f, run});
+        for (float z = 0.5f; z < run; z += 1.2f)
             marks.color(kSleeper)
                 .transform(plan_mark::placed(plan_mark::onLot(t.pose, {0.0f, 0.0f, z}), t.pose.yaw))
                 .box({2.3f, 0.03f, 0.3f});
-        marks.color(kTrain)
-            .transform(plan_mark::placed(plan_mark::onLot(t.pose, {0.0f, 1.4f, 6.0f}), t.pose.yaw))
-            .box({2.6f, 2.8f, 12.0f}, 0.1f);
+        // Wagons first, the engine in front, from where the train stands.
+        float z = tailOnLot(level, t);
+        for (int i = 0; i <= t.wagons; ++i) {
+            const bool engine = i == t.wagons;
+            const float length = engine ? hazard_look::kEngineLength : hazard_look::kWagonLength;
+            marks.color(engine ? kTrain : kWagon)
+                .transform(
+                    plan_mark::placed(plan_mark::onLot(t.pose, {0.0f, 1.4f, z + length / 2}), t.pose.yaw))
+                .box({hazard_look::kTrainWidth, 2.8f, length}, 0.1f);
+            z += length + hazard_look::kCouplingGap;
+        }
     }
 }
 

@@ -119,6 +119,17 @@ nlohmann::json readJson(const std::filesystem::path& path) {
     return nlohmann::json::parse(readFile(path), nullptr, false);
 }
 
+int catalogueIndexOf(const std::string& file) {
+    const nlohmann::json catalogue =
+        readJson(std::filesystem::path(TARVELLO_SOURCE_DATA_DIR) / "catalogue.json");
+    const nlohmann::json& levels = catalogue["levels"];
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i] == "levels/" + file + ".json")
+            return static_cast<int>(i);
+    ADD_FAILURE() << file << " is not in the catalogue";
+    return -1;
+}
+
 tv::AppOptions inProcessRun(const std::filesystem::path& dir, int world) {
     tv::AppOptions options;
     options.headless = true;

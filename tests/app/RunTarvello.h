@@ -10,8 +10,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace tv {
@@ -45,6 +45,10 @@ void prepareStore(const std::filesystem::path& save, const std::function<void(tv
 void writeFile(const std::filesystem::path& path, const std::string& text);
 std::string readFile(const std::filesystem::path& path);
 nlohmann::json readJson(const std::filesystem::path& path);
+
+// The catalogue index of a shipped level file ("level_041"); a test failure
+// and -1 when the catalogue does not list it.
+int catalogueIndexOf(const std::string& file);
 
 inline constexpr int kPlayWorld = tv::worldNumber(tv::WorldIndex::Play);
 

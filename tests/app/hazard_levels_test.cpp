@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 const fs::path kData = TARVELLO_SOURCE_DATA_DIR;
 
-// The catalogue index of a shipped level file ("level_041").
-int catalogueIndex(const std::string& file) {
-    const nlohmann::json catalogue = readJson(kData / "catalogue.json");
-    const auto& levels = catalogue["levels"];
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (levels[i] == "levels/" + file + ".json")
-            return static_cast<int>(i);
-    ADD_FAILURE() << file << " is not in the catalogue";
-    return -1;
-}
-
 // Plays a script on a level and returns the dump; extra arguments go first.
 nlohmann::json play(int level, const nlohmann::json& script, std::vector<std::string> extra = {}) {
     const auto dir = makeTempDir("tarvello-hazards");
@@ -57,7 +46,7 @@ std::string failReason(const nlohmann::json& dump) {
 } // namespace
 
 TEST(HazardLevels, TheSolverWaitsForTheBarrierArmAndItsScriptHoldsTheWait) {
-    const int level = catalogueIndex("level_041");
+    const int level = catalogueIndexOf("level_041");
     const RunResult r = runTarvello({"solve", "--level", std::to_string(level), "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json result = nlohmann::json::parse(r.output.substr(r.output.find('{')));
@@ -124,7 +113,7 @@ nlohmann::json pressedLater(const nlohmann::json& script, double wait, double af
 }
 
 TEST(HazardLevels, AHitPedestrianLiesDownInTheDumpAfterAnOops) {
-    const int level = catalogueIndex("level_044");
+    const int level = catalogueIndexOf("level_044");
     const RunResult r = runTarvello({"solve", "--level", std::to_string(level), "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json script = nlohmann::json::parse(r.output.substr(r.output.find('{')))["script"];
@@ -146,7 +135,7 @@ TEST(HazardLevels, AHitPedestrianLiesDownInTheDumpAfterAnOops) {
 }
 
 TEST(HazardLevels, TheSameSeedAndScriptGiveTheSameDumpAndAnotherSeedAnother) {
-    const int level = catalogueIndex("level_049");
+    const int level = catalogueIndexOf("level_049");
     const nlohmann::json script = tap(2.5);
     const nlohmann::json first = play(level, script, {"--seed", "5", "--clock", "1798034709"});
     const nlohmann::json second = play(level, script, {"--seed", "5", "--clock", "1798034709"});
@@ -167,7 +156,7 @@ TEST(HazardLevels, TheSameSeedAndScriptGiveTheSameDumpAndAnotherSeedAnother) {
 }
 
 TEST(HazardLevels, AGasMoveLeavesItsPickupCollectedAndItsEffectAtTheSpot) {
-    const int level = catalogueIndex("level_003");
+    const int level = catalogueIndexOf("level_003");
     const RunResult r = runTarvello({"solve", "--level", std::to_string(level), "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json result = nlohmann::json::parse(r.output.substr(r.output.find('{')));

@@ -44,16 +44,6 @@ std::filesystem::path editedData(const std::function<void(nlohmann::json&)>& edi
     return dir;
 }
 
-int catalogueIndexOf(const std::string& file) {
-    const nlohmann::json catalogue =
-        readJson(std::filesystem::path(TARVELLO_SOURCE_DATA_DIR) / "catalogue.json");
-    for (size_t i = 0; i < catalogue["levels"].size(); ++i)
-        if (catalogue["levels"][i] == "levels/" + file + ".json")
-            return static_cast<int>(i);
-    ADD_FAILURE() << file << " is not in the catalogue";
-    return 0;
-}
-
 tv::LevelDesc twoBays() {
     tv::LevelDesc level;
     level.markings.push_back({tv::MarkingKind::Bay, {{0.0f, 0.0f, 12.0f}, 0.0f}, {2.8f, 5.4f}});

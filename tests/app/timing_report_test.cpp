@@ -60,9 +60,10 @@ TEST_F(TimingReport, AHeadlessRunWithoutPicturesHasNoFirstFrameAndNoFogOrDrawing
 }
 
 TEST_F(TimingReport, AScreenshotOfAnUndergroundLevelCountsItsFrameAndTheFog) {
-    // Level 38 (the 39th) is played underground.
+    // A hand-made level played underground.
     const RunResult r =
-        run((dir / "t.json").string(), {"--level", "38", "--screenshot", (dir / "s.png").string()});
+        run((dir / "t.json").string(), {"--level", std::to_string(catalogueIndexOf("level_007")),
+                                        "--screenshot", (dir / "s.png").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json t = readJson(dir / "t.json");
     const double wall = t.at("wall_seconds").get<double>();

@@ -100,7 +100,9 @@ TEST(LevelGenerator, KeepsProvenLevelsByteForByteAlikeForASeed) {
     fs::remove_all(dir);
 }
 
-TEST(LevelsCurve, PrintsTheSequenceWithItsDifficultyAndDrawsIt) {
+// It draws its plot through the offscreen renderer, whose GL driver keeps
+// blocks for good: checked for memory errors, not leaks.
+TEST(OffscreenRenderLevelsCurve, PrintsTheSequenceWithItsDifficultyAndDrawsIt) {
     const auto dir = makeTempDir("tarvello-curve");
     fs::copy(TARVELLO_SOURCE_DATA_DIR, dir / "data", fs::copy_options::recursive);
     nlohmann::json catalogue = readJson(dir / "data" / "catalogue.json");

@@ -59,7 +59,11 @@ TEST_F(TimingReport, AHeadlessRunWithoutPicturesHasNoFirstFrameAndNoFogOrDrawing
     EXPECT_LE(phaseSum(t.at("phases_wall")), t.at("wall_seconds").get<double>());
 }
 
-TEST_F(TimingReport, AScreenshotOfAnUndergroundLevelCountsItsFrameAndTheFog) {
+// A run with a picture goes with the offscreen rendering tests, whose GL
+// driver keeps blocks for good.
+using OffscreenRenderTimingReport = TimingReport;
+
+TEST_F(OffscreenRenderTimingReport, AScreenshotOfAnUndergroundLevelCountsItsFrameAndTheFog) {
     // A hand-made level played underground.
     const RunResult r =
         run((dir / "t.json").string(), {"--level", std::to_string(catalogueIndexOf("level_007")),

@@ -15,10 +15,10 @@ constexpr double kRetrySeconds = 1.0;
 void FrameFlushedStore::render(Engine& engine) {
     if (beforeFlush_)
         beforeFlush_();
-    if (store_.refusing() && engine.time() - lastTry_ < kRetrySeconds)
+    if (inner().refusing() && engine.time() - lastTry_ < kRetrySeconds)
         return;
     lastTry_ = engine.time();
-    const bool flushed = store_.flush();
+    const bool flushed = inner().flush();
     if (!flushed && !refused_)
         reportWarning("the save store refused this frame's changes; they are kept for the "
                       "next try");

@@ -8,46 +8,27 @@
 // making a second one.
 
 #include "platform/core/Engine.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/ForwardingPreferenceStore.h"
 
 #include <functional>
 
 namespace tv {
 
-class FrameFlushedStore final : public PreferenceStore, public EngineModule {
+class FrameFlushedStore final : public ForwardingPreferenceStore, public EngineModule {
 public:
     // beforeFlush runs at the end of every frame, just before its flush: the
     // profile hands over what changed in the frame.
     FrameFlushedStore(PreferenceStore& store, std::function<void()> beforeFlush)
-        : store_(store), beforeFlush_(std::move(beforeFlush)) {}
+        : ForwardingPreferenceStore(store), beforeFlush_(std::move(beforeFlush)) {}
 
-    void setInt(const std::string& key, int32_t value) override { store_.setInt(key, value); }
-    void setFloat(const std::string& key, float value) override { store_.setFloat(key, value); }
-    void setString(const std::string& key, const std::string& value) override {
-        store_.setString(key, value);
-    }
-    int32_t getInt(const std::string& key, int32_t fallback) const override {
-        return store_.getInt(key, fallback);
-    }
-    float getFloat(const std::string& key, float fallback) const override {
-        return store_.getFloat(key, fallback);
-    }
-    std::string getString(const std::string& key, const std::string& fallback) const override {
-        return store_.getString(key, fallback);
-    }
-    bool hasKey(const std::string& key) const override { return store_.hasKey(key); }
-    void deleteAll() override { store_.deleteAll(); }
     // Taken at the frame's end; false only while the disk has been refusing.
     bool flush() override { return !refused_; }
-    bool refusing() const override { return store_.refusing(); }
-    std::vector<std::pair<std::string, PrefValue>> entries() const override { return store_.entries(); }
 
     // The frame's one flush, in the loop's last step, after every update and
     // interface hook; a frame without writes makes no transaction.
     void render(Engine& engine) override;
 
 private:
-    PreferenceStore& store_;
     std::function<void()> beforeFlush_;
     // A refusing disk is reported once, not every frame; the writes stay
     // pending and go with the next flush that works.

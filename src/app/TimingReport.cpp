@@ -11,7 +11,7 @@ namespace tv {
 bool TimedStore::flush() {
     PhaseScope scope(times_, Phase::StoreWrites);
     ++flushes_;
-    return store_.flush();
+    return ForwardingPreferenceStore::flush();
 }
 
 namespace {

@@ -5,7 +5,7 @@
 // between the game and the store.
 
 #include "platform/core/Engine.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/ForwardingPreferenceStore.h"
 
 #include <chrono>
 #include <optional>
@@ -14,34 +14,15 @@
 namespace tv {
 
 // The store as the game sees it, with each flush charged to the store-writes phase.
-class TimedStore final : public PreferenceStore {
+class TimedStore final : public ForwardingPreferenceStore {
 public:
-    TimedStore(PreferenceStore& store, PhaseTimes& times) : store_(store), times_(times) {}
+    TimedStore(PreferenceStore& store, PhaseTimes& times) : ForwardingPreferenceStore(store), times_(times) {}
 
-    void setInt(const std::string& key, int32_t value) override { store_.setInt(key, value); }
-    void setFloat(const std::string& key, float value) override { store_.setFloat(key, value); }
-    void setString(const std::string& key, const std::string& value) override {
-        store_.setString(key, value);
-    }
-    int32_t getInt(const std::string& key, int32_t fallback) const override {
-        return store_.getInt(key, fallback);
-    }
-    float getFloat(const std::string& key, float fallback) const override {
-        return store_.getFloat(key, fallback);
-    }
-    std::string getString(const std::string& key, const std::string& fallback) const override {
-        return store_.getString(key, fallback);
-    }
-    bool hasKey(const std::string& key) const override { return store_.hasKey(key); }
-    void deleteAll() override { store_.deleteAll(); }
     bool flush() override;
-    bool refusing() const override { return store_.refusing(); }
-    std::vector<std::pair<std::string, PrefValue>> entries() const override { return store_.entries(); }
 
     int flushes() const { return flushes_; }
 
 private:
-    PreferenceStore& store_;
     PhaseTimes& times_;
     int flushes_ = 0;
 };

@@ -188,9 +188,14 @@ struct PlayState {
     bool winCheckRunning = false;
 };
 
-PlayState playState(const Engine& engine) {
+// section, when given, takes the dump's game section the state was read
+// from: building it walks every object of the world, so a caller that needs
+// it too takes this one.
+PlayState playState(const Engine& engine, nlohmann::json* section = nullptr) {
     PlayState state;
-    const nlohmann::json game = engine.stateDump().section("game");
+    nlohmann::json built;
+    nlohmann::json& game = section ? *section : built;
+    game = engine.stateDump().section("game");
     if (!game.is_object())
         return state;
     state.known = true;
@@ -488,7 +493,8 @@ private:
 
     // What became of the car of `move`, launched by the script's last release.
     Outcome outcomeOf(Application& app, int32_t move, std::string* error) {
-        PlayState game = playState(app.engine());
+        nlohmann::json section;
+        PlayState game = playState(app.engine(), &section);
         if (!game.known) {
             *error = "the play world has no game flow or path follower";
             return Outcome::Failed;
@@ -500,13 +506,13 @@ private:
         if (!game.folowerMoving && game.MoveCount == move)
             return Outcome::NotReady;
         for (int frame = 0; frame < kOutcomeFrames; ++frame) {
-            reach_.observe(app.engine().stateDump().section("game"), move);
+            reach_.observe(section, move);
             if (game.Lose)
                 return Outcome::Crashed;
             if (game.MoveCount > move && !game.winCheckRunning)
                 return Outcome::Parked;
             app.runHeadlessFrame();
-            game = playState(app.engine());
+            game = playState(app.engine(), &section);
         }
         return Outcome::Crashed;
     }

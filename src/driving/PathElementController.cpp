@@ -22,8 +22,8 @@ float PathElementController::spacing(float length) const {
 }
 
 void PathElementController::placeAt(float distance) {
-    node().setPositionAndRotation(Path->pointAtDistance(distance, EndOfPath::Loop),
-                                  Path->rotationAtDistance(distance, EndOfPath::Loop));
+    const VertexPath::Pose pose = Path->poseAtDistance(distance, EndOfPath::Loop);
+    node().setPositionAndRotation(pose.point, pose.rotation);
 }
 
 void PathElementController::SetupPath() {

@@ -31,6 +31,10 @@ nlohmann::json hazardsJson(const World& world) {
     for (const HazardKind* kind : hazardKinds())
         out[kind->dumpKey] = nlohmann::json::array();
     for (const Object* o : world.activeObjects()) {
+        // Every hazard is known by a component of its object; most objects
+        // (nodes of models and of the interface) hold none.
+        if (o->components().empty())
+            continue;
         if (const auto* car = o->getComponent<StaticCarController>())
             out["obstacle_cars"].push_back(hazard_dump::obstacleCar(*car));
         for (const HazardKind* kind : hazardKinds())

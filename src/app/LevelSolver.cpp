@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Script.h"
 #include "common/Vocabulary.h"
+#include "game_flow/PlayDump.h"
 #include "levels/GameData.h"
 #include "levels/HazardKinds.h"
 #include "platform/core/Diagnostics.h"
@@ -188,14 +189,14 @@ struct PlayState {
     bool winCheckRunning = false;
 };
 
-// section, when given, takes the dump's game section the state was read
-// from: building it walks every object of the world, so a caller that needs
-// it too takes this one.
-PlayState playState(const Engine& engine, nlohmann::json* section = nullptr) {
+// watched, when given, takes the game section with only the hazards that
+// move, which is all the trials watch frame by frame: the full section walks
+// every hazard of the lot, the parked cars and pickups included.
+PlayState playState(const Engine& engine, nlohmann::json* watched = nullptr) {
     PlayState state;
     nlohmann::json built;
-    nlohmann::json& game = section ? *section : built;
-    game = engine.stateDump().section("game");
+    nlohmann::json& game = watched ? *watched : built;
+    game = watched ? movingPlaySection(engine) : engine.stateDump().section("game");
     if (!game.is_object())
         return state;
     state.known = true;

@@ -498,8 +498,11 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         glClearColor(defaults.clearColor.r, defaults.clearColor.g, defaults.clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (overlay_)
+    if (overlay_) {
         impl.overlay->draw(*overlay_, size);
+        stats_.drawCalls += impl.overlay->drawCalls();
+        stats_.triangles += impl.overlay->triangles();
+    }
     impl.boundFramebuffer = mainFramebuffer;
 
     if (!screenshotPath_.empty()) {

@@ -19,6 +19,7 @@ namespace tv {
 class Camera;
 class RenderScene;
 
+// One frame's figures: the 3D scene's and the interface's draws together.
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;

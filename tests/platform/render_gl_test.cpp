@@ -138,8 +138,9 @@ TEST_F(OffscreenRender, RenderTargetTextureShowsInTheOverlayAndScreenshotIsWritt
 
 namespace {
 
-// Over the pixel limit the scene is drawn smaller, at the frame's shape, and
-// stretched onto the frame; the interface is drawn at the frame's own size.
+// Over the pixel limit the scene is drawn at half the frame's width and
+// height and stretched onto the frame; the interface is drawn at the frame's
+// own size.
 TEST_F(OffscreenRender, ASceneOverThePixelLimitIsDrawnSmallerUnderASharpInterface) {
     box({1, 0, 0, 1});
     DrawList2D overlay;
@@ -158,6 +159,9 @@ TEST_F(OffscreenRender, ASceneOverThePixelLimitIsDrawnSmallerUnderASharpInterfac
     EXPECT_EQ(renderer->readPixel({40, 30}), glm::u8vec4(255, 255, 255, 255));
     EXPECT_TRUE(clearColour(renderer->readPixel({41, 30}))) << "the interface's pixel is not stretched";
 
+    renderer->setScenePixelLimit(160 * 120);
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->sceneSize(), glm::ivec2(160, 120)) << "a frame of the limit's size is drawn natively";
     renderer->setScenePixelLimit(0);
     engine.runFrame(0.02);
     EXPECT_EQ(renderer->sceneSize(), glm::ivec2(160, 120));

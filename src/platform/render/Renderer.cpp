@@ -19,7 +19,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <unordered_map>
@@ -436,10 +435,8 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     // The screen's scene, drawn smaller on large frames and stretched on at the end.
     sceneSize_ = size;
     const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
-    if (scenePixelLimit_ > 0 && pixels > static_cast<double>(scenePixelLimit_)) {
-        const double scale = std::sqrt(static_cast<double>(scenePixelLimit_) / pixels);
-        sceneSize_ = glm::max(glm::ivec2(glm::dvec2(size) * scale), glm::ivec2(1));
-    }
+    if (scenePixelLimit_ > 0 && pixels > static_cast<double>(scenePixelLimit_))
+        sceneSize_ = glm::max(size / 2, glm::ivec2(1));
     GLuint sceneFramebuffer = mainFramebuffer;
     if (sceneSize_ != size) {
         if (!impl.scene || impl.scene->size() != sceneSize_) {

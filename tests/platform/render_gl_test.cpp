@@ -88,6 +88,18 @@ TEST_F(OffscreenRender, SecondCameraBlendsATransparentPlaneOverTheView) {
     EXPECT_GT(centre.r, 60);
     EXPECT_LT(centre.r, 140);
     EXPECT_NEAR(corner.b, 115, 6);
+
+    // The fog's way of editing its plane: new colours and fewer triangles,
+    // uploaded after the plane has been drawn once.
+    const std::vector<uint32_t>& all = plane->indices();
+    const std::vector<uint32_t> kept(all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2), all.end());
+    plane->setColors(std::vector<glm::vec4>(plane->vertices().size(), glm::vec4(0, 0, 0, 1)));
+    plane->setIndices(kept);
+    engine.runFrame(0.02);
+    const glm::u8vec4 dark = renderer->readPixel({157, 117}), open = renderer->readPixel({2, 2});
+    EXPECT_LT(int(dark.r) + dark.g + dark.b, 10) << "the kept triangle, black";
+    EXPECT_TRUE(clearColour(open)) << "the dropped triangle";
+    EXPECT_EQ(plane->indexCount(), kept.size());
 }
 
 TEST_F(OffscreenRender, RenderTargetTextureShowsInTheOverlayAndScreenshotIsWritten) {

@@ -234,6 +234,14 @@ struct Renderer::Impl {
                     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
                                     static_cast<GLsizeiptr>((end - first) * sizeof(Vertex)),
                                     vertices.data() + first);
+                if (mesh->indicesChangedSince(g.version)) {
+                    const std::vector<uint32_t>& indices = mesh->indices();
+                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+                    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                                 GL_STREAM_DRAW);
+                    g.bytes = vertices.size() * sizeof(Vertex) + indices.size() * sizeof(uint32_t);
+                }
                 g.version = mesh->version();
                 return g;
             }

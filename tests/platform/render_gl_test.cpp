@@ -65,6 +65,35 @@ TEST_F(OffscreenRender, CullingMaskHiddenFlagAndSharedMaterialRepaint) {
     EXPECT_LT(p.r, 60);
 }
 
+TEST_F(OffscreenRender, CopiesOfAMeshGoInOneDrawEachWithItsPlaceAndPaint) {
+    const auto mesh = MeshBuilder().box({1, 1, 1}).buildShared();
+    const glm::vec4 paints[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        Object* o = engine.world()->createObject("Copy");
+        o->node().setPosition({static_cast<float>(i - 1) * 1.6f, 0, 0});
+        o->addComponent<MeshRenderer>(mesh, Material::make(paints[i]));
+    }
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().triangles, 3 * 12);
+    const int step = 26; // 1.6 units at five units' distance, in pixels
+    const glm::u8vec4 left = renderer->readPixel({80 - step, 60}), mid = renderer->readPixel({80, 60}),
+                      right = renderer->readPixel({80 + step, 60});
+    EXPECT_TRUE(left.r > 120 && left.g < 60 && left.b < 60);
+    EXPECT_TRUE(mid.g > 120 && mid.r < 60 && mid.b < 60);
+    EXPECT_TRUE(right.b > 120 && right.r < 60 && right.g < 60);
+
+    // A mirrored copy winds the other way: a draw of its own, its faces still outward.
+    Object* mirrored = engine.world()->createObject("Mirrored");
+    mirrored->node().setPosition({0, 1.4f, 0});
+    mirrored->node().setLocalScale({-1, 1, 1});
+    mirrored->addComponent<MeshRenderer>(mesh, Material::make({1, 1, 0, 1}));
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    const glm::u8vec4 top = renderer->readPixel({80, 60 - 23});
+    EXPECT_TRUE(top.r > 120 && top.g > 120 && top.b < 60);
+}
+
 TEST_F(OffscreenRender, SecondCameraBlendsATransparentPlaneOverTheView) {
     box({1, 0, 0, 1});
     Object* fogCam = engine.world()->createObject("FogCamera");

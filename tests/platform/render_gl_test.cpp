@@ -175,6 +175,61 @@ TEST_F(OffscreenRender, RenderTargetTextureShowsInTheOverlayAndScreenshotIsWritt
     EXPECT_FALSE(renderer->screenshotError().empty());
 }
 
+// A panel over the whole frame, opaque, hides the scene and the items under
+// it: none of them is drawn. Anything less than that draws them as usual.
+TEST_F(OffscreenRender, AnOpaquePanelOverTheWholeFrameHidesWhatLiesUnderIt) {
+    box({1, 0, 0, 1});
+    DrawList2D list;
+    DrawItem2D under;
+    under.min = {10, 10};
+    under.max = {50, 50};
+    under.color = {0, 1, 0, 1};
+    list.add(under);
+    DrawItem2D panel;
+    panel.min = {-8, -8};
+    panel.max = {168, 128};
+    panel.cornerRadius = 8.0f;
+    panel.color = {0.2f, 0.2f, 0.2f, 1.0f};
+    list.add(panel);
+    DrawItem2D label = under;
+    label.color = {1, 1, 0, 1};
+    list.add(label);
+    renderer->setOverlay(&list);
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->stats().cameras, 0);
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "the panel and the label on it";
+    EXPECT_EQ(renderer->readPixel({80, 60}), glm::u8vec4(51, 51, 51, 255));
+    EXPECT_EQ(renderer->readPixel({30, 30}), glm::u8vec4(255, 255, 0, 255));
+
+    struct Case {
+        const char* name;
+        glm::vec2 min, max;
+        float alpha, cornerRadius;
+        glm::ivec2 probe; // a pixel where the scene shows
+    };
+    const Case shows[] = {
+        {"see-through", {0, 0}, {160, 120}, 0.5f, 0.0f, {80, 60}},
+        {"a pixel short", {1, 0}, {160, 120}, 1.0f, 0.0f, {0, 60}},
+        {"rounded corners in the frame", {0, 0}, {160, 120}, 1.0f, 8.0f, {0, 0}},
+    };
+    for (const Case& c : shows) {
+        SCOPED_TRACE(c.name);
+        DrawList2D open;
+        DrawItem2D p = panel;
+        p.min = c.min;
+        p.max = c.max;
+        p.color.a = c.alpha;
+        p.cornerRadius = c.cornerRadius;
+        open.add(p);
+        renderer->setOverlay(&open);
+        engine.runFrame(0.02);
+        EXPECT_EQ(renderer->stats().cameras, 1);
+        const glm::u8vec4 seen = renderer->readPixel(c.probe);
+        EXPECT_TRUE(c.alpha < 1.0f ? seen.r > 100 : clearColour(seen));
+    }
+    renderer->setOverlay(nullptr);
+}
+
 } // namespace
 
 namespace {

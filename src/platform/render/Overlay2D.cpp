@@ -152,14 +152,14 @@ Overlay2D::~Overlay2D() {
         glDeleteProgram(p);
 }
 
-void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size) {
+void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size, size_t firstItem) {
+    drawCalls_ = triangles_ = 0;
     if (list.items().empty() || size.x <= 0 || size.y <= 0)
         return;
     size_ = size;
-    drawCalls_ = triangles_ = 0;
     batchesUsed_ = 0;
-    for (const DrawItem2D& item : list.items())
-        addItem(item);
+    for (size_t i = firstItem; i < list.items().size(); ++i)
+        addItem(list.items()[i]);
     if (batchesUsed_ == 0)
         return;
 

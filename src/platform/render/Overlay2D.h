@@ -21,8 +21,9 @@ public:
     Overlay2D(const Overlay2D&) = delete;
     Overlay2D& operator=(const Overlay2D&) = delete;
 
-    // Draws into the bound framebuffer of the given pixel size.
-    void draw(const DrawList2D& list, glm::ivec2 size);
+    // Draws the list's items from firstItem on into the bound framebuffer of
+    // the given pixel size.
+    void draw(const DrawList2D& list, glm::ivec2 size, size_t firstItem = 0);
     // Bytes of the atlases held by the GL, and of the streamed vertex buffer at its largest.
     size_t textureBytes() const { return textureBytes_; }
     size_t streamBytes() const { return streamBytes_; }

@@ -149,6 +149,22 @@ bool outsideView(const glm::mat4& clipFromLocal, const Bounds& box) {
     return false;
 }
 
+// True when the item paints every pixel of a frame of that size opaque: an
+// unturned, unfilled rect of full alpha reaching past each edge by its
+// corner radius, unclipped or clipped to no less than the frame.
+bool coversFrame(const DrawItem2D& item, glm::vec2 size) {
+    if (item.kind != DrawItem2D::Kind::Rect || item.color.a < 1.0f || item.fill != FillMethod::None ||
+        item.rotationDegrees != 0.0f)
+        return false;
+    const glm::vec2 lo = glm::min(item.min, item.max), hi = glm::max(item.min, item.max);
+    const float r = std::max(item.cornerRadius, 0.0f);
+    const glm::vec4& clip = item.clip;
+    const bool clipped = clip.z > clip.x && clip.w > clip.y;
+    if (clipped && (clip.x > 0.0f || clip.y > 0.0f || clip.z < size.x || clip.w < size.y))
+        return false;
+    return lo.x <= -r && lo.y <= -r && hi.x >= size.x + r && hi.y >= size.y + r;
+}
+
 } // namespace
 
 struct Renderer::Impl {
@@ -469,11 +485,22 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     frameSize_ = size = glm::max(size, glm::ivec2(1));
     const GLuint mainFramebuffer = impl.frame ? impl.frame->framebuffer() : 0;
 
+    // An interface item that paints the whole frame opaque (a full-screen
+    // panel) hides the screen's scene and every item before it: they are
+    // not drawn.
+    size_t firstItem = 0;
+    bool sceneHidden = false;
+    if (overlay_)
+        for (size_t i = overlay_->items().size(); i-- > 0 && !sceneHidden;)
+            if (coversFrame(overlay_->items()[i], glm::vec2(size))) {
+                firstItem = i;
+                sceneHidden = true;
+            }
     std::vector<unsigned> shown;
     if (overlay_)
-        for (const DrawItem2D& item : overlay_->items())
-            if (item.kind == DrawItem2D::Kind::Texture)
-                shown.push_back(item.texture);
+        for (size_t i = firstItem; i < overlay_->items().size(); ++i)
+            if (overlay_->items()[i].kind == DrawItem2D::Kind::Texture)
+                shown.push_back(overlay_->items()[i].texture);
     const auto inSight = [&shown](const Camera& c) {
         return !c.onlyWhenShown || !c.targetTexture ||
                std::find(shown.begin(), shown.end(), c.targetTexture->texture()) != shown.end();
@@ -482,7 +509,7 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     const RenderScene* scene = world ? world->findSystem<RenderScene>() : nullptr;
     if (scene)
         for (const Camera* c : scene->cameras)
-            if (c->isActiveAndEnabled() && inSight(*c))
+            if (c->isActiveAndEnabled() && inSight(*c) && (c->targetTexture || !sceneHidden))
                 cameras.push_back(c);
     // Texture cameras first (their pictures appear in this frame), then by depth.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -555,7 +582,7 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (overlay_) {
-        impl.overlay->draw(*overlay_, size);
+        impl.overlay->draw(*overlay_, size, firstItem);
         stats_.drawCalls += impl.overlay->drawCalls();
         stats_.triangles += impl.overlay->triangles();
     }

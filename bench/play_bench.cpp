@@ -12,7 +12,8 @@ namespace {
 // The play world at 1080 x 1920 on a busy level, its street and houses (or
 // its basement) around the lot, the HUD over it and its hazards on the
 // move: one whole frame (input, physics, updates, the interface's layout,
-// then the render). The budget is 16 ms on the software renderer.
+// then the render). The goal is 8 ms on the software renderer, half the
+// 16.7 ms a frame has at 60 fps.
 void BM_PlayBusyLevelFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     // The fade-in, the camera's glide and the first uploads first.

@@ -115,4 +115,31 @@ TEST_F(OffscreenRenderOverlayBatches, ItemsApartShareDrawsAndOverlapsKeepTheirOr
     EXPECT_EQ(overlay->drawCalls(), 4) << "rect, icon, rect over it with the last rect, the dial";
 }
 
+// A radial fill of a quarter turn is drawn as the polygon round its wedge:
+// every pixel of the wedge is painted, up to its rays and its centre, and
+// nothing of the rest of the quad.
+TEST_F(OffscreenRenderOverlayBatches, AQuarterRadialFillPaintsItsWholeWedgeAndNothingElse) {
+    DrawList2D list;
+    DrawItem2D dial = rect({48, 28}, {112, 92}, {1.0f, 1.0f, 1.0f, 1.0f});
+    dial.cornerRadius = 0.0f;
+    dial.fill = FillMethod::Radial;
+    dial.fillAmount = 0.25f;
+    list.add(dial);
+    const std::vector<uint8_t> p = batched(list);
+    EXPECT_EQ(overlay->triangles(), 2) << "the wedge, round the corner it sweeps past";
+    int painted = 0, stray = 0;
+    for (int y = 28; y < 92; ++y)
+        for (int x = 48; x < 112; ++x) {
+            // Rows run bottom up in the read-back.
+            const uint8_t red = p[static_cast<size_t>(((kSize.y - 1 - y) * kSize.x + x) * 4)];
+            const bool wedge = x >= 80 && y < 60; // clockwise from twelve to three
+            if (wedge)
+                painted += red == 255;
+            else
+                stray += red > 51;
+        }
+    EXPECT_EQ(painted, 32 * 32);
+    EXPECT_EQ(stray, 0);
+}
+
 } // namespace

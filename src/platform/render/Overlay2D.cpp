@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/gtc/constants.hpp>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -280,11 +283,53 @@ void Overlay2D::addQuad(const DrawItem2D& item, const Quad& q, float mode, glm::
     auto vertex = [&](glm::vec2 p, glm::vec2 uv) {
         return Vertex{place(p), uv, p - center, q.color, shape, radial};
     };
+    if (addWedge(q, center, radial, vertex))
+        return;
     const Vertex v00 = vertex(q.min, q.uvMin);
     const Vertex v10 = vertex({q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y});
     const Vertex v01 = vertex({q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y});
     const Vertex v11 = vertex(q.max, q.uvMax);
     itemVertices_.insert(itemVertices_.end(), {v00, v10, v11, v00, v11, v01});
+}
+
+template <class MakeVertex>
+bool Overlay2D::addWedge(const Quad& q, glm::vec2 center, float radial, const MakeVertex& vertex) {
+    // A radial fill of less than half a turn shows a wedge from the centre:
+    // the quad is cut down to a polygon round that wedge, a little wider
+    // each side and from just behind the centre, so the pixels the shader
+    // would discard anyway (the wheel's sectors: eleven twelfths) are not
+    // shaded at all. Every attribute is affine in the position, so the
+    // pixels left are the quad's own.
+    constexpr float kSpare = 0.05f;
+    const float turn = radial * glm::two_pi<float>();
+    const glm::vec2 size = q.max - q.min;
+    if (radial > 1.0f || turn + 2.0f * kSpare > glm::pi<float>() || std::min(size.x, size.y) < 16.0f)
+        return false;
+    const auto direction = [](float angle) { return glm::vec2(std::sin(angle), -std::cos(angle)); };
+    const auto onEdge = [&](float angle) {
+        const glm::vec2 d = direction(angle);
+        float t = std::numeric_limits<float>::max();
+        for (int k = 0; k < 2; ++k)
+            if (d[k] != 0.0f)
+                t = std::min(t, ((d[k] > 0.0f ? q.max[k] : q.min[k]) - center[k]) / d[k]);
+        return center + t * d;
+    };
+    const float from = -kSpare, to = turn + kSpare;
+    std::vector<std::pair<float, glm::vec2>> path{{from, onEdge(from)}, {to, onEdge(to)}};
+    // The corners the wedge sweeps past, clockwise from twelve like the fill.
+    for (const glm::vec2 corner : {q.min, glm::vec2(q.max.x, q.min.y), q.max, glm::vec2(q.min.x, q.max.y)}) {
+        const float angle = std::atan2(corner.x - center.x, center.y - corner.y);
+        if (angle > from && angle < to)
+            path.emplace_back(angle, corner);
+    }
+    std::sort(path.begin(), path.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto uvAt = [&](glm::vec2 p) { return q.uvMin + (p - q.min) / size * (q.uvMax - q.uvMin); };
+    const glm::vec2 apex = center - 2.0f * direction(turn * 0.5f);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        itemVertices_.insert(itemVertices_.end(),
+                             {vertex(apex, uvAt(apex)), vertex(path[i].second, uvAt(path[i].second)),
+                              vertex(path[i + 1].second, uvAt(path[i + 1].second))});
+    return true;
 }
 
 void Overlay2D::addItem(const DrawItem2D& item) {

@@ -64,6 +64,10 @@ private:
     void addQuads(const DrawItem2D& item);
     void addQuad(const DrawItem2D& item, const Quad& q, float mode, glm::vec2 center, glm::vec2 half,
                  float radius, float radial);
+    // Adds a radial fill's quad as the polygon round its wedge; false when
+    // the fill is not one that can be cut down so.
+    template <class MakeVertex>
+    bool addWedge(const Quad& q, glm::vec2 center, float radial, const MakeVertex& vertex);
     // The state of the item being added.
     void use(int mode, bool radial, unsigned texture, const glm::vec4& clip);
     // Puts the item's quads into the earliest batch they may join.

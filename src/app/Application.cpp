@@ -174,7 +174,8 @@ int Application::setUp() {
     startInterface();
     registerDumpSections();
     const std::string dataError =
-        registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+        registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
+                           chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)));
     if (!dataError.empty()) {
         parts_->dataError = dataError;
         parts_->engine.registerWorld(kDataErrorWorld,

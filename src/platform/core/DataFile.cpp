@@ -208,6 +208,19 @@ bool readDataFile(const std::filesystem::path& path, size_t maxBytes, std::strin
     return true;
 }
 
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                     static_cast<uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+std::optional<FileStamp> programStamp() {
+    return stampOf("/proc/self/exe");
+}
+
 StrictJson parseStrictJson(std::string_view text) {
     StrictJson out;
     StrictBuilder builder(out);

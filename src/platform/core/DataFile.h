@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,23 @@ struct StrictJson {
     std::string pointer;
     std::string repeated;
 };
+
+// What a file is on its disk, enough to tell that it has not been written
+// since it was last looked at (what make and git's index rely on): any write
+// moves the change time, which no program can set back.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path (following links); none when it cannot be read.
+std::optional<FileStamp> stampOf(const std::filesystem::path& path);
+// The stamp of the running program's own file; none where it has none.
+std::optional<FileStamp> programStamp();
 
 // Parses like nlohmann::json::parse, but refuses a key given twice in one
 // object (where the plain parser would keep the last one silently).

@@ -512,6 +512,7 @@ int Application::finish(int code) {
         p.timing.frames = p.engine.frameCount();
         p.timing.physicsSteps = p.engine.physicsStepCount();
         p.timing.storeFlushes = p.timedStore ? p.timedStore->flushes() : 0;
+        p.timing.storeCommits = p.prefs ? p.prefs->commits() : 0;
         if (std::string error;
             !writeTimingReport(options_.timingReport, p.timing, p.engine.phaseTimes(), &error)) {
             reportError("timing report: %s", error.c_str());

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #endif
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -31,6 +32,11 @@ constexpr const char* kUpsert = "INSERT INTO prefs(key, kind, value) VALUES(?1, 
                                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 // Another instance of the game may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 2000;
+// The log is folded into the file at the end of a run past this size, and
+// within a run only past SQLite's page count here (16 MiB of 4 KiB pages):
+// a frame's write then waits for the disk once, however long the log.
+constexpr uintmax_t kFoldLogBytes = 1024 * 1024;
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint=4096";
 
 class Statement {
 public:
@@ -183,6 +189,9 @@ DbHandle openForUse(const fs::path& file, bool exclusive, std::string& error) {
         return nullptr;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // The log stays between runs (see ~SqlitePreferenceStore): the next
+    // run's first write appends to it rather than making it anew.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (exclusive) {
         exec(raw, kExclusive);
     }
@@ -218,6 +227,53 @@ Move moveNoReplace(const fs::path& from, const fs::path& to) {
     fs::rename(from, to, ec);
     return ec ? Move::Failed : Move::Done;
 }
+
+#ifndef __EMSCRIPTEN__
+// Makes a new, empty store in `file`, which does not exist. Set up in place,
+// its journal mode and table would cost seven syncs; made under another name
+// without waiting for the disk, synced once and moved in whole, it costs one,
+// and a crash leaves either no store or the whole new one. The folder's entry
+// for it reaches the disk before any progress does: SQLite syncs the folder
+// with the log it creates for the first write. False, with nothing left
+// behind, when it cannot: the store is then set up in place.
+bool createFresh(const fs::path& file) {
+    const fs::path aside = file.string() + ".new";
+    std::error_code ec;
+    // What a crash in here left behind, and the log of a store deleted
+    // without it: replayed into the new store, it would bring back pages of
+    // the old one.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(aside.string() + suffix, ec);
+        if (*suffix)
+            fs::remove(file.string() + suffix, ec);
+    }
+    bool made = false;
+    {
+        sqlite3* raw = nullptr;
+        const int rc =
+            sqlite3_open_v2(aside.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        DbHandle db(raw);
+        if (rc == SQLITE_OK && exec(raw, "PRAGMA synchronous=OFF")) {
+            Statement journal(raw, "PRAGMA journal_mode=WAL");
+            made = journal.prepared() && sqlite3_step(journal.get()) == SQLITE_ROW &&
+                   columnText(journal.get(), 0) == "wal";
+        }
+        made = made && exec(raw, kCreateTable);
+        // Closing folds the log into the file, which then holds everything.
+    }
+    if (made) {
+        const int fd = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+        made = fd >= 0 && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    made = made && !fs::exists(aside.string() + "-wal", ec) && moveNoReplace(aside, file) == Move::Done;
+    if (!made)
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            fs::remove(aside.string() + suffix, ec);
+    return made;
+}
+#endif
 
 // Moves the file aside, with its WAL and rollback journal (which must not be
 // replayed into the fresh store). Returns the new name, or empty on failure.
@@ -277,7 +333,12 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
     for (int round = 0; round < 2; ++round) {
         Finding finding{Verdict::Usable, ""};
         bool exclusive = false;
-        if (fs::exists(fs::symlink_status(file, ec))) {
+        // A store made just now is known to be usable: no need to look at it.
+        bool fresh = false;
+#ifndef __EMSCRIPTEN__
+        fresh = !fs::exists(fs::symlink_status(file, ec)) && createFresh(file);
+#endif
+        if (!fresh && fs::exists(fs::symlink_status(file, ec))) {
             finding = inspect(file, false);
             if (finding.verdict == Verdict::Failed && finding.diskRefused) {
                 exclusive = true;
@@ -343,6 +404,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openScratch() {
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // The log is kept for the next run, unless it has grown long: then it is
+    // folded into the file (and emptied), so the next start reads a short one.
+    std::error_code ec;
+    if (db_ && !path_.empty() && fs::file_size(path_.string() + "-wal", ec) > kFoldLogBytes && !ec)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
 
@@ -479,7 +545,8 @@ bool SqlitePreferenceStore::prepare() {
     }
     // A journal mode answered but not switched means the disk would not make the log.
     const bool noLog = rc == SQLITE_ROW && mode != kMode;
-    if (rc != SQLITE_ROW || noLog || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
+    if (rc != SQLITE_ROW || noLog || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kAutoCheckpoint) ||
+        !exec(db_, kCreateTable)) {
         diskRefused_ = noLog || isDiskRefusal(sqlite3_extended_errcode(db_));
         lastError_ = std::string("cannot prepare the store: ") + (noLog ? kRefused : sqlite3_errmsg(db_));
         return false;
@@ -547,6 +614,7 @@ bool SqlitePreferenceStore::flush() {
     if (!commit()) {
         return fail("cannot commit");
     }
+    ++commits_;
     dirty_.clear();
     clearPending_ = false;
     lastError_.clear();

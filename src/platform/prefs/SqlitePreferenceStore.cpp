@@ -157,45 +157,53 @@ bool exec(sqlite3* db, const char* sql) {
 // the folder's one running game holds it anyway, the index lives in memory.
 constexpr const char* kExclusive = "PRAGMA locking_mode=EXCLUSIVE";
 
-// Looks at an existing file without changing it, so that a file set aside
-// keeps its bytes (no checkpoint on close, no journal mode change).
-Finding inspect(const fs::path& file, bool exclusive) {
+// Opens the file for use, creating it when missing and `create` is set. Its
+// journal mode and table are set up by prepare(), which a refusing disk may
+// leave for later; until then the connection changes nothing in the file.
+DbHandle connect(const fs::path& file, bool exclusive, bool create, Finding& failure) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
-        return sqliteFailure(raw, rc, "cannot open");
-    }
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (exclusive) {
-        exec(raw, kExclusive);
-    }
-    Finding integrity = checkIntegrity(raw);
-    if (integrity.verdict != Verdict::Usable) {
-        return integrity;
-    }
-    return checkSchema(raw);
-}
-
-// Opens the file for use, creating it when missing. Its journal mode and
-// table are set up by prepare(), which a refusing disk may leave for later.
-DbHandle openForUse(const fs::path& file, bool exclusive, std::string& error) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) {
-        error = sqliteFailure(raw, rc, "cannot open").reason;
+        failure = sqliteFailure(raw, rc, "cannot open");
         return nullptr;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    // The log stays between runs (see ~SqlitePreferenceStore): the next
-    // run's first write appends to it rather than making it anew.
+    // Closing folds nothing into the file: a file set aside keeps its bytes,
+    // and the log stays for the next run, whose first write then adds to it
+    // rather than making it anew (see ~SqlitePreferenceStore).
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (exclusive) {
         exec(raw, kExclusive);
     }
     return db;
+}
+
+DbHandle openForUse(const fs::path& file, bool exclusive, std::string& error) {
+    Finding failure{Verdict::Failed, ""};
+    DbHandle db = connect(file, exclusive, true, failure);
+    if (!db)
+        error = failure.reason;
+    return db;
+}
+
+// Opens an existing file and looks at it without changing it; the
+// connection is kept in db when the file is usable.
+Finding inspect(const fs::path& file, bool exclusive, DbHandle& db) {
+    Finding finding{Verdict::Usable, ""};
+    db = connect(file, exclusive, false, finding);
+    if (!db) {
+        return finding;
+    }
+    finding = checkIntegrity(db.get());
+    if (finding.verdict == Verdict::Usable) {
+        finding = checkSchema(db.get());
+    }
+    if (finding.verdict != Verdict::Usable) {
+        db.reset();
+    }
+    return finding;
 }
 
 std::string timestamp(int64_t epochSeconds) {
@@ -229,48 +237,54 @@ Move moveNoReplace(const fs::path& from, const fs::path& to) {
 }
 
 #ifndef __EMSCRIPTEN__
+// The bytes of a new store: the table in a file that opens in WAL mode.
+// Bytes 18 and 19 of an SQLite file's header are its format's write and read
+// versions, 2 for WAL, as the journal-mode switch would write them.
+std::string freshImage() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK || !exec(raw, kCreateTable))
+        return {};
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(raw, "main", &size, 0);
+    if (!bytes)
+        return {};
+    std::string image(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    sqlite3_free(bytes);
+    if (image.size() < 100)
+        return {};
+    image[18] = image[19] = 2;
+    return image;
+}
+
 // Makes a new, empty store in `file`, which does not exist. Set up in place,
-// its journal mode and table would cost seven syncs; made under another name
-// without waiting for the disk, synced once and moved in whole, it costs one,
-// and a crash leaves either no store or the whole new one. The folder's entry
-// for it reaches the disk before any progress does: SQLite syncs the folder
-// with the log it creates for the first write. False, with nothing left
-// behind, when it cannot: the store is then set up in place.
+// its journal mode and table would cost seven syncs; written whole under
+// another name, synced once and moved in, it costs one, and a crash leaves
+// either no store or the whole new one. The folder's entry for it reaches the
+// disk before any progress does: SQLite syncs the folder with the first
+// write to its log. False, with nothing left behind, when it cannot: the
+// store is then set up in place.
 bool createFresh(const fs::path& file) {
     const fs::path aside = file.string() + ".new";
     std::error_code ec;
     // What a crash in here left behind, and the log of a store deleted
     // without it: replayed into the new store, it would bring back pages of
     // the old one.
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        fs::remove(aside.string() + suffix, ec);
-        if (*suffix)
-            fs::remove(file.string() + suffix, ec);
-    }
-    bool made = false;
-    {
-        sqlite3* raw = nullptr;
-        const int rc =
-            sqlite3_open_v2(aside.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        DbHandle db(raw);
-        if (rc == SQLITE_OK && exec(raw, "PRAGMA synchronous=OFF")) {
-            Statement journal(raw, "PRAGMA journal_mode=WAL");
-            made = journal.prepared() && sqlite3_step(journal.get()) == SQLITE_ROW &&
-                   columnText(journal.get(), 0) == "wal";
-        }
-        made = made && exec(raw, kCreateTable);
-        // Closing folds the log into the file, which then holds everything.
-    }
-    if (made) {
-        const int fd = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
-        made = fd >= 0 && ::fdatasync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    made = made && !fs::exists(aside.string() + "-wal", ec) && moveNoReplace(aside, file) == Move::Done;
+    fs::remove(aside, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(file.string() + suffix, ec);
+    const std::string image = freshImage();
+    if (image.empty())
+        return false;
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool made =
+        ::write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()) && ::fdatasync(fd) == 0;
+    made = ::close(fd) == 0 && made && moveNoReplace(aside, file) == Move::Done;
     if (!made)
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            fs::remove(aside.string() + suffix, ec);
+        fs::remove(aside, ec);
     return made;
 }
 #endif
@@ -338,17 +352,21 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
 #ifndef __EMSCRIPTEN__
         fresh = !fs::exists(fs::symlink_status(file, ec)) && createFresh(file);
 #endif
+        // The connection that looked at the file goes on to use it.
+        DbHandle db;
         if (!fresh && fs::exists(fs::symlink_status(file, ec))) {
-            finding = inspect(file, false);
+            finding = inspect(file, false, db);
             if (finding.verdict == Verdict::Failed && finding.diskRefused) {
                 exclusive = true;
-                finding = inspect(file, true);
+                finding = inspect(file, true, db);
             }
         }
         std::unique_ptr<SqlitePreferenceStore> store;
         if (finding.verdict == Verdict::Usable) {
             std::string error;
-            DbHandle db = openForUse(file, exclusive, error);
+            if (!db) {
+                db = openForUse(file, exclusive, error);
+            }
             if (!db) {
                 result.error = "cannot open preference store " + file.string() + ": " + error;
                 return result;

@@ -75,20 +75,49 @@ Read readCatalogueJson(const Value& root) {
 
 namespace {
 
-CatalogueRead readCatalogueText(const std::string& text, const std::string& source,
-                                const std::filesystem::path& dataDir) {
+// What std::filesystem::path(name).stem() gives, without making a path.
+std::string fileStem(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos && dot != 0 && file != "..")
+        file.resize(dot);
+    return file;
+}
+
+// The catalogue's own file; its level files named, not yet read.
+std::optional<Read> readCatalogueFile(const std::string& text, const std::string& source,
+                                      std::string& error) {
     const StrictJson json = parseStrictJson(text);
-    if (!json.ok)
-        return {std::nullopt, source + ": " + json.error};
-    Read read;
-    try {
-        read = readCatalogueJson(Value(json.value, ""));
-    } catch (const json_read::FormatError& e) {
-        return {std::nullopt, source + ": " + e.pointer + ": " + e.what()};
+    if (!json.ok) {
+        error = source + ": " + json.error;
+        return std::nullopt;
     }
-    for (const std::string& name : read.levelPaths)
-        read.files.levelFiles.push_back(dataDir / name);
-    return {std::move(read.files), {}};
+    try {
+        return readCatalogueJson(Value(json.value, ""));
+    } catch (const json_read::FormatError& e) {
+        error = source + ": " + e.pointer + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<Read> readCatalogueFile(const std::filesystem::path& dataDir, std::string& error) {
+    const std::filesystem::path file = dataDir / "catalogue.json";
+    std::string text;
+    if (!readDataFile(file, kMaxCatalogueBytes, text, error)) {
+        error = file.string() + ": " + error;
+        return std::nullopt;
+    }
+    return readCatalogueFile(text, file.string(), error);
+}
+
+CatalogueRead withLevelFiles(std::optional<Read> read, std::string error,
+                             const std::filesystem::path& dataDir) {
+    if (!read)
+        return {std::nullopt, std::move(error)};
+    for (const std::string& name : read->levelPaths)
+        read->files.levelFiles.push_back(dataDir / name);
+    return {std::move(read->files), {}};
 }
 
 // The catalogue with every level it lists read and checked.
@@ -109,11 +138,9 @@ CatalogueRead withEveryLevel(CatalogueRead read) {
 } // namespace
 
 CatalogueRead readCatalogueList(const std::filesystem::path& dataDir) {
-    const std::filesystem::path file = dataDir / "catalogue.json";
-    std::string text, error;
-    if (!readDataFile(file, kMaxCatalogueBytes, text, error))
-        return {std::nullopt, file.string() + ": " + error};
-    return readCatalogueText(text, file.string(), dataDir);
+    std::string error;
+    std::optional<Read> read = readCatalogueFile(dataDir, error);
+    return withLevelFiles(std::move(read), std::move(error), dataDir);
 }
 
 CatalogueRead readCatalogue(const std::filesystem::path& dataDir) {
@@ -122,7 +149,9 @@ CatalogueRead readCatalogue(const std::filesystem::path& dataDir) {
 
 CatalogueRead parseCatalogue(const std::string& text, const std::string& source,
                              const std::filesystem::path& dataDir) {
-    return withEveryLevel(readCatalogueText(text, source, dataDir));
+    std::string error;
+    std::optional<Read> read = readCatalogueFile(text, source, error);
+    return withEveryLevel(withLevelFiles(std::move(read), std::move(error), dataDir));
 }
 
 LevelParse readCatalogueLevel(const std::filesystem::path& file, int carCount) {
@@ -138,27 +167,34 @@ LevelParse readCatalogueLevel(const std::filesystem::path& file, int carCount) {
 }
 
 std::string GameData::Load(const std::filesystem::path& dataDir, LevelCheckRecord* record) {
-    CatalogueRead read = readCatalogueList(dataDir);
-    if (!read.catalogue)
-        return read.error;
-    CatalogueFiles& files = *read.catalogue;
+    std::string error;
+    std::optional<Read> read = readCatalogueFile(dataDir, error);
+    if (!read)
+        return error;
+    CatalogueFiles& files = read->files;
     const int carCount = static_cast<int>(files.cars.size());
-    if (record)
+    std::optional<FolderStamps> stamps;
+    if (record) {
         record->forCarCount(carCount);
+        stamps.emplace(dataDir);
+    }
+    // Named as dataDir / name would name them, without making a path of each.
+    const std::string folder = (dataDir / "").string();
     std::vector<Level> levels;
-    for (const std::filesystem::path& path : files.levelFiles) {
+    levels.reserve(read->levelPaths.size());
+    for (const std::string& name : read->levelPaths) {
         Level& level = levels.emplace_back();
-        level.file = path;
-        level.rootName = path.stem().string();
-        const std::optional<FileStamp> stamp = record ? stampOf(path) : std::nullopt;
-        if (stamp && record->passed(path.string(), *stamp))
+        level.file = folder + name;
+        level.rootName = fileStem(name);
+        const std::optional<FileStamp> stamp = stamps ? stamps->of(name) : std::nullopt;
+        if (stamp && record->passed(level.file, *stamp))
             continue;
-        LevelParse parsed = readCatalogueLevel(path, carCount);
+        LevelParse parsed = readCatalogueLevel(level.file, carCount);
         if (!parsed.level)
             return parsed.error;
         level.desc = std::move(parsed.level);
         if (stamp)
-            record->pass(path.string(), *stamp);
+            record->pass(level.file, *stamp);
     }
     if (record)
         record->write();

@@ -108,7 +108,7 @@ private:
     struct Level {
         // Unread until first asked for when the record vouched for the file.
         mutable std::optional<LevelDesc> desc;
-        std::filesystem::path file;
+        std::string file;
         std::string rootName;
         // Filled on first request; a failed build keeps its reason instead.
         mutable std::shared_ptr<const Prefab> prefab;

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace tv {
 
@@ -55,8 +55,8 @@ private:
     int cars_ = -1;
     // The first line of the file as read, and its levels.
     std::string readHeader_;
-    std::map<std::string, FileStamp> read_;
-    std::map<std::string, FileStamp> found_;
+    std::unordered_map<std::string, FileStamp> read_;
+    std::unordered_map<std::string, FileStamp> found_;
 };
 
 // Nanoseconds since 1970 by the system's wall clock.

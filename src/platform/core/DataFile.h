@@ -51,6 +51,22 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path);
 // The stamp of the running program's own file; none where it has none.
 std::optional<FileStamp> programStamp();
 
+// Stamps of files named relative to one folder, looked up from the folder
+// rather than from the root each time (a few hundred level files at a start).
+class FolderStamps {
+public:
+    explicit FolderStamps(const std::filesystem::path& folder);
+    ~FolderStamps();
+    FolderStamps(const FolderStamps&) = delete;
+    FolderStamps& operator=(const FolderStamps&) = delete;
+
+    // As stampOf(folder / relative).
+    std::optional<FileStamp> of(const std::string& relative) const;
+
+private:
+    int fd_ = -1;
+};
+
 // Parses like nlohmann::json::parse, but refuses a key given twice in one
 // object (where the plain parser would keep the last one silently).
 StrictJson parseStrictJson(std::string_view text);

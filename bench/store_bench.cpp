@@ -69,6 +69,22 @@ void BM_OpenStoreLeftByARun(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStoreLeftByARun)->Unit(benchmark::kMicrosecond);
 
+// The same when the log has grown to just under the size at which a run's
+// end folds it: the longest a start has to read it.
+void BM_OpenStoreWithALongLog(benchmark::State& state) {
+    Folder folder;
+    {
+        auto store = open(folder.path);
+        for (int round = 0; fs::file_size(folder.path / "prefs.sqlite-wal") < 900 * 1024; ++round) {
+            writeProfile(*store, round);
+            store->flush();
+        }
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(open(folder.path).get());
+}
+BENCHMARK(BM_OpenStoreWithALongLog)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameCommit(benchmark::State& state) {
     Folder folder;
     auto store = open(folder.path);

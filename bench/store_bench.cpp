@@ -57,33 +57,23 @@ void BM_OpenNewStore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenNewStore)->Unit(benchmark::kMicrosecond);
 
+// The store a run left, its log holding that run's commit or (Arg) grown to
+// just under the size at which a run's end folds it: the longest a start
+// has to read.
 void BM_OpenStoreLeftByARun(benchmark::State& state) {
     Folder folder;
     {
         auto store = open(folder.path);
-        writeProfile(*store, 0);
-        store->flush();
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(open(folder.path).get());
-}
-BENCHMARK(BM_OpenStoreLeftByARun)->Unit(benchmark::kMicrosecond);
-
-// The same when the log has grown to just under the size at which a run's
-// end folds it: the longest a start has to read it.
-void BM_OpenStoreWithALongLog(benchmark::State& state) {
-    Folder folder;
-    {
-        auto store = open(folder.path);
-        for (int round = 0; fs::file_size(folder.path / "prefs.sqlite-wal") < 900 * 1024; ++round) {
-            writeProfile(*store, round);
+        int round = 0;
+        do {
+            writeProfile(*store, round++);
             store->flush();
-        }
+        } while (fs::file_size(folder.path / "prefs.sqlite-wal") < static_cast<uintmax_t>(state.range(0)));
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(open(folder.path).get());
 }
-BENCHMARK(BM_OpenStoreWithALongLog)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenStoreLeftByARun)->Arg(0)->Arg(900 * 1024)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCommit(benchmark::State& state) {
     Folder folder;

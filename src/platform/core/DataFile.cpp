@@ -226,7 +226,7 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
 }
 
 FolderStamps::FolderStamps(const std::filesystem::path& folder)
-    : fd_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
 FolderStamps::~FolderStamps() {
     if (fd_ >= 0)

@@ -152,6 +152,51 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+#ifndef __EMSCRIPTEN__
+// The system's file layer with one change: a log (WAL) that is already there
+// is opened without leave to create it. SQLite syncs the folder after the
+// first write to a log it may have created, which in a frame would be a
+// second wait for the disk; open() syncs the folder itself instead, once,
+// before the run's first write (syncFolder).
+int openLog(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    if ((flags & SQLITE_OPEN_WAL) && (flags & SQLITE_OPEN_CREATE) && name && ::access(name, F_OK) == 0)
+        flags &= ~SQLITE_OPEN_CREATE;
+    return system->xOpen(system, name, file, flags, outFlags);
+}
+
+// The name of that layer for sqlite3_open_v2; null (the system's) if it cannot be had.
+const char* storeFiles() {
+    static const char* const name = []() -> const char* {
+        static sqlite3_vfs vfs;
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        if (!system)
+            return nullptr;
+        vfs = *system;
+        vfs.pNext = nullptr;
+        vfs.zName = "tarvello-store";
+        vfs.pAppData = system;
+        vfs.xOpen = openLog;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
+    }();
+    return name;
+}
+
+// Makes the folder's entries last: the store's file and its log, whatever
+// made them. Done at open, so that no frame's write waits for it.
+void syncFolder(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#else
+const char* storeFiles() {
+    return nullptr;
+}
+#endif
+
 // A WAL file needs its shared-memory index, which a full disk may refuse to
 // make (a disk I/O error before a single row is read). Held exclusively, as
 // the folder's one running game holds it anyway, the index lives in memory.
@@ -163,7 +208,7 @@ constexpr const char* kExclusive = "PRAGMA locking_mode=EXCLUSIVE";
 DbHandle connect(const fs::path& file, bool exclusive, bool create, Finding& failure) {
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, storeFiles());
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
         failure = sqliteFailure(raw, rc, "cannot open");
@@ -262,9 +307,8 @@ std::string freshImage() {
 // its journal mode and table would cost seven syncs; written whole under
 // another name, synced once and moved in, it costs one, and a crash leaves
 // either no store or the whole new one. The folder's entry for it reaches the
-// disk before any progress does: SQLite syncs the folder with the first
-// write to its log. False, with nothing left behind, when it cannot: the
-// store is then set up in place.
+// disk before any progress does: open() syncs the folder. False, with nothing
+// left behind, when it cannot: the store is then set up in place.
 bool createFresh(const fs::path& file) {
     const fs::path aside = file.string() + ".new";
     std::error_code ec;
@@ -283,9 +327,16 @@ bool createFresh(const fs::path& file) {
     bool made =
         ::write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()) && ::fdatasync(fd) == 0;
     made = ::close(fd) == 0 && made && moveNoReplace(aside, file) == Move::Done;
-    if (!made)
+    if (!made) {
         fs::remove(aside, ec);
-    return made;
+        return false;
+    }
+    // An empty log, there before the folder is synced: the first write
+    // then makes no new file.
+    const int log = ::open((file.string() + "-wal").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (log >= 0)
+        ::close(log);
+    return true;
 }
 #endif
 
@@ -381,6 +432,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
             }
             bool corrupt = false;
             if (store->load(finding.reason, corrupt)) {
+#ifndef __EMSCRIPTEN__
+                syncFolder(directory);
+#endif
                 result.store = std::move(store);
                 return result;
             }

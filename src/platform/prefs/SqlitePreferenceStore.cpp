@@ -434,6 +434,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
             if (store->load(finding.reason, corrupt)) {
 #ifndef __EMSCRIPTEN__
                 syncFolder(directory);
+                // An empty log (a new store's, or one folded at the end of
+                // the last run) gets its header on the first write, synced
+                // before the write itself: written now, with an empty
+                // change, so that a frame's write waits for the disk once.
+                std::error_code sizeError;
+                const bool emptyLog = fs::file_size(file.string() + "-wal", sizeError) == 0 || sizeError;
+                if (emptyLog && store->prepared_ && !store->exclusive_)
+                    exec(store->db_, "PRAGMA user_version=0");
 #endif
                 result.store = std::move(store);
                 return result;

@@ -125,7 +125,7 @@ public:
         : dice_(level.name), hx_(level.lotSize.x * 0.5f), hz_(level.lotSize.y * 0.5f),
           corridors_(corridors(level)) {}
 
-    Mesh daylight() {
+    std::shared_ptr<Mesh> daylight() {
         const glm::vec3 grass = kGrass[dice_.pick(kGrass.size())];
         const float ring = kPavement + kKerb;
         pavementRing(hx_, hz_);
@@ -156,10 +156,10 @@ public:
         const float farFrom = hz_ + ring + (farStreet ? kStreet + ring : 2.0f);
         farRow(farFrom);
         scatterTrees(-hz_ - ring - 1.5f, -hz_ - 30.0f);
-        return b_.build();
+        return std::make_shared<Mesh>(b_.build());
     }
 
-    Mesh basement() {
+    std::shared_ptr<Mesh> basement() {
         slab({0.0f, -0.07f, 0.0f}, {2.0f * (hx_ + kReach), 0.1f, 2.0f * (hz_ + kReach)}, kBasementFloor);
         // A painted kerb round the lot and bays along the walls beyond it.
         for (const float side : {-1.0f, 1.0f}) {
@@ -185,7 +185,7 @@ public:
                 b_.slot(0);
             }
         }
-        return b_.build();
+        return std::make_shared<Mesh>(b_.build());
     }
 
 private:
@@ -368,10 +368,11 @@ private:
 } // namespace
 
 std::shared_ptr<Mesh> buildSurroundingsMesh(const LevelDesc& level) {
-    // Laid out when first drawn or measured: a run that draws nothing never plans its streets.
+    // Laid out when the mesh is first read, that is drawn: a run that draws
+    // nothing never lays out the streets and buildings around the lot.
     return std::make_shared<Mesh>([level] {
         Surroundings s(level);
-        return level.IsUndergroundParking ? s.basement() : s.daylight();
+        return *(level.IsUndergroundParking ? s.basement() : s.daylight());
     });
 }
 

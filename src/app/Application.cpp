@@ -104,12 +104,18 @@ std::string defaultDataDir() {
 
 namespace {
 
-// The font atlas the build bakes beside the program; an installed program
-// has none there and bakes its own into the cache on its first start.
+// The font atlas the build bakes: beside the program in the build tree,
+// PREFIX/share/tarvello/font.atlas once installed (found as the data is).
 std::string builtFontAtlas() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-    return ec ? std::string() : (exe.parent_path() / "font.atlas").string();
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const fs::path beside = exe.parent_path() / "font.atlas";
+    if (fs::is_regular_file(beside, ec))
+        return beside.string();
+    return (exe.parent_path().parent_path() / "share" / "tarvello" / "font.atlas").string();
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -134,6 +135,10 @@ struct Application::Parts {
     std::unique_ptr<JsonlAnalytics> analytics;
     std::unique_ptr<DesktopAds> ads;
     std::unique_ptr<AudioService> audio;
+    // The window's sound device, opening on a thread of its own after the
+    // first frame: a sound server can take a tenth of a second to answer,
+    // and the frames and taps after the first must not wait for it.
+    std::future<std::unique_ptr<SdlAudioBackend>> audioOpening;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     std::unique_ptr<FrameFlushedStore> frameStore;
@@ -149,7 +154,7 @@ struct Application::Parts {
     // screenshot was asked for (a windowed run with --seconds).
     double sinceScript = 0.0;
     bool screenshotTaken = false;
-    // The window's audio device has been asked for (after the first frame).
+    // The window's sound device has been asked for (after the first frame).
     bool audioOpened = false;
     // Why the game data cannot be used; empty when it can.
     std::string dataError;
@@ -159,6 +164,9 @@ Application::Application(AppOptions options)
     : options_(std::move(options)), parts_(std::make_unique<Parts>()) {}
 
 Application::~Application() {
+    // SDL is not shut down under a sound device still opening.
+    if (parts_->audioOpening.valid())
+        parts_->audioOpening.wait();
     parts_->engine.shutdown();
 }
 
@@ -534,8 +542,16 @@ void Application::frame(double elapsed) {
     p.engine.runFrame(elapsed);
     if (!options_.headless && !p.audioOpened) {
         p.audioOpened = true;
+#ifdef __EMSCRIPTEN__
+        // No threads in the browser; its audio context opens at once there.
         p.audio->attach(SdlAudioBackend::open());
+#else
+        p.audioOpening = std::async(std::launch::async, [] { return SdlAudioBackend::open(); });
+#endif
     }
+    if (p.audioOpening.valid() &&
+        p.audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        p.audio->attach(p.audioOpening.get());
     if (!renderer || renderer->framesDrawn() == drawn)
         return;
     if (!p.timing.firstFrame)

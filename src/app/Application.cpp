@@ -179,6 +179,9 @@ int Application::setUp() {
     ScriptParseResult script;
     if (const int code = loadScriptFile(script); code != 0)
         return code;
+    // The interface's font and icons are made while the store and the window open.
+    if (needsRendering(script))
+        parts_->presentation.startMakingArt(cacheDirectory(), builtFontAtlas());
     if (const int code = openSaveStore(); code != 0)
         return code;
     startServices();
@@ -195,6 +198,10 @@ int Application::setUp() {
                                      [dataError](World& world) { buildDataErrorWorld(world, dataError); });
     }
     return 0;
+}
+
+std::string Application::cacheDirectory() const {
+    return chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string();
 }
 
 int Application::loadScriptFile(ScriptParseResult& script) const {
@@ -375,9 +382,7 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(
-                p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
-                builtFontAtlas(), &error))
+        if (p.presentation.openRenderer(p.ui, cacheDirectory(), builtFontAtlas(), &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
             reportError("cannot start the renderer: %s", error.c_str());

@@ -52,11 +52,22 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     return window_ != nullptr;
 }
 
+void Presentation::startMakingArt(const std::string& cacheDir, const std::string& fontAtlasFile) {
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: made when the renderer asks.
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    art_ = std::async(kPolicy, &InterfaceArt::make, cacheDir, fontAtlasFile);
+}
+
 bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, const std::string& fontAtlasFile,
                                 std::string* error) {
     if (!window_)
         return false;
-    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, cacheDir, fontAtlasFile);
+    InterfaceArt art = art_.valid() ? art_.get() : InterfaceArt::make(cacheDir, fontAtlasFile);
+    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, std::move(art));
     if (!renderer_)
         return false;
     renderer_->setOverlay(&ui.drawList());

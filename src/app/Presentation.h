@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<GalleryOverlay> gallery_;
     std::future<InterfaceArt> art_;
+    std::future<std::vector<uint8_t>> icon_;
     glm::ivec2 size_{0};
     bool headless_ = false;
 };

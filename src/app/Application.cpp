@@ -545,6 +545,10 @@ void Application::frame(double elapsed) {
     const Renderer* renderer = p.presentation.renderer();
     const long long drawn = renderer ? renderer->framesDrawn() : 0;
     p.engine.runFrame(elapsed);
+    const bool presented = renderer && renderer->framesDrawn() != drawn;
+    // Taken before anything else this frame starts, such as the sound device.
+    if (presented && !p.timing.firstFrame)
+        p.timing.firstFrame = std::chrono::steady_clock::now();
     if (!options_.headless && !p.audioOpened) {
         p.audioOpened = true;
 #ifdef __EMSCRIPTEN__
@@ -557,10 +561,8 @@ void Application::frame(double elapsed) {
     if (p.audioOpening.valid() &&
         p.audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         p.audio->attach(p.audioOpening.get());
-    if (!renderer || renderer->framesDrawn() == drawn)
+    if (!presented)
         return;
-    if (!p.timing.firstFrame)
-        p.timing.firstFrame = std::chrono::steady_clock::now();
     ++p.timing.framesDrawn;
     p.timing.drawCalls += renderer->stats().drawCalls;
     p.timing.triangles += renderer->stats().triangles;

@@ -10,6 +10,8 @@ every phase but start-up), the whole process's (game seconds over the
 process's wall time measured from outside), both medians of the runs, and
 the share of the loop spent in physics. Beside them, the floors: a process
 that only starts (--version) and the run of the same binary with no frames.
+Last, the slowest levels by loop speed-up, each with the phases that take
+most of its loop, which is where to look first.
 """
 import argparse
 import json
@@ -24,6 +26,7 @@ import time
 CLOCK = "1700000000"
 LOOP_TARGET = 2000.0
 WHOLE_TARGET = 1000.0
+SLOWEST = 10
 
 
 def timed(cmd):
@@ -66,7 +69,7 @@ def main():
               f"{statistics.median(start_only) * 1000:.1f} ms; targets: loop >= {LOOP_TARGET:.0f}x, "
               f"whole process >= {WHOLE_TARGET:.0f}x (medians of {args.runs} runs)")
         print(f"{'level':>5} {'moves':>5} {'game s':>7} {'loop x':>8} {'whole x':>8} {'physics':>8} {'fog':>6}")
-        loops, wholes = [], []
+        loops, wholes, shares = [], [], {}
         for level in levels:
             script = os.path.join(work, f"level{level}.json")
             subprocess.run([args.binary, "solve", "--level", str(level), "--write-script", script],
@@ -81,11 +84,18 @@ def main():
             physics = statistics.median(t["phases_wall"]["physics"] / lw for (_, t), lw in zip(runs, loop_walls))
             fog = statistics.median(t["phases_wall"]["fog"] / lw for (_, t), lw in zip(runs, loop_walls))
             loops.append(game / loop)
+            shares[level] = {k: statistics.median(t["phases_wall"][k] / lw for (_, t), lw in zip(runs, loop_walls))
+                             for k in runs[0][1]["phases_wall"] if k != "start_up"}
             wholes.append(game / whole)
             print(f"{level:5d} {moves:5d} {game:7.2f} {game / loop:8.0f} {game / whole:8.0f} {physics:8.0%} "
                   f"{fog:6.0%}", flush=True)
         print(f"median over {len(levels)} levels: loop {statistics.median(loops):.0f}x (lowest "
               f"{min(loops):.0f}x), whole process {statistics.median(wholes):.0f}x (lowest {min(wholes):.0f}x)")
+        below = sum(1 for x in loops if x < LOOP_TARGET)
+        print(f"{below} of {len(levels)} levels below the loop target; the slowest, with their loop's largest phases:")
+        for x, level in sorted(zip(loops, levels))[:SLOWEST]:
+            top = sorted(shares[level].items(), key=lambda kv: -kv[1])[:3]
+            print(f"{level:5d} {x:8.0f}x  " + ", ".join(f"{name} {share:.0%}" for name, share in top))
     finally:
         shutil.rmtree(work)
 

@@ -393,8 +393,12 @@ void Application::startInterface() {
     }
     // Without a renderer no frame is drawn: the interface is laid out only
     // for the taps and the dump.
-    if (!p.presentation.rendering())
+    if (const Renderer* renderer = p.presentation.renderer()) {
+        p.engine.setDrawnFrames([renderer] { return renderer->willDraw(); });
+    } else {
         p.ui.setDrawnFrames([] { return false; });
+        p.engine.setDrawnFrames([] { return false; });
+    }
     if (options_.gallery) {
         p.engine.registerWorld(kGalleryWorld, [](World& world) { buildGallery(world); });
         p.presentation.showGallery(p.engine);

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Script.h"
 #include "common/Vocabulary.h"
+#include "game_flow/PlayDump.h"
 #include "levels/GameData.h"
 #include "levels/HazardKinds.h"
 #include "platform/core/Diagnostics.h"
@@ -188,9 +189,14 @@ struct PlayState {
     bool winCheckRunning = false;
 };
 
-PlayState playState(const Engine& engine) {
+// watched, when given, takes the game section with only the hazards that
+// move, which is all the trials watch frame by frame: the full section walks
+// every hazard of the lot, the parked cars and pickups included.
+PlayState playState(const Engine& engine, nlohmann::json* watched = nullptr) {
     PlayState state;
-    const nlohmann::json game = engine.stateDump().section("game");
+    nlohmann::json built;
+    nlohmann::json& game = watched ? *watched : built;
+    game = watched ? movingPlaySection(engine) : engine.stateDump().section("game");
     if (!game.is_object())
         return state;
     state.known = true;
@@ -488,7 +494,8 @@ private:
 
     // What became of the car of `move`, launched by the script's last release.
     Outcome outcomeOf(Application& app, int32_t move, std::string* error) {
-        PlayState game = playState(app.engine());
+        nlohmann::json section;
+        PlayState game = playState(app.engine(), &section);
         if (!game.known) {
             *error = "the play world has no game flow or path follower";
             return Outcome::Failed;
@@ -500,13 +507,13 @@ private:
         if (!game.folowerMoving && game.MoveCount == move)
             return Outcome::NotReady;
         for (int frame = 0; frame < kOutcomeFrames; ++frame) {
-            reach_.observe(app.engine().stateDump().section("game"), move);
+            reach_.observe(section, move);
             if (game.Lose)
                 return Outcome::Crashed;
             if (game.MoveCount > move && !game.winCheckRunning)
                 return Outcome::Parked;
             app.runHeadlessFrame();
-            game = playState(app.engine());
+            game = playState(app.engine(), &section);
         }
         return Outcome::Crashed;
     }

@@ -2,6 +2,7 @@
 
 #include "hazards/ObstacleCarPathMooving.h"
 #include "platform/bezier/BezierPathComponent.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -22,8 +23,8 @@ float PathElementController::spacing(float length) const {
 }
 
 void PathElementController::placeAt(float distance) {
-    node().setPositionAndRotation(Path->pointAtDistance(distance, EndOfPath::Loop),
-                                  Path->rotationAtDistance(distance, EndOfPath::Loop));
+    const VertexPath::Pose pose = Path->poseAtDistance(distance, EndOfPath::Loop);
+    node().setPositionAndRotation(pose.point, pose.rotation);
 }
 
 void PathElementController::SetupPath() {
@@ -53,12 +54,17 @@ void PathElementController::update(float dt) {
     MyDistanceTraveled += Speed * dt;
     if (MyDistanceTraveled > length)
         MyDistanceTraveled = 0.0f;
+    // A marker is only seen: in a frame nobody draws it keeps its running
+    // distance and is put there in the next frame that is drawn.
+    const bool seen = engine().frameWillBeDrawn();
     if (!obstacleCarPathMooving) {
         MyPosition = MyDistanceTraveled + spacing(length) * static_cast<float>(Index);
-        placeAt(MyPosition);
+        if (seen)
+            placeAt(MyPosition);
         return;
     }
-    placeAt(MyDistanceTraveled);
+    if (seen)
+        placeAt(MyDistanceTraveled);
     if (meshRenderer)
         meshRenderer->setEnabled(MyDistanceTraveled >= obstacleCarPathMooving->carPosition());
 }

@@ -194,8 +194,8 @@ void PathFolower::LoseReload() {
 }
 
 void PathFolower::placeOnPath() {
-    node().setPositionAndRotation(currentPath->pointAtDistance(Position, EndOfPath::Loop),
-                                  currentPath->rotationAtDistance(Position, EndOfPath::Loop));
+    const VertexPath::Pose pose = currentPath->poseAtDistance(Position, EndOfPath::Loop);
+    node().setPositionAndRotation(pose.point, pose.rotation);
 }
 
 void PathFolower::setTrails(bool state) {

@@ -47,13 +47,21 @@ void FowBase::onStart() {
         material = std::make_shared<Material>(*material);
         material->setColor("_TintColor", color_fog);
     }
+    // Read from the mesh when the density is first worked out, that is when
+    // the plane is first drawn: a run that draws nothing never builds it.
     fogPlaneVertices.clear();
+    fogPlaneColors.clear();
+    cleared_.clear();
+    planeFilled_ = false;
+    planeRead_ = false;
+}
+
+void FowBase::readPlane() {
+    planeRead_ = true;
     for (const Vertex& v : fogPlaneMesh->vertices())
         fogPlaneVertices.push_back(v.position);
     fogPlaneColors.assign(fogPlaneVertices.size(), color_fog);
     index_ = FowPlaneIndex(fogPlaneVertices);
-    cleared_.clear();
-    planeFilled_ = false;
 }
 
 void FowBase::update(float dt) {
@@ -123,6 +131,8 @@ void FowBase::collectNear(const glm::mat4& toWorld, const Hole& hole) {
 
 void FowBase::applyDensity(const glm::mat4& toWorld, const std::vector<Hole>& holes) {
     PhaseScope scope(engine().phaseTimes(), tv::Phase::Fog);
+    if (fogPlaneMesh && !planeRead_)
+        readPlane();
     // Back to full fog where units cleared it last time.
     std::vector<uint32_t> changed = std::move(cleared_);
     cleared_.clear();

@@ -45,7 +45,8 @@ public:
     Ref<Camera> mainCamera;
     // The plane's own copy of the template's mesh.
     std::shared_ptr<Mesh> fogPlaneMesh;
-    // Local vertex positions, and one colour per vertex (alpha = density).
+    // Local vertex positions, and one colour per vertex (alpha = density),
+    // read from the mesh when the density is first worked out.
     std::vector<glm::vec3> fogPlaneVertices;
     std::vector<glm::vec4> fogPlaneColors;
     // Seconds between two recomputations, and until the next one.
@@ -77,12 +78,15 @@ private:
     void applyDensity(const glm::mat4& toWorld, const std::vector<Hole>& holes);
     // Every vertex the holes may reach.
     void collectNear(const glm::mat4& toWorld, const Hole& hole);
+    // The plane's vertices, their colours and the index over them.
+    void readPlane();
 
     FowPlaneIndex index_;
     // The vertices below full fog now; every other one is at 1.
     std::vector<uint32_t> cleared_;
     std::vector<uint32_t> near_;
     bool planeFilled_ = false;
+    bool planeRead_ = false;
 };
 
 } // namespace tv

@@ -36,7 +36,7 @@ nlohmann::json carsJson(const PlayerController& cars) {
     return list;
 }
 
-nlohmann::json playJson(const GameController& g) {
+nlohmann::json playJson(const GameController& g, bool movingHazardsOnly) {
     const LevelBuilder* builder = g.levelbult();
     nlohmann::json game{
         {"MoveCount", g.MoveCount}, {"Lose", g.Lose},
@@ -51,22 +51,28 @@ nlohmann::json playJson(const GameController& g) {
         game["player_cars"] = carsJson(*cars);
     }
     if (const World* w = g.world())
-        game["hazards"] = hazardsJson(*w);
+        game["hazards"] = hazardsJson(*w, movingHazardsOnly);
     return game;
+}
+
+nlohmann::json playSection(const Engine& engine, bool movingHazardsOnly) {
+    World* w = engine.world();
+    if (!w || w->buildIndex() != worldNumber(WorldIndex::Play))
+        return nlohmann::json();
+    for (Object* o : w->activeObjects())
+        if (const GameController* g = o->getComponent<GameController>())
+            return playJson(*g, movingHazardsOnly);
+    return nlohmann::json();
 }
 
 } // namespace
 
 void addPlayDumpSection(Engine& engine) {
-    engine.stateDump().addSection("game", [&engine] {
-        World* w = engine.world();
-        if (!w || w->buildIndex() != worldNumber(WorldIndex::Play))
-            return nlohmann::json();
-        for (Object* o : w->activeObjects())
-            if (const GameController* g = o->getComponent<GameController>())
-                return playJson(*g);
-        return nlohmann::json();
-    });
+    engine.stateDump().addSection("game", [&engine] { return playSection(engine, false); });
+}
+
+nlohmann::json movingPlaySection(const Engine& engine) {
+    return playSection(engine, true);
 }
 
 } // namespace tv

@@ -46,8 +46,8 @@ void ObstacleCarPathMooving::showMarkers(bool visible) {
 void ObstacleCarPathMooving::placeMover() {
     if (!Path || !PathMover)
         return;
-    PathMover->node().setPositionAndRotation(Path->pointAtDistance(Position, EndOfPath::Loop),
-                                             Path->rotationAtDistance(Position, EndOfPath::Loop));
+    const VertexPath::Pose pose = Path->poseAtDistance(Position, EndOfPath::Loop);
+    PathMover->node().setPositionAndRotation(pose.point, pose.rotation);
 }
 
 void ObstacleCarPathMooving::onCreate() {

@@ -26,20 +26,32 @@ const HazardKind* findHazardKind(std::string_view fileKey) {
     return nullptr;
 }
 
-nlohmann::json hazardsJson(const World& world) {
-    nlohmann::json out{{"obstacle_cars", nlohmann::json::array()}, {"bonuses", nlohmann::json::array()}};
+nlohmann::json hazardsJson(const World& world, bool movingOnly) {
+    std::vector<const HazardKind*> kinds;
     for (const HazardKind* kind : hazardKinds())
+        if (kind->moves || !movingOnly)
+            kinds.push_back(kind);
+    nlohmann::json out = nlohmann::json::object();
+    if (!movingOnly)
+        out = {{"obstacle_cars", nlohmann::json::array()}, {"bonuses", nlohmann::json::array()}};
+    for (const HazardKind* kind : kinds)
         out[kind->dumpKey] = nlohmann::json::array();
     for (const Object* o : world.activeObjects()) {
-        if (const auto* car = o->getComponent<StaticCarController>())
-            out["obstacle_cars"].push_back(hazard_dump::obstacleCar(*car));
-        for (const HazardKind* kind : hazardKinds())
+        // Every hazard is known by a component of its object; most objects
+        // (nodes of models and of the interface) hold none.
+        if (o->components().empty())
+            continue;
+        if (!movingOnly)
+            if (const auto* car = o->getComponent<StaticCarController>())
+                out["obstacle_cars"].push_back(hazard_dump::obstacleCar(*car));
+        for (const HazardKind* kind : kinds)
             if (nlohmann::json entry = kind->dump(*o); !entry.is_null())
                 out[kind->dumpKey].push_back(std::move(entry));
-        if (const auto* bonus = o->getComponent<BonusPickup>())
-            out["bonuses"].push_back(hazard_dump::bonus(*bonus));
+        if (!movingOnly)
+            if (const auto* bonus = o->getComponent<BonusPickup>())
+                out["bonuses"].push_back(hazard_dump::bonus(*bonus));
     }
-    for (const HazardKind* kind : hazardKinds())
+    for (const HazardKind* kind : kinds)
         if (kind->dumpTotals)
             kind->dumpTotals(out);
     return out;

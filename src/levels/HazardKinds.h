@@ -70,7 +70,8 @@ const HazardKind* findHazardKind(std::string_view fileKey);
 
 // The hazards of the level in play, as the dump's "game" section shows them:
 // every obstacle car, one list per kind (entries named "<parent>/<object>",
-// in creation order) and the bonus pickups.
-nlohmann::json hazardsJson(const World& world);
+// in creation order) and the bonus pickups. Moving only: just the lists of
+// the kinds that move, entry for entry the same.
+nlohmann::json hazardsJson(const World& world, bool movingOnly = false);
 
 } // namespace tv

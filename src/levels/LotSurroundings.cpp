@@ -368,8 +368,12 @@ private:
 } // namespace
 
 std::shared_ptr<Mesh> buildSurroundingsMesh(const LevelDesc& level) {
-    Surroundings s(level);
-    return level.IsUndergroundParking ? s.basement() : s.daylight();
+    // Laid out when the mesh is first read, that is drawn: a run that draws
+    // nothing never lays out the streets and buildings around the lot.
+    return std::make_shared<Mesh>([level] {
+        Surroundings s(level);
+        return *(level.IsUndergroundParking ? s.basement() : s.daylight());
+    });
 }
 
 void attachSurroundings(Object& object, const LevelDesc& level) {

@@ -100,6 +100,30 @@ TEST_F(MarkersTest, TrafficMarkersShowOnlyAheadOfTheirCar) {
     EXPECT_TRUE(markers[3]->meshRenderer->enabled());
 }
 
+// Frames nobody draws leave the markers where they were drawn last; the next
+// drawn frame puts each where it would have been all along, and the traffic
+// markers still show and hide in the frames between.
+TEST_F(MarkersTest, MarkersMoveOnlyInFramesThatAreDrawn) {
+    BezierPathComponent* p = path(playerPathPoints(20.0f));
+    auto* car = create("TrafficCar")->addComponent<ObstacleCarPathMooving>();
+    car->Position = 3.0f;
+    const auto player = row(p, 2, 9.0f);
+    const auto traffic = row(p, 4, 9.0f, car);
+    bool drawn = false;
+    engine.setDrawnFrames([&drawn] { return drawn; });
+    step(30);
+    EXPECT_NEAR(along(player[1]), 10.0f, 1e-3f);
+    EXPECT_NEAR(along(traffic[3]), 15.0f, 1e-3f);
+    // Wrapped past the end two frames ago, now behind the car.
+    EXPECT_NEAR(traffic[3]->MyDistanceTraveled, 0.36f, 1e-3f);
+    EXPECT_FALSE(traffic[3]->meshRenderer->enabled());
+    drawn = true;
+    step();
+    EXPECT_NEAR(along(player[0]), 31 * 0.18f, 1e-3f);
+    EXPECT_NEAR(along(player[1]), 10.0f + 31 * 0.18f, 1e-3f);
+    EXPECT_NEAR(along(traffic[3]), 0.54f, 1e-3f);
+}
+
 TEST_F(MarkersTest, AMarkerWithoutAPathStaysPut) {
     auto* m = create("PathElement")->addComponent<PathElementController>();
     m->node().setPosition({1.0f, 2.0f, 3.0f});

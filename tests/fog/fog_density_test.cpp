@@ -94,6 +94,9 @@ TEST_F(FogDensityTest, ThePlaneGetsItsOwnTintedMeshAndMaterialAndTheTemplateStay
     EXPECT_EQ(templateRenderer.sharedMaterial()->color, glm::vec4(1.0f));
     for (const Vertex& v : templateRenderer.mesh->vertices())
         EXPECT_EQ(v.color, glm::vec4(1.0f));
+    // The plane's vertices are read when it is first drawn.
+    EXPECT_TRUE(fog->fogPlaneVertices.empty());
+    fog->fogPlaneMesh->vertices();
     ASSERT_EQ(fog->fogPlaneVertices.size(), templateRenderer.mesh->vertices().size());
     EXPECT_EQ(fog->fogPlaneVertices.size(), 25u);
 
@@ -176,8 +179,9 @@ TEST_F(FogDensityTest, MovingUnitsAndCameraGiveWhatARecomputationOfEveryVertexGi
         objects[2]->node().setPosition({-9.0f + (step % 20 < 10 ? 0.0f : 60.0f), 0, 2.0f});
         mainObject->node().setPosition({t * 0.25f, 10, -t * 0.1f});
         frame();
-        const std::vector<float> expected = everyVertexDensity(*fog, units);
+        // Read first, as a draw would: the plane's vertices are read with it.
         const std::vector<Vertex>& drawn = fog->fogPlaneMesh->vertices();
+        const std::vector<float> expected = everyVertexDensity(*fog, units);
         ASSERT_EQ(drawn.size(), expected.size());
         size_t wrong = 0;
         for (size_t i = 0; i < drawn.size(); ++i)

@@ -97,6 +97,13 @@ protected:
     }
 };
 
+const HazardKind* findHazardKindByDumpKey(const std::string& key) {
+    for (const HazardKind* kind : hazardKinds())
+        if (key == kind->dumpKey)
+            return kind;
+    return nullptr;
+}
+
 TEST_P(HazardKindTest, ReadsAndWritesBackEveryFieldOfItsEntry) {
     const LevelDesc level = read();
     EXPECT_EQ(kind().count(level), 1u);
@@ -135,6 +142,13 @@ TEST_P(HazardKindTest, IsBuiltAndDumpedUnderItsKey) {
         for (const json& p : list[0]["points"])
             EXPECT_EQ(p.size(), 3u);
     }
+    // The moving-only dump is the full one's lists of the kinds that move.
+    const json moving = hazardsJson(world(), true);
+    json expected = json::object();
+    for (const auto& [key, value] : hazards.items())
+        if (const HazardKind* k = findHazardKindByDumpKey(key); (k && k->moves) || key == "pedestrians_down")
+            expected[key] = value;
+    EXPECT_EQ(moving, expected);
 }
 
 TEST_P(HazardKindTest, IsDrawnOnTheLevelPicture) {

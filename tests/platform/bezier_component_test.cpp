@@ -45,6 +45,27 @@ TEST_F(BezierPathComponentTest, QueriesFollowTheNodePlacement) {
     expectNear(path.pointAtDistance(12.0f, EndOfPath::Stop), {15, 1, 2});
 }
 
+// The pose is what the separate queries give, to the bit: movers switched
+// to it must stand exactly where they stood.
+TEST_F(BezierPathComponentTest, PoseIsThePointAndRotationAtTheDistance) {
+    path.movePoint(3, {3, 0, 5});
+    path.movePoint(4, {0, 1, 7});
+    path.rebuild();
+    pathObject.node().setLocalPosition({1, 0, -2});
+    pathObject.node().setLocalEulerAngles({0, 30, 0});
+    for (const EndOfPath end : {EndOfPath::Loop, EndOfPath::Stop, EndOfPath::Reverse})
+        for (const float d : {-3.0f, 0.0f, 0.37f, 4.2f, 9.99f, path.length(), 17.5f}) {
+            const VertexPath::Pose pose = path.poseAtDistance(d, end);
+            const glm::vec3 point = path.pointAtDistance(d, end);
+            const glm::quat rotation = path.rotationAtDistance(d, end);
+            EXPECT_EQ(pose.point, point) << d;
+            EXPECT_EQ(pose.rotation, rotation) << d;
+        }
+    const VertexPath empty;
+    EXPECT_EQ(empty.poseAtDistance(2.0f).point, empty.pointAtDistance(2.0f));
+    EXPECT_EQ(empty.poseAtDistance(2.0f).rotation, empty.rotationAtDistance(2.0f));
+}
+
 TEST_F(BezierPathComponentTest, EditsShowAfterRebuildOnly) {
     path.movePoint(6, {0, 0, 20});
     expectNear(path.point(6), {0, 0, 20});

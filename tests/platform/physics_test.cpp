@@ -86,6 +86,25 @@ TEST_F(PhysicsFixture, StackedBoxesSettleAndEachPairBeginsOnce) {
     EXPECT_EQ(boxes[2]->getComponent<EventLog>()->contacts, (Counts{{"Box1", 1}}));
 }
 
+// Loose things set down on the lot (a row of cones, close enough to share
+// one island) sleep well within a second of settling, and a knock wakes the
+// one it hits.
+TEST_F(PhysicsFixture, LooseBodiesSetDownSleepSoonAfterSettling) {
+    ground();
+    std::vector<Object*> row;
+    for (int i = 0; i < 4; ++i)
+        row.push_back(box("Cone" + std::to_string(i), {0.6f * i, 0.51f, 0}, {0.4f, 1, 0.4f}, 2.5f));
+    run(50);
+    for (Object* o : row)
+        EXPECT_TRUE(o->getComponent<RigidBody>()->isSleeping()) << o->name();
+    const glm::vec3 before = row[0]->node().position();
+    run(100);
+    EXPECT_EQ(row[0]->node().position(), before);
+    row[0]->getComponent<RigidBody>()->addForce({0, 0, 20}, ForceMode::VelocityChange);
+    run(1);
+    EXPECT_FALSE(row[0]->getComponent<RigidBody>()->isSleeping());
+}
+
 TEST_F(PhysicsFixture, ContactBeginsAgainOnlyAfterSeparating) {
     ground();
     Object* ball = world().createObject("Ball");

@@ -38,6 +38,11 @@ glm::quat BezierPathComponent::rotationAtDistance(float d, EndOfPath end) const 
     return node().rotation() * path_.vertexPath().rotationAtDistance(d / worldScale(), end);
 }
 
+VertexPath::Pose BezierPathComponent::poseAtDistance(float d, EndOfPath end) const {
+    const VertexPath::Pose local = path_.vertexPath().poseAtDistance(d / worldScale(), end);
+    return {node().transformPoint(local.point), node().rotation() * local.rotation};
+}
+
 glm::vec3 BezierPathComponent::directionAtDistance(float d, EndOfPath end) const {
     return glm::normalize(
         node().transformDirection(path_.vertexPath().directionAtDistance(d / worldScale(), end)));

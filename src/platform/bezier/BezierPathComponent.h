@@ -34,6 +34,8 @@ public:
     float length() const;
     glm::vec3 pointAtDistance(float d, EndOfPath end = EndOfPath::Loop) const;
     glm::quat rotationAtDistance(float d, EndOfPath end = EndOfPath::Loop) const;
+    // Both of the above at once, for what one of them costs.
+    VertexPath::Pose poseAtDistance(float d, EndOfPath end = EndOfPath::Loop) const;
     glm::vec3 directionAtDistance(float d, EndOfPath end = EndOfPath::Loop) const;
 
     unsigned phases() const override { return 0; }

@@ -177,7 +177,20 @@ glm::vec3 VertexPath::normalAtDistance(float d, EndOfPath end) const {
 }
 
 glm::quat VertexPath::rotationAtDistance(float d, EndOfPath end) const {
-    const glm::vec3 forward = directionAt(placeAt(d, end));
+    return rotationAt(placeAt(d, end));
+}
+
+VertexPath::Pose VertexPath::poseAtDistance(float d, EndOfPath end) const {
+    const Place place = placeAt(d, end);
+    Pose pose;
+    if (!segments_.empty())
+        pose.point = bezierPoint(segments_[static_cast<std::size_t>(place.segment)], place.t);
+    pose.rotation = rotationAt(place);
+    return pose;
+}
+
+glm::quat VertexPath::rotationAt(Place place) const {
+    const glm::vec3 forward = directionAt(place);
     // Right is level with the ground; a vertical direction has no such right, so it keeps +x.
     glm::vec3 right = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward);
     right = glm::dot(right, right) < kTinySquared ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::normalize(right);

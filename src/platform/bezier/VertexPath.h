@@ -49,6 +49,12 @@ public:
     // Rotation whose +z is the direction and whose +y is as close to world up as the direction
     // allows; a path in the xz plane gives a pure yaw (0 faces +z, 90 faces +x).
     glm::quat rotationAtDistance(float d, EndOfPath end = EndOfPath::Loop) const;
+    // The point and the rotation at one distance, for the price of one search along the path.
+    struct Pose {
+        glm::vec3 point{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    Pose poseAtDistance(float d, EndOfPath end = EndOfPath::Loop) const;
     // Curve parameter over the whole path in [0, 1]: segment s of n spans [s / n, (s + 1) / n].
     float timeAtDistance(float d, EndOfPath end = EndOfPath::Loop) const;
 
@@ -59,6 +65,7 @@ private:
     };
     Place placeAt(float d, EndOfPath end) const;
     glm::vec3 directionAt(Place place) const;
+    glm::quat rotationAt(Place place) const;
 
     // Copies of the path's segments, so queries do not depend on the path staying alive.
     std::vector<BezierSegment> segments_;

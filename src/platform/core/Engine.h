@@ -68,6 +68,13 @@ public:
     long long frameCount() const { return frame_; }
     long long physicsStepCount() const { return steps_; }
 
+    // Whether this frame's picture will be drawn: a run that draws only some
+    // frames (headless: none, or its screenshots) says which, and work seen
+    // only in the picture may wait for a frame that is drawn. Unset, every
+    // frame is.
+    void setDrawnFrames(std::function<bool()> willDraw) { drawnFrames_ = std::move(willDraw); }
+    bool frameWillBeDrawn() const { return !drawnFrames_ || drawnFrames_(); }
+
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
 
@@ -112,6 +119,7 @@ private:
     std::map<int, WorldBuilder> builders_;
     std::unique_ptr<World> world_;
     std::vector<EngineModule*> modules_;
+    std::function<bool()> drawnFrames_;
     int pendingWorld_ = -1;
     double time_ = 0.0;
     double runTime_ = 0.0;

@@ -28,6 +28,13 @@ constexpr float kTouchSlop = 0.005f;
 // steps; a pair ends only when the two are also this far apart.
 constexpr float kSeparation = 0.02f;
 constexpr float kMaxRayDistance = 1.0e6f;
+// A body without wheels that has moved slowly for this long sleeps, with the
+// bodies it stands among, until something touches it. Bullet waits two
+// seconds; set down on the ground, cones and barricades settle in a tenth of
+// one and would otherwise keep the solver busy for the first two seconds of
+// every level they stand in. Bullet reads its one process-wide setting: every
+// world sets the same value.
+constexpr float kSecondsStillToSleep = 0.5f;
 
 // Broadphase pairs worth testing. A collision object's user index is the id
 // of the body it belongs to (0 for none).
@@ -325,6 +332,7 @@ struct PhysicsWorld::Impl {
     };
 
     Impl() {
+        gDeactivationTime = kSecondsStillToSleep;
         dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         // Bullet would refit every object's box each step; static colliders
         // and sleeping bodies only move when we place them, and placing them

@@ -205,10 +205,15 @@ void UiSystem::press(World& world, glm::vec2 screenSize, const PointerEvent& eve
     }
     target_ = Target::Surfaces;
     layout_.reset();
-    for (const auto& o : world.objects())
+    // Objects remember whether they hold a surface, so a press after the
+    // first one casts no components of the many objects that hold none.
+    for (const auto& o : world.objects()) {
+        if (!o->getComponent<PointerSurface>())
+            continue;
         for (PointerSurface* s : o->getComponents<PointerSurface>())
             if (s->isActiveAndEnabled())
                 surfaces_.emplace_back(s);
+    }
     // Handlers may change the world; each surface is asked while it lives.
     for (const Ref<PointerSurface>& s : std::vector<Ref<PointerSurface>>(surfaces_))
         if (s && s->isActiveAndEnabled())

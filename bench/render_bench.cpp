@@ -86,9 +86,10 @@ void BM_RenderParkingLotFrame(benchmark::State& state) {
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["triangles"] = renderer->stats().triangles;
 }
+// 0 and the default draw the scene at full size here; 1,000,000 halves it.
 BENCHMARK(BM_RenderParkingLotFrame)
     ->Arg(Renderer::kDefaultScenePixelLimit)
-    ->Arg(0)
+    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

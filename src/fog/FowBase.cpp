@@ -62,6 +62,7 @@ void FowBase::readPlane() {
         fogPlaneVertices.push_back(v.position);
     fogPlaneColors.assign(fogPlaneVertices.size(), color_fog);
     index_ = FowPlaneIndex(fogPlaneVertices);
+    cover_ = FowPlaneCover(fogPlaneMesh->indices(), fogPlaneVertices.size());
 }
 
 void FowBase::update(float dt) {
@@ -166,9 +167,13 @@ void FowBase::applyDensity(const glm::mat4& toWorld, const std::vector<Hole>& ho
         return;
     if (!planeFilled_) {
         fogPlaneMesh->setColors(fogPlaneColors);
+        fogPlaneMesh->setIndices(cover_.indices(fogPlaneColors));
         planeFilled_ = true;
         return;
     }
+    if (changed.empty() && cleared_.empty())
+        return;
+    fogPlaneMesh->setIndices(cover_.indices(fogPlaneColors));
     // Written in runs of nearby vertices: one upload a run.
     changed.insert(changed.end(), cleared_.begin(), cleared_.end());
     std::sort(changed.begin(), changed.end());

@@ -10,8 +10,10 @@
 // A recomputation notes where the plane and the units are and leaves the
 // work to the mesh's next reader, so a run that draws nothing never does it.
 // Then only the vertices near a unit are measured, and only those whose
-// density changed are written (and uploaded).
+// density changed are written (and uploaded); the plane draws only the
+// triangles that show something, with its uniform fog joined (FowPlaneCover).
 
+#include "fog/FowPlaneCover.h"
 #include "fog/FowPlaneIndex.h"
 #include "platform/core/Component.h"
 
@@ -82,6 +84,7 @@ private:
     void readPlane();
 
     FowPlaneIndex index_;
+    FowPlaneCover cover_;
     // The vertices below full fog now; every other one is at 1.
     std::vector<uint32_t> cleared_;
     std::vector<uint32_t> near_;

@@ -65,6 +65,35 @@ TEST_F(OffscreenRender, CullingMaskHiddenFlagAndSharedMaterialRepaint) {
     EXPECT_LT(p.r, 60);
 }
 
+TEST_F(OffscreenRender, CopiesOfAMeshGoInOneDrawEachWithItsPlaceAndPaint) {
+    const auto mesh = MeshBuilder().box({1, 1, 1}).buildShared();
+    const glm::vec4 paints[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        Object* o = engine.world()->createObject("Copy");
+        o->node().setPosition({static_cast<float>(i - 1) * 1.6f, 0, 0});
+        o->addComponent<MeshRenderer>(mesh, Material::make(paints[i]));
+    }
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().triangles, 3 * 12);
+    const int step = 26; // 1.6 units at five units' distance, in pixels
+    const glm::u8vec4 left = renderer->readPixel({80 - step, 60}), mid = renderer->readPixel({80, 60}),
+                      right = renderer->readPixel({80 + step, 60});
+    EXPECT_TRUE(left.r > 120 && left.g < 60 && left.b < 60);
+    EXPECT_TRUE(mid.g > 120 && mid.r < 60 && mid.b < 60);
+    EXPECT_TRUE(right.b > 120 && right.r < 60 && right.g < 60);
+
+    // A mirrored copy winds the other way: a draw of its own, its faces still outward.
+    Object* mirrored = engine.world()->createObject("Mirrored");
+    mirrored->node().setPosition({0, 1.4f, 0});
+    mirrored->node().setLocalScale({-1, 1, 1});
+    mirrored->addComponent<MeshRenderer>(mesh, Material::make({1, 1, 0, 1}));
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    const glm::u8vec4 top = renderer->readPixel({80, 60 - 23});
+    EXPECT_TRUE(top.r > 120 && top.g > 120 && top.b < 60);
+}
+
 TEST_F(OffscreenRender, SecondCameraBlendsATransparentPlaneOverTheView) {
     box({1, 0, 0, 1});
     Object* fogCam = engine.world()->createObject("FogCamera");
@@ -88,6 +117,18 @@ TEST_F(OffscreenRender, SecondCameraBlendsATransparentPlaneOverTheView) {
     EXPECT_GT(centre.r, 60);
     EXPECT_LT(centre.r, 140);
     EXPECT_NEAR(corner.b, 115, 6);
+
+    // The fog's way of editing its plane: new colours and fewer triangles,
+    // uploaded after the plane has been drawn once.
+    const std::vector<uint32_t>& all = plane->indices();
+    const std::vector<uint32_t> kept(all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2), all.end());
+    plane->setColors(std::vector<glm::vec4>(plane->vertices().size(), glm::vec4(0, 0, 0, 1)));
+    plane->setIndices(kept);
+    engine.runFrame(0.02);
+    const glm::u8vec4 dark = renderer->readPixel({157, 117}), open = renderer->readPixel({2, 2});
+    EXPECT_LT(int(dark.r) + dark.g + dark.b, 10) << "the kept triangle, black";
+    EXPECT_TRUE(clearColour(open)) << "the dropped triangle";
+    EXPECT_EQ(plane->indexCount(), kept.size());
 }
 
 TEST_F(OffscreenRender, RenderTargetTextureShowsInTheOverlayAndScreenshotIsWritten) {
@@ -134,12 +175,68 @@ TEST_F(OffscreenRender, RenderTargetTextureShowsInTheOverlayAndScreenshotIsWritt
     EXPECT_FALSE(renderer->screenshotError().empty());
 }
 
+// A panel over the whole frame, opaque, hides the scene and the items under
+// it: none of them is drawn. Anything less than that draws them as usual.
+TEST_F(OffscreenRender, AnOpaquePanelOverTheWholeFrameHidesWhatLiesUnderIt) {
+    box({1, 0, 0, 1});
+    DrawList2D list;
+    DrawItem2D under;
+    under.min = {10, 10};
+    under.max = {50, 50};
+    under.color = {0, 1, 0, 1};
+    list.add(under);
+    DrawItem2D panel;
+    panel.min = {-8, -8};
+    panel.max = {168, 128};
+    panel.cornerRadius = 8.0f;
+    panel.color = {0.2f, 0.2f, 0.2f, 1.0f};
+    list.add(panel);
+    DrawItem2D label = under;
+    label.color = {1, 1, 0, 1};
+    list.add(label);
+    renderer->setOverlay(&list);
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->stats().cameras, 0);
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "the panel and the label on it";
+    EXPECT_EQ(renderer->readPixel({80, 60}), glm::u8vec4(51, 51, 51, 255));
+    EXPECT_EQ(renderer->readPixel({30, 30}), glm::u8vec4(255, 255, 0, 255));
+
+    struct Case {
+        const char* name;
+        glm::vec2 min, max;
+        float alpha, cornerRadius;
+        glm::ivec2 probe; // a pixel where the scene shows
+    };
+    const Case shows[] = {
+        {"see-through", {0, 0}, {160, 120}, 0.5f, 0.0f, {80, 60}},
+        {"a pixel short", {1, 0}, {160, 120}, 1.0f, 0.0f, {0, 60}},
+        {"rounded corners in the frame", {0, 0}, {160, 120}, 1.0f, 8.0f, {0, 0}},
+    };
+    for (const Case& c : shows) {
+        SCOPED_TRACE(c.name);
+        DrawList2D open;
+        DrawItem2D p = panel;
+        p.min = c.min;
+        p.max = c.max;
+        p.color.a = c.alpha;
+        p.cornerRadius = c.cornerRadius;
+        open.add(p);
+        renderer->setOverlay(&open);
+        engine.runFrame(0.02);
+        EXPECT_EQ(renderer->stats().cameras, 1);
+        const glm::u8vec4 seen = renderer->readPixel(c.probe);
+        EXPECT_TRUE(c.alpha < 1.0f ? seen.r > 100 : clearColour(seen));
+    }
+    renderer->setOverlay(nullptr);
+}
+
 } // namespace
 
 namespace {
 
-// Over the pixel limit the scene is drawn smaller, at the frame's shape, and
-// stretched onto the frame; the interface is drawn at the frame's own size.
+// Over the pixel limit the scene is drawn at half the frame's width and
+// height and stretched onto the frame; the interface is drawn at the frame's
+// own size.
 TEST_F(OffscreenRender, ASceneOverThePixelLimitIsDrawnSmallerUnderASharpInterface) {
     box({1, 0, 0, 1});
     DrawList2D overlay;
@@ -158,6 +255,9 @@ TEST_F(OffscreenRender, ASceneOverThePixelLimitIsDrawnSmallerUnderASharpInterfac
     EXPECT_EQ(renderer->readPixel({40, 30}), glm::u8vec4(255, 255, 255, 255));
     EXPECT_TRUE(clearColour(renderer->readPixel({41, 30}))) << "the interface's pixel is not stretched";
 
+    renderer->setScenePixelLimit(160 * 120);
+    engine.runFrame(0.02);
+    EXPECT_EQ(renderer->sceneSize(), glm::ivec2(160, 120)) << "a frame of the limit's size is drawn natively";
     renderer->setScenePixelLimit(0);
     engine.runFrame(0.02);
     EXPECT_EQ(renderer->sceneSize(), glm::ivec2(160, 120));

@@ -119,14 +119,16 @@ TEST_F(OffscreenRenderMemory, MeshesOutOfSightAreNeitherSentNorKept) {
     far->addComponent<MeshRenderer>(farMesh, Material::make({0, 1, 0, 1}));
     engine.runFrame(0.02);
     const size_t boxBytes = 36 * sizeof(Vertex) + 36 * sizeof(uint32_t);
-    EXPECT_EQ(renderer->gpuMemory().buffers, boxBytes) << "the box in view only";
+    // Each drawn copy streams its placement, normal matrix, paint and lighting switch.
+    const size_t instanceBytes = 30 * sizeof(float);
+    EXPECT_EQ(renderer->gpuMemory().buffers, boxBytes + instanceBytes) << "the box in view only";
     EXPECT_FALSE(farMesh->built()) << "measured to be left out, then let go";
     EXPECT_FALSE(boxMesh->built()) << "the GPU holds the box's vertices, the mesh need not";
     EXPECT_EQ(boxMesh->indexCount(), 36u);
 
     far->node().setPosition({1.5f, 0, 0});
     engine.runFrame(0.02);
-    EXPECT_EQ(renderer->gpuMemory().buffers, 2 * boxBytes) << "in view, it is sent";
+    EXPECT_EQ(renderer->gpuMemory().buffers, 2 * boxBytes + 2 * instanceBytes) << "in view, it is sent";
     const glm::u8vec4 seen = renderer->readPixel({kFrame.x / 2 + 30, kFrame.y / 2});
     EXPECT_TRUE(seen.g > 150 && seen.r < 60) << "and drawn";
     EXPECT_EQ(farMesh->vertices().size(), 36u) << "read again, the geometry is made again";

@@ -76,6 +76,18 @@ std::vector<Vertex>& Mesh::editVertices() {
     return vertices_;
 }
 
+void Mesh::setIndices(std::vector<uint32_t> indices) {
+    realise();
+    runDeferredEdit();
+    make_.reset();
+    indices_ = std::move(indices);
+    submeshes_ = {{0, static_cast<uint32_t>(indices_.size())}};
+    // A version of its own with no colour range: an upload since an older
+    // version still sends only the colours that changed, and the indices.
+    ++version_;
+    indicesChangedAt_ = version_;
+}
+
 bool Mesh::releaseGeometry() {
     if (!make_ || !built_)
         return false;

@@ -72,14 +72,20 @@ public:
     // mesh nobody draws are never worked out. A newer edit replaces one that
     // has not run yet; an empty one drops it.
     void deferColorEdit(std::function<void(Mesh&)> edit);
+    // Replaces the index list, drawn as one submesh; the vertices stay as
+    // they are (an upload of the colours and the indices is all it needs).
+    void setIndices(std::vector<uint32_t> indices);
+    // Whether the indices were replaced after version `since`.
+    bool indicesChangedSince(uint64_t since) const { return indicesChangedAt_ > since; }
     // For editing the vertices in place; call markChanged() after.
     std::vector<Vertex>& editVertices();
     void markChanged();
     uint64_t version() const;
 
-    // The vertex ranges [first, second) whose colours are all that changed
-    // since version `since`, so an upload of `since` needs only those; none
-    // when more changed, or too long ago to tell.
+    // The vertex ranges [first, second) whose colours are all of the
+    // vertices that changed since version `since` (the indices may have been
+    // replaced too), so an upload of `since` needs only those; none when
+    // more changed, or too long ago to tell.
     using VertexRange = std::pair<size_t, size_t>;
     std::optional<std::vector<VertexRange>> colorChangesSince(uint64_t since) const;
 
@@ -103,6 +109,7 @@ private:
     mutable std::optional<Bounds> bounds_;
     mutable std::function<void(Mesh&)> deferredEdit_;
     uint64_t version_ = 1;
+    uint64_t indicesChangedAt_ = 0;
     // Every version after colorLogFrom_ changed only the colours of its range.
     struct ColorChange {
         uint64_t version;

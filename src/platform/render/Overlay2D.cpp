@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/gtc/constants.hpp>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -36,8 +39,9 @@ void main() {
 }
 )";
 
-// One program per kind of item, so each pixel runs only its own few
-// instructions (a software rasteriser pays for every branch).
+// One program per kind of item, and another for its radial fills, so each
+// pixel runs only its own few instructions (a software rasteriser pays for
+// every branch, taken or not, and for every value it interpolates).
 const char* kFragment = R"(
 precision highp float;
 uniform sampler2D u_texture;
@@ -68,12 +72,12 @@ void main() {
 #else
     c.a *= cover(texture(u_texture, v_uv).r, u_fontEdge);
 #endif
-    if (v_radial <= 1.0) {
-        // Clockwise from twelve o'clock.
-        float a = atan(v_local.x, -v_local.y);
-        if (a < 0.0) a += 6.2831853;
-        if (a > v_radial * 6.2831853) discard;
-    }
+#if RADIAL
+    // Clockwise from twelve o'clock.
+    float a = atan(v_local.x, -v_local.y);
+    if (a < 0.0) a += 6.2831853;
+    if (a > v_radial * 6.2831853) discard;
+#endif
     if (c.a <= 0.002) discard;
     o_color = c;
 }
@@ -99,16 +103,17 @@ unsigned makeTexture(GLenum format, glm::ivec2 size, const void* pixels) {
 std::unique_ptr<Overlay2D> Overlay2D::create(const Font* font, IconAtlas icons, std::string* error) {
     std::unique_ptr<Overlay2D> o(new Overlay2D(std::move(icons)));
     o->font_ = font;
-    for (int mode = 0; mode < kModes; ++mode) {
-        const std::string source = "#version 300 es\n#define MODE " + std::to_string(mode) + "\n" + kFragment;
+    for (int program = 0; program < kPrograms; ++program) {
+        const std::string source = "#version 300 es\n#define MODE " + std::to_string(program % kModes) +
+                                   "\n#define RADIAL " + std::to_string(program / kModes) + "\n" + kFragment;
         const unsigned p = compileProgram(kVertex, source.c_str(), error);
         if (!p)
             return nullptr;
-        o->programs_[mode] = p;
+        o->programs_[program] = p;
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
         glUniform1f(glGetUniformLocation(p, "u_fontEdge"), Font::edgeValue());
-        o->screenLocs_[mode] = glGetUniformLocation(p, "u_screen");
+        o->screenLocs_[program] = glGetUniformLocation(p, "u_screen");
     }
 
     o->iconTexture_ = makeTexture(GL_RGB, o->icons_.size(), o->icons_.pixels().data());
@@ -150,20 +155,27 @@ Overlay2D::~Overlay2D() {
         glDeleteProgram(p);
 }
 
-void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size) {
+void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size, size_t firstItem) {
+    drawCalls_ = triangles_ = 0;
     if (list.items().empty() || size.x <= 0 || size.y <= 0)
         return;
     size_ = size;
+    batchesUsed_ = 0;
+    for (size_t i = firstItem; i < list.items().size(); ++i)
+        addItem(list.items()[i]);
+    if (batchesUsed_ == 0)
+        return;
+
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (int mode = 0; mode < kModes; ++mode) {
-        glUseProgram(programs_[mode]);
-        glUniform2f(screenLocs_[mode], static_cast<float>(size.x), static_cast<float>(size.y));
+    for (int program = 0; program < kPrograms; ++program) {
+        glUseProgram(programs_[program]);
+        glUniform2f(screenLocs_[program], static_cast<float>(size.x), static_cast<float>(size.y));
     }
-    mode_ = kModes - 1;
+    program_ = kPrograms - 1;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
@@ -171,26 +183,43 @@ void Overlay2D::draw(const DrawList2D& list, glm::ivec2 size) {
     boundTexture_ = whiteTexture_;
     clip_ = glm::vec4(0.0f);
     glDisable(GL_SCISSOR_TEST);
-    for (const DrawItem2D& item : list.items())
-        addItem(item);
-    flush();
+
+    // The whole list goes up at once; each batch is one draw of its range.
+    vertices_.clear();
+    for (size_t b = 0; b < batchesUsed_; ++b)
+        vertices_.insert(vertices_.end(), batches_[b].vertices.begin(), batches_[b].vertices.end());
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    streamBytes_ = std::max(streamBytes_, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices_.data(), GL_STREAM_DRAW);
+    GLint first = 0;
+    for (size_t b = 0; b < batchesUsed_; ++b) {
+        const Batch& batch = batches_[b];
+        const auto count = static_cast<GLsizei>(batch.vertices.size());
+        applyState(batch.state);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+        ++drawCalls_;
+        triangles_ += count / 3;
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
-void Overlay2D::setState(int mode, unsigned texture, const glm::vec4& clip) {
-    if (mode == mode_ && texture == boundTexture_ && clip == clip_)
-        return;
-    flush();
-    if (mode != mode_) {
-        glUseProgram(programs_[mode]);
-        mode_ = mode;
+void Overlay2D::use(int mode, bool radial, unsigned texture, const glm::vec4& clip) {
+    itemState_ = {mode + (radial ? kModes : 0), texture, clip};
+}
+
+void Overlay2D::applyState(const State& state) {
+    if (state.program != program_) {
+        glUseProgram(programs_[state.program]);
+        program_ = state.program;
     }
-    if (texture != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        boundTexture_ = texture;
+    if (state.texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+        boundTexture_ = state.texture;
     }
-    if (clip != clip_) {
+    if (state.clip != clip_) {
+        const glm::vec4& clip = state.clip;
         clip_ = clip;
         if (clip.z > clip.x && clip.w > clip.y) {
             glEnable(GL_SCISSOR_TEST);
@@ -203,14 +232,41 @@ void Overlay2D::setState(int mode, unsigned texture, const glm::vec4& clip) {
     }
 }
 
-void Overlay2D::flush() {
-    if (vertices_.empty())
+void Overlay2D::commitItem() {
+    if (itemVertices_.empty())
         return;
-    const size_t bytes = vertices_.size() * sizeof(Vertex);
-    streamBytes_ = std::max(streamBytes_, bytes);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    Box box{itemVertices_[0].pos, itemVertices_[0].pos};
+    for (const Vertex& v : itemVertices_) {
+        box.min = glm::min(box.min, v.pos);
+        box.max = glm::max(box.max, v.pos);
+    }
+    // The item may join an earlier batch of its state when nothing drawn
+    // after that batch covers any of its pixels: blending then gives every
+    // pixel the same colour as the list's own order does.
+    constexpr size_t kLookBack = 32;
+    Batch* target = nullptr;
+    for (size_t b = batchesUsed_; b-- > 0 && batchesUsed_ - b <= kLookBack;) {
+        Batch& batch = batches_[b];
+        if (batch.state == itemState_) {
+            target = &batch;
+            break;
+        }
+        const bool covered = std::any_of(batch.boxes.begin(), batch.boxes.end(), [&box](const Box& o) {
+            return box.min.x < o.max.x && o.min.x < box.max.x && box.min.y < o.max.y && o.min.y < box.max.y;
+        });
+        if (covered)
+            break;
+    }
+    if (!target) {
+        if (batchesUsed_ == batches_.size())
+            batches_.emplace_back();
+        target = &batches_[batchesUsed_++];
+        target->state = itemState_;
+        target->vertices.clear();
+        target->boxes.clear();
+    }
+    target->vertices.insert(target->vertices.end(), itemVertices_.begin(), itemVertices_.end());
+    target->boxes.push_back(box);
 }
 
 void Overlay2D::addQuad(const DrawItem2D& item, const Quad& q, float mode, glm::vec2 center, glm::vec2 half,
@@ -227,14 +283,62 @@ void Overlay2D::addQuad(const DrawItem2D& item, const Quad& q, float mode, glm::
     auto vertex = [&](glm::vec2 p, glm::vec2 uv) {
         return Vertex{place(p), uv, p - center, q.color, shape, radial};
     };
+    if (addWedge(q, center, radial, vertex))
+        return;
     const Vertex v00 = vertex(q.min, q.uvMin);
     const Vertex v10 = vertex({q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y});
     const Vertex v01 = vertex({q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y});
     const Vertex v11 = vertex(q.max, q.uvMax);
-    vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
+    itemVertices_.insert(itemVertices_.end(), {v00, v10, v11, v00, v11, v01});
+}
+
+template <class MakeVertex>
+bool Overlay2D::addWedge(const Quad& q, glm::vec2 center, float radial, const MakeVertex& vertex) {
+    // A radial fill of less than half a turn shows a wedge from the centre:
+    // the quad is cut down to a polygon round that wedge, a little wider
+    // each side and from just behind the centre, so the pixels the shader
+    // would discard anyway (the wheel's sectors: eleven twelfths) are not
+    // shaded at all. Every attribute is affine in the position, so the
+    // pixels left are the quad's own.
+    constexpr float kSpare = 0.05f;
+    const float turn = radial * glm::two_pi<float>();
+    const glm::vec2 size = q.max - q.min;
+    if (radial > 1.0f || turn + 2.0f * kSpare > glm::pi<float>() || std::min(size.x, size.y) < 16.0f)
+        return false;
+    const auto direction = [](float angle) { return glm::vec2(std::sin(angle), -std::cos(angle)); };
+    const auto onEdge = [&](float angle) {
+        const glm::vec2 d = direction(angle);
+        float t = std::numeric_limits<float>::max();
+        for (int k = 0; k < 2; ++k)
+            if (d[k] != 0.0f)
+                t = std::min(t, ((d[k] > 0.0f ? q.max[k] : q.min[k]) - center[k]) / d[k]);
+        return center + t * d;
+    };
+    const float from = -kSpare, to = turn + kSpare;
+    std::vector<std::pair<float, glm::vec2>> path{{from, onEdge(from)}, {to, onEdge(to)}};
+    // The corners the wedge sweeps past, clockwise from twelve like the fill.
+    for (const glm::vec2 corner : {q.min, glm::vec2(q.max.x, q.min.y), q.max, glm::vec2(q.min.x, q.max.y)}) {
+        const float angle = std::atan2(corner.x - center.x, center.y - corner.y);
+        if (angle > from && angle < to)
+            path.emplace_back(angle, corner);
+    }
+    std::sort(path.begin(), path.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto uvAt = [&](glm::vec2 p) { return q.uvMin + (p - q.min) / size * (q.uvMax - q.uvMin); };
+    const glm::vec2 apex = center - 2.0f * direction(turn * 0.5f);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        itemVertices_.insert(itemVertices_.end(),
+                             {vertex(apex, uvAt(apex)), vertex(path[i].second, uvAt(path[i].second)),
+                              vertex(path[i + 1].second, uvAt(path[i + 1].second))});
+    return true;
 }
 
 void Overlay2D::addItem(const DrawItem2D& item) {
+    itemVertices_.clear();
+    addQuads(item);
+    commitItem();
+}
+
+void Overlay2D::addQuads(const DrawItem2D& item) {
     glm::vec2 min = glm::min(item.min, item.max), max = glm::max(item.min, item.max);
     if (item.color.a <= 0.0f)
         return;
@@ -255,7 +359,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     };
     switch (item.kind) {
     case DrawItem2D::Kind::Rect: {
-        setState(0, whiteTexture_, item.clip);
+        use(0, radial <= 1.0f, whiteTexture_, item.clip);
         const float r = std::clamp(item.cornerRadius, 0.0f, std::min(half.x, half.y));
         addQuad(item, horizontal({min, max, {0, 0}, {1, 1}, item.color}), 0.0f, center, half, r, radial);
         break;
@@ -263,7 +367,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     case DrawItem2D::Kind::Icon: {
         if (item.icon == Icon::None)
             return;
-        setState(1, iconTexture_, item.clip);
+        use(1, radial <= 1.0f, iconTexture_, item.clip);
         // Icons keep their square shape, centred in the rect.
         const float side = std::min(max.x - min.x, max.y - min.y);
         const glm::vec2 qmin = center - side * 0.5f, qmax = center + side * 0.5f;
@@ -275,7 +379,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     case DrawItem2D::Kind::Texture: {
         if (item.texture == 0)
             return;
-        setState(2, item.texture, item.clip);
+        use(2, radial <= 1.0f, item.texture, item.clip);
         // Render targets are stored bottom row first.
         addQuad(item, horizontal({min, max, {0, 1}, {1, 0}, item.color}), 2.0f, center, half, 0.0f, radial);
         break;
@@ -283,7 +387,7 @@ void Overlay2D::addItem(const DrawItem2D& item) {
     case DrawItem2D::Kind::Text: {
         if (!font_ || item.text.empty())
             return;
-        setState(3, fontTexture_, item.clip);
+        use(3, false, fontTexture_, item.clip);
         const auto glyphs = font_->layout(item.text, item.fontSize, min, max, item.align);
         for (const PlacedGlyph& g : glyphs) {
             glm::vec4 color = item.color;

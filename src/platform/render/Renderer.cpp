@@ -18,7 +18,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <unordered_map>
@@ -33,11 +32,12 @@ const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
+// Per instance: the placement, its normal matrix and the material's paint.
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normalMatrix;
+layout(location = 10) in vec4 a_tint;
+layout(location = 11) in float a_unlit;
 uniform mat4 u_viewProj;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
-uniform vec4 u_color;
-uniform float u_unlit;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
@@ -49,14 +49,14 @@ vec3 shade(vec3 albedo, vec3 n) {
     // faces turned from the sun are shaded, never black.
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     float sun = clamp((dot(n, u_toLight) + 0.15) / 1.15, 0.0, 1.0);
-    return mix(albedo * (ambient + u_lightColor * sun), albedo, u_unlit);
+    return mix(albedo * (ambient + u_lightColor * sun), albedo, a_unlit);
 }
 void main() {
-    vec3 n = normalize(u_normalMatrix * a_normal);
-    vec4 albedo = a_color * u_color;
+    vec3 n = normalize(a_normalMatrix * a_normal);
+    vec4 albedo = a_color * a_tint;
     v_color = vec4(shade(albedo.rgb, n), albedo.a);
     v_backColor = vec4(shade(albedo.rgb, -n), albedo.a);
-    gl_Position = u_viewProj * (u_model * vec4(a_pos, 1.0));
+    gl_Position = u_viewProj * (a_model * vec4(a_pos, 1.0));
 }
 )";
 
@@ -113,6 +113,14 @@ struct EffectVertex {
     glm::vec4 color;
 };
 
+// One drawn copy of a mesh slot, read by the mesh shader per instance.
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+    glm::vec4 tint;
+    float unlit;
+};
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     uint64_t version = 0;
@@ -140,14 +148,33 @@ bool outsideView(const glm::mat4& clipFromLocal, const Bounds& box) {
     return false;
 }
 
+// True when the item paints every pixel of a frame of that size opaque: an
+// unturned, unfilled rect of full alpha reaching past each edge by its
+// corner radius, unclipped or clipped to no less than the frame.
+bool coversFrame(const DrawItem2D& item, glm::vec2 size) {
+    if (item.kind != DrawItem2D::Kind::Rect || item.color.a < 1.0f || item.fill != FillMethod::None ||
+        item.rotationDegrees != 0.0f)
+        return false;
+    const glm::vec2 lo = glm::min(item.min, item.max), hi = glm::max(item.min, item.max);
+    const float r = std::max(item.cornerRadius, 0.0f);
+    const glm::vec4& clip = item.clip;
+    const bool clipped = clip.z > clip.x && clip.w > clip.y;
+    if (clipped && (clip.x > 0.0f || clip.y > 0.0f || clip.z < size.x || clip.w < size.y))
+        return false;
+    return lo.x <= -r && lo.y <= -r && hi.x >= size.x + r && hi.y >= size.y + r;
+}
+
 } // namespace
 
 struct Renderer::Impl {
     GLuint meshProgram = 0, effectProgram = 0;
-    GLint uViewProj = -1, uModel = -1, uNormalMatrix = -1, uColor = -1, uUnlit = -1, uToLight = -1,
-          uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1;
+    GLint uViewProj = -1, uToLight = -1, uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1;
     GLint uEffectViewProj = -1, uEffectMode = -1;
     GLuint effectVao = 0, effectVbo = 0;
+    // Each camera's instances, uploaded at once before its meshes are drawn.
+    GLuint instanceVbo = 0;
+    std::vector<Instance> instances;
+    size_t instanceBufferBytes = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unique_ptr<Overlay2D> overlay;
     std::shared_ptr<RenderTarget> frame; // own framebuffer (headless)
@@ -189,6 +216,7 @@ struct Renderer::Impl {
         for (auto& [key, m] : meshes)
             release(m);
         glDeleteBuffers(1, &effectVbo);
+        glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &effectVao);
         glDeleteProgram(meshProgram);
         glDeleteProgram(effectProgram);
@@ -234,6 +262,14 @@ struct Renderer::Impl {
                     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
                                     static_cast<GLsizeiptr>((end - first) * sizeof(Vertex)),
                                     vertices.data() + first);
+                if (mesh->indicesChangedSince(g.version)) {
+                    const std::vector<uint32_t>& indices = mesh->indices();
+                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+                    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                                 GL_STREAM_DRAW);
+                    g.bytes = vertices.size() * sizeof(Vertex) + indices.size() * sizeof(uint32_t);
+                }
                 g.version = mesh->version();
                 return g;
             }
@@ -254,6 +290,11 @@ struct Renderer::Impl {
             glEnableVertexAttribArray(2);
             glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(offsetof(Vertex, color)));
+            // The instance attributes; each draw points them at its instances.
+            for (GLuint a = kFirstInstanceAttribute; a < kInstanceAttributeEnd; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -268,6 +309,42 @@ struct Renderer::Impl {
         // The GPU holds them now; a mesh made from a recipe can make them again.
         mesh->releaseGeometry();
         return g;
+    }
+
+    static constexpr GLuint kFirstInstanceAttribute = 3, kInstanceAttributeEnd = 12;
+
+    // Draws count instances from instances[first] of a slot of the mesh whose
+    // buffers g holds; the instance buffer holds this camera's instances.
+    void drawInstances(const GpuMesh& g, const SubMesh& sub, size_t first, size_t count, RenderStats& stats) {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(Instance));
+        const size_t base = first * sizeof(Instance);
+        auto attribute = [&](GLuint a, GLint n, size_t offset) {
+            glVertexAttribPointer(a, n, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offset));
+        };
+        for (GLuint c = 0; c < 4; ++c)
+            attribute(3 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+        for (GLuint c = 0; c < 3; ++c)
+            attribute(7 + c, 3, offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3));
+        attribute(10, 4, offsetof(Instance, tint));
+        attribute(11, 1, offsetof(Instance, unlit));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(sub.firstIndex) * sizeof(uint32_t)),
+            static_cast<GLsizei>(count));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(sub.indexCount / 3 * count);
+    }
+
+    void uploadInstances() {
+        if (instances.empty())
+            return;
+        const size_t bytes = instances.size() * sizeof(Instance);
+        instanceBufferBytes = std::max(instanceBufferBytes, bytes);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), instances.data(), GL_STREAM_DRAW);
     }
 
     // Frees the buffers of meshes nobody holds any more.
@@ -332,10 +409,6 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
         return nullptr;
     auto loc = [&](const char* name) { return glGetUniformLocation(impl.meshProgram, name); };
     impl.uViewProj = loc("u_viewProj");
-    impl.uModel = loc("u_model");
-    impl.uNormalMatrix = loc("u_normalMatrix");
-    impl.uColor = loc("u_color");
-    impl.uUnlit = loc("u_unlit");
     impl.uToLight = loc("u_toLight");
     impl.uLightColor = loc("u_lightColor");
     impl.uAmbientSky = loc("u_ambientSky");
@@ -343,6 +416,7 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
     impl.uEffectViewProj = glGetUniformLocation(impl.effectProgram, "u_viewProj");
     impl.uEffectMode = glGetUniformLocation(impl.effectProgram, "u_mode");
 
+    glGenBuffers(1, &impl.instanceVbo);
     glGenVertexArrays(1, &impl.effectVao);
     glGenBuffers(1, &impl.effectVbo);
     glBindVertexArray(impl.effectVao);
@@ -416,11 +490,22 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     frameSize_ = size = glm::max(size, glm::ivec2(1));
     const GLuint mainFramebuffer = impl.frame ? impl.frame->framebuffer() : 0;
 
+    // An interface item that paints the whole frame opaque (a full-screen
+    // panel) hides the screen's scene and every item before it: they are
+    // not drawn.
+    size_t firstItem = 0;
+    bool sceneHidden = false;
+    if (overlay_)
+        for (size_t i = overlay_->items().size(); i-- > 0 && !sceneHidden;)
+            if (coversFrame(overlay_->items()[i], glm::vec2(size))) {
+                firstItem = i;
+                sceneHidden = true;
+            }
     std::vector<unsigned> shown;
     if (overlay_)
-        for (const DrawItem2D& item : overlay_->items())
-            if (item.kind == DrawItem2D::Kind::Texture)
-                shown.push_back(item.texture);
+        for (size_t i = firstItem; i < overlay_->items().size(); ++i)
+            if (overlay_->items()[i].kind == DrawItem2D::Kind::Texture)
+                shown.push_back(overlay_->items()[i].texture);
     const auto inSight = [&shown](const Camera& c) {
         return !c.onlyWhenShown || !c.targetTexture ||
                std::find(shown.begin(), shown.end(), c.targetTexture->texture()) != shown.end();
@@ -429,7 +514,7 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     const RenderScene* scene = world ? world->findSystem<RenderScene>() : nullptr;
     if (scene)
         for (const Camera* c : scene->cameras)
-            if (c->isActiveAndEnabled() && inSight(*c))
+            if (c->isActiveAndEnabled() && inSight(*c) && (c->targetTexture || !sceneHidden))
                 cameras.push_back(c);
     // Texture cameras first (their pictures appear in this frame), then by depth.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -441,10 +526,8 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
     // The screen's scene, drawn smaller on large frames and stretched on at the end.
     sceneSize_ = size;
     const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
-    if (scenePixelLimit_ > 0 && pixels > static_cast<double>(scenePixelLimit_)) {
-        const double scale = std::sqrt(static_cast<double>(scenePixelLimit_) / pixels);
-        sceneSize_ = glm::max(glm::ivec2(glm::dvec2(size) * scale), glm::ivec2(1));
-    }
+    if (scenePixelLimit_ > 0 && pixels > static_cast<double>(scenePixelLimit_))
+        sceneSize_ = glm::max(size / 2, glm::ivec2(1));
     GLuint sceneFramebuffer = mainFramebuffer;
     if (sceneSize_ != size) {
         if (!impl.scene || impl.scene->size() != sceneSize_) {
@@ -503,8 +586,11 @@ void Renderer::drawFrame(World* world, glm::ivec2 size) {
         glClearColor(defaults.clearColor.r, defaults.clearColor.g, defaults.clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (overlay_)
-        impl.overlay->draw(*overlay_, size);
+    if (overlay_) {
+        impl.overlay->draw(*overlay_, size, firstItem);
+        stats_.drawCalls += impl.overlay->drawCalls();
+        stats_.triangles += impl.overlay->triangles();
+    }
     impl.boundFramebuffer = mainFramebuffer;
 
     if (!screenshotPath_.empty()) {
@@ -556,39 +642,47 @@ void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::i
     glUniform3fv(impl.uAmbientSky, 1, glm::value_ptr(light->ambientSky));
     glUniform3fv(impl.uAmbientGround, 1, glm::value_ptr(light->ambientGround));
 
+    // Opaque slots are drawn in groups of one mesh slot, sidedness and
+    // handedness, each group one instanced draw, the groups in the order they
+    // first appear; transparent slots one by one, far to near.
+    struct Group {
+        GpuMesh* gpu;
+        SubMesh sub;
+        bool doubleSided, mirrored;
+        std::vector<Instance> instances;
+        size_t first = 0;
+    };
+    struct GroupKey {
+        const Mesh* mesh;
+        int slot;
+        bool doubleSided, mirrored;
+        bool operator==(const GroupKey&) const = default;
+    };
+    struct GroupHash {
+        size_t operator()(const GroupKey& k) const {
+            return std::hash<const Mesh*>()(k.mesh) ^ (static_cast<size_t>(k.slot) << 2) ^
+                   (k.doubleSided ? 1u : 0u) ^ (k.mirrored ? 2u : 0u);
+        }
+    };
     struct Pending {
         const MeshRenderer* renderer;
+        GpuMesh* gpu;
         int slot;
         float distance;
+        size_t instance = 0;
     };
+    std::vector<Group> groups;
+    std::unordered_map<GroupKey, size_t, GroupHash> groupOf;
     std::vector<Pending> transparent;
     std::vector<const MeshRenderer*> casters;
     const Material fallback;
-    auto drawSlot = [&](const MeshRenderer& mr, GpuMesh& g, int slot, const Material& m) {
-        const SubMesh& sub = mr.mesh->submeshes()[static_cast<size_t>(slot)];
-        if (sub.indexCount == 0)
-            return;
-        if (m.doubleSided)
-            glDisable(GL_CULL_FACE);
-        glUniform4fv(impl.uColor, 1, glm::value_ptr(m.color));
-        glUniform1f(impl.uUnlit, m.unlit ? 1.0f : 0.0f);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(sub.firstIndex) * sizeof(uint32_t)));
-        if (m.doubleSided)
-            glEnable(GL_CULL_FACE);
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(sub.indexCount / 3);
-    };
-    auto bindModel = [&](const MeshRenderer& mr) {
+    auto instanceOf = [](const MeshRenderer& mr, const Material& m) {
         const glm::mat4& model = mr.node().localToWorld();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix4fv(impl.uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(impl.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        // Camera space keeps the world's handedness (x right, z forward), so
-        // outward faces wind clockwise on screen; a mirrored object flips that.
-        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+        return Instance{model, glm::inverseTranspose(glm::mat3(model)), m.color, m.unlit ? 1.0f : 0.0f};
     };
+    // Camera space keeps the world's handedness (x right, z forward), so
+    // outward faces wind clockwise on screen; a mirrored object flips that.
+    auto frontFace = [](bool mirrored) { glFrontFace(mirrored ? GL_CCW : GL_CW); };
 
     for (const MeshRenderer* mr : scene.meshRenderers) {
         if (!mr->visible || !mr->mesh || mr->mesh->indexCount() == 0 || !camera.drawsLayer(mr->layer()))
@@ -604,22 +698,48 @@ void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::i
         if (mr->castsContactShadow)
             casters.push_back(mr);
         GpuMesh* g = nullptr;
+        const bool mirrored = glm::determinant(glm::mat3(mr->node().localToWorld())) < 0.0f;
         for (int s = 0; s < mr->mesh->slotCount(); ++s) {
             const Material* m = mr->materialForSlot(s);
             if (!m)
                 m = &fallback;
+            if (!g)
+                g = &impl.gpu(mr->mesh);
+            const SubMesh& sub = mr->mesh->submeshes()[static_cast<size_t>(s)];
+            if (sub.indexCount == 0)
+                continue;
             if (m->transparent) {
                 const glm::vec3 c =
                     glm::vec3(mr->node().localToWorld() * glm::vec4(mr->mesh->bounds().center(), 1.0f));
-                transparent.push_back({mr, s, glm::distance(c, cameraPos)});
+                transparent.push_back({mr, g, s, glm::distance(c, cameraPos)});
                 continue;
             }
-            if (!g) {
-                g = &impl.gpu(mr->mesh);
-                bindModel(*mr);
-            }
-            drawSlot(*mr, *g, s, *m);
+            const GroupKey key{mr->mesh.get(), s, m->doubleSided, mirrored};
+            const auto [at, added] = groupOf.try_emplace(key, groups.size());
+            if (added)
+                groups.push_back({g, sub, m->doubleSided, mirrored, {}});
+            groups[at->second].instances.push_back(instanceOf(*mr, *m));
         }
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Pending& a, const Pending& b) { return a.distance > b.distance; });
+    impl.instances.clear();
+    for (Group& group : groups) {
+        group.first = impl.instances.size();
+        impl.instances.insert(impl.instances.end(), group.instances.begin(), group.instances.end());
+    }
+    for (Pending& p : transparent) {
+        p.instance = impl.instances.size();
+        impl.instances.push_back(instanceOf(*p.renderer, *p.renderer->materialForSlot(p.slot)));
+    }
+    impl.uploadInstances();
+    for (const Group& group : groups) {
+        if (group.doubleSided)
+            glDisable(GL_CULL_FACE);
+        frontFace(group.mirrored);
+        impl.drawInstances(*group.gpu, group.sub, group.first, group.instances.size(), stats_);
+        if (group.doubleSided)
+            glEnable(GL_CULL_FACE);
     }
 
     // Ground effects and transparent things: blended, depth-tested, no depth writes.
@@ -686,15 +806,17 @@ void Renderer::drawCamera(const Camera& camera, const RenderScene& scene, glm::i
 
     // Transparent meshes, far to near.
     if (!transparent.empty()) {
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [](const Pending& a, const Pending& b) { return a.distance > b.distance; });
         glUseProgram(impl.meshProgram);
         glEnable(GL_CULL_FACE);
         for (const Pending& p : transparent) {
-            GpuMesh& g = impl.gpu(p.renderer->mesh);
-            bindModel(*p.renderer);
-            const Material* m = p.renderer->materialForSlot(p.slot);
-            drawSlot(*p.renderer, g, p.slot, *m);
+            const bool doubleSided = p.renderer->materialForSlot(p.slot)->doubleSided;
+            if (doubleSided)
+                glDisable(GL_CULL_FACE);
+            frontFace(glm::determinant(glm::mat3(p.renderer->node().localToWorld())) < 0.0f);
+            impl.drawInstances(*p.gpu, p.renderer->mesh->submeshes()[static_cast<size_t>(p.slot)], p.instance,
+                               1, stats_);
+            if (doubleSided)
+                glEnable(GL_CULL_FACE);
         }
         glDisable(GL_CULL_FACE);
         glUseProgram(impl.effectProgram);
@@ -734,7 +856,8 @@ GpuMemory Renderer::gpuMemory() const {
         m.renderTargets += pixelBytes(size);
     for (const auto& [key, mesh] : impl.meshes)
         m.buffers += mesh.bytes;
-    m.buffers += impl.effectBufferBytes + (impl.overlay ? impl.overlay->streamBytes() : 0);
+    m.buffers +=
+        impl.effectBufferBytes + impl.instanceBufferBytes + (impl.overlay ? impl.overlay->streamBytes() : 0);
     m.readback = readback_;
     return m;
 }

@@ -20,6 +20,7 @@ namespace tv {
 class Camera;
 class RenderScene;
 
+// One frame's figures: the 3D scene's and the interface's draws together.
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
@@ -79,14 +80,16 @@ public:
     // Saves the current frame as a PNG; false with the reason in error.
     bool saveFrame(const std::string& path, std::string* error = nullptr) const;
 
-    // Large screens: the screen cameras' 3D scene is drawn at no more than
-    // this many pixels, at the frame's shape, and stretched onto the frame;
-    // the interface is always drawn at the frame's own size, so text stays
-    // sharp. 0 draws the scene at full size. The default lets a 720x1280
-    // screen draw natively and gives a 1080x1920 one a 750x1333 scene: at a
-    // phone's 400-odd pixels an inch that is still over 270, and the
-    // software rasteriser (and a phone's fill rate) does half the work.
-    static constexpr long kDefaultScenePixelLimit = 1'000'000;
+    // Large screens: above this many pixels the screen cameras draw the 3D
+    // scene at half the frame's width and height and stretch it onto the
+    // frame; the interface is always drawn at the frame's own size, so text
+    // stays sharp. 0 draws the scene at full size whatever the frame. On the
+    // software rasteriser the stretch costs about 6 ns of CPU a frame pixel,
+    // as much as a busy scene's pixel, so it pays only when it saves most of
+    // them: up to 1080x2400 the scene is drawn natively (cheaper on every
+    // screen measured at 1080x1920), a 1440x2560 frame draws a 720x1280
+    // scene, still over 260 pixels an inch on a phone.
+    static constexpr long kDefaultScenePixelLimit = 2'600'000;
     void setScenePixelLimit(long pixels) { scenePixelLimit_ = pixels; }
     long scenePixelLimit() const { return scenePixelLimit_; }
     // The size the last frame's scene was drawn at.

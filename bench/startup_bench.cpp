@@ -1,12 +1,14 @@
 // What the start-up pays for the catalogue, and what it leaves for later:
 // reading and checking every level file with the car templates (paid by
-// every run), building one level's template (paid when it is played), and
+// every run, or with a record of the files that passed, only the changed
+// ones), building one level's template (paid when it is played), and
 // making the car meshes' vertices (paid on the first frame drawn). The
 // catalogue's read is also split: its files' text, the strict parse of it
 // (beside nlohmann's plain parse, the floor), and turning it into levels.
 
 #include "levels/CarCatalogue.h"
 #include "levels/GameData.h"
+#include "levels/LevelCheckRecord.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelPrefab.h"
 #include "platform/core/DataFile.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -37,6 +40,33 @@ void BM_LoadCatalogue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+// The same with a record of the files that passed: what a start pays when
+// no level file changed since the last run (the played one is read later).
+void BM_LoadCatalogueWithRecord(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tarvello-record-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        throw std::runtime_error("no scratch folder");
+    const std::filesystem::path file = std::filesystem::path(folder) / "record";
+    // A run a minute on: the shipped files have settled.
+    const int64_t now = wallClockNs() + int64_t{60} * 1'000'000'000;
+    {
+        GameData data;
+        LevelCheckRecord record(file, now);
+        if (!data.Load(TARVELLO_SOURCE_DATA_DIR, &record).empty())
+            throw std::runtime_error("the shipped catalogue was refused");
+    }
+    for (auto _ : state) {
+        GameData data;
+        LevelCheckRecord record(file, now);
+        if (!data.Load(TARVELLO_SOURCE_DATA_DIR, &record).empty())
+            throw std::runtime_error("the shipped catalogue was refused");
+        fillCarTemplates(data);
+        benchmark::DoNotOptimize(data.levelCount());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadCatalogueWithRecord)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCatalogue(benchmark::State& state) {
     for (auto _ : state) {

@@ -38,11 +38,9 @@ tarvello_web_library(Threads::Threads)
 set(stb_parts "${CMAKE_BINARY_DIR}/web-stb.c")
 file(WRITE "${stb_parts}" "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
   "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
-add_library(tarvello_web_stb STATIC "${stb_parts}")
-target_include_directories(tarvello_web_stb SYSTEM PUBLIC "${web_prefix}/include/stb")
-add_library(PkgConfig::STB ALIAS tarvello_web_stb)
+add_library(tarvello_stb STATIC "${stb_parts}")
+target_include_directories(tarvello_stb SYSTEM PUBLIC "${web_prefix}/include/stb")
 # No fontconfig in a page: the font is packaged (below).
-tarvello_web_library(PkgConfig::FONTCONFIG)
 set(SDL2_INCLUDE_DIRS "${web_prefix}/include/SDL2")
 set(GLES_INCLUDE_DIRS "")
 set(CLI11_INCLUDE_DIR "${web_prefix}/include")

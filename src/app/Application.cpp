@@ -191,7 +191,8 @@ int Application::setUp() {
     startInterface();
     registerDumpSections();
     const std::string dataError =
-        registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+        registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
+                           chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)));
     if (!dataError.empty()) {
         parts_->dataError = dataError;
         parts_->engine.registerWorld(kDataErrorWorld,
@@ -534,6 +535,7 @@ int Application::finish(int code) {
         p.timing.frames = p.engine.frameCount();
         p.timing.physicsSteps = p.engine.physicsStepCount();
         p.timing.storeFlushes = p.timedStore ? p.timedStore->flushes() : 0;
+        p.timing.storeCommits = p.prefs ? p.prefs->commits() : 0;
         if (std::string error;
             !writeTimingReport(options_.timingReport, p.timing, p.engine.phaseTimes(), &error)) {
             reportError("timing report: %s", error.c_str());

@@ -55,6 +55,7 @@ bool writeTimingReport(const std::string& file, const TimingFigures& f, PhaseTim
         {"draw_calls_per_frame", static_cast<double>(f.drawCalls) * perFrame},
         {"triangles_per_frame", static_cast<double>(f.triangles) * perFrame},
         {"store_flushes", f.storeFlushes},
+        {"store_commits", f.storeCommits},
         {"phases", phases},
         {"phases_wall", phasesWall},
     };

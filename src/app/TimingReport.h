@@ -37,6 +37,7 @@ struct TimingFigures {
     long long drawCalls = 0;
     long long triangles = 0;
     int storeFlushes = 0;
+    long long storeCommits = 0;
 };
 
 // CPU seconds of every thread of the process so far.

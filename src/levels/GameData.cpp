@@ -3,6 +3,7 @@
 #include "driving/CarVisualController.h"
 
 #include "levels/JsonReader.h"
+#include "levels/LevelCheckRecord.h"
 #include "levels/LevelPrefab.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Diagnostics.h"
@@ -72,51 +73,133 @@ Read readCatalogueJson(const Value& root) {
 
 } // namespace
 
-CatalogueRead readCatalogue(const std::filesystem::path& dataDir) {
+namespace {
+
+// What std::filesystem::path(name).stem() gives, without making a path.
+std::string fileStem(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos && dot != 0 && file != "..")
+        file.resize(dot);
+    return file;
+}
+
+// The catalogue's own file; its level files named, not yet read.
+std::optional<Read> readCatalogueFile(const std::string& text, const std::string& source,
+                                      std::string& error) {
+    const StrictJson json = parseStrictJson(text);
+    if (!json.ok) {
+        error = source + ": " + json.error;
+        return std::nullopt;
+    }
+    try {
+        return readCatalogueJson(Value(json.value, ""));
+    } catch (const json_read::FormatError& e) {
+        error = source + ": " + e.pointer + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<Read> readCatalogueFile(const std::filesystem::path& dataDir, std::string& error) {
     const std::filesystem::path file = dataDir / "catalogue.json";
-    std::string text, error;
-    if (!readDataFile(file, kMaxCatalogueBytes, text, error))
-        return {std::nullopt, file.string() + ": " + error};
-    return parseCatalogue(text, file.string(), dataDir);
+    std::string text;
+    if (!readDataFile(file, kMaxCatalogueBytes, text, error)) {
+        error = file.string() + ": " + error;
+        return std::nullopt;
+    }
+    return readCatalogueFile(text, file.string(), error);
+}
+
+CatalogueRead withLevelFiles(std::optional<Read> read, std::string error,
+                             const std::filesystem::path& dataDir) {
+    if (!read)
+        return {std::nullopt, std::move(error)};
+    for (const std::string& name : read->levelPaths)
+        read->files.levelFiles.push_back(dataDir / name);
+    return {std::move(read->files), {}};
+}
+
+// The catalogue with every level it lists read and checked.
+CatalogueRead withEveryLevel(CatalogueRead read) {
+    if (!read.catalogue)
+        return read;
+    CatalogueFiles& files = *read.catalogue;
+    const int carCount = static_cast<int>(files.cars.size());
+    for (const std::filesystem::path& path : files.levelFiles) {
+        LevelParse level = readCatalogueLevel(path, carCount);
+        if (!level.level)
+            return {std::nullopt, level.error};
+        files.levels.push_back(std::move(*level.level));
+    }
+    return read;
+}
+
+} // namespace
+
+CatalogueRead readCatalogueList(const std::filesystem::path& dataDir) {
+    std::string error;
+    std::optional<Read> read = readCatalogueFile(dataDir, error);
+    return withLevelFiles(std::move(read), std::move(error), dataDir);
+}
+
+CatalogueRead readCatalogue(const std::filesystem::path& dataDir) {
+    return withEveryLevel(readCatalogueList(dataDir));
 }
 
 CatalogueRead parseCatalogue(const std::string& text, const std::string& source,
                              const std::filesystem::path& dataDir) {
-    const StrictJson json = parseStrictJson(text);
-    if (!json.ok)
-        return {std::nullopt, source + ": " + json.error};
-    Read read;
-    try {
-        read = readCatalogueJson(Value(json.value, ""));
-    } catch (const json_read::FormatError& e) {
-        return {std::nullopt, source + ": " + e.pointer + ": " + e.what()};
-    }
-    const int carCount = static_cast<int>(read.files.cars.size());
-    for (const std::string& name : read.levelPaths) {
-        const std::filesystem::path path = dataDir / name;
-        LevelParse level = loadLevelFile(path);
-        if (!level.level)
-            return {std::nullopt, level.error};
-        for (const auto& [pointer, look] : level.level->carLooks())
-            if (look.model >= carCount)
-                return {std::nullopt, path.string() + ": " + pointer + "/model: car model " +
-                                          std::to_string(look.model) + " is not in the car list (" +
-                                          std::to_string(carCount) + " cars)"};
-        read.files.levelFiles.push_back(path);
-        read.files.levels.push_back(std::move(*level.level));
-    }
-    return {std::move(read.files), {}};
+    std::string error;
+    std::optional<Read> read = readCatalogueFile(text, source, error);
+    return withEveryLevel(withLevelFiles(std::move(read), std::move(error), dataDir));
 }
 
-std::string GameData::Load(const std::filesystem::path& dataDir) {
-    CatalogueRead read = readCatalogue(dataDir);
-    if (!read.catalogue)
-        return read.error;
-    CatalogueFiles& files = *read.catalogue;
+LevelParse readCatalogueLevel(const std::filesystem::path& file, int carCount) {
+    LevelParse level = loadLevelFile(file);
+    if (!level.level)
+        return level;
+    for (const auto& [pointer, look] : level.level->carLooks())
+        if (look.model >= carCount)
+            return {std::nullopt, file.string() + ": " + pointer + "/model: car model " +
+                                      std::to_string(look.model) + " is not in the car list (" +
+                                      std::to_string(carCount) + " cars)"};
+    return level;
+}
+
+std::string GameData::Load(const std::filesystem::path& dataDir, LevelCheckRecord* record) {
+    std::string error;
+    std::optional<Read> read = readCatalogueFile(dataDir, error);
+    if (!read)
+        return error;
+    CatalogueFiles& files = read->files;
+    const int carCount = static_cast<int>(files.cars.size());
+    std::optional<FolderStamps> stamps;
+    if (record) {
+        record->forCarCount(carCount);
+        stamps.emplace(dataDir);
+    }
+    // Named as dataDir / name would name them, without making a path of each.
+    const std::string folder = (dataDir / "").string();
     std::vector<Level> levels;
-    for (size_t i = 0; i < files.levels.size(); ++i)
-        levels.push_back({std::move(files.levels[i]), files.levelFiles[i].stem().string(), nullptr, {}});
+    levels.reserve(read->levelPaths.size());
+    for (const std::string& name : read->levelPaths) {
+        Level& level = levels.emplace_back();
+        level.file = folder + name;
+        level.rootName = fileStem(name);
+        const std::optional<FileStamp> stamp = stamps ? stamps->of(name) : std::nullopt;
+        if (stamp && record->passed(level.file, *stamp))
+            continue;
+        LevelParse parsed = readCatalogueLevel(level.file, carCount);
+        if (!parsed.level)
+            return parsed.error;
+        level.desc = std::move(parsed.level);
+        if (stamp)
+            record->pass(level.file, *stamp);
+    }
+    if (record)
+        record->write();
     levels_ = std::move(levels);
+    carCount_ = carCount;
     LevelsSequence = std::move(files.levelsSequence);
     UserNames = std::move(files.userNames);
     CarList = std::move(files.cars);
@@ -133,16 +216,29 @@ template <class T> const T* entry(const std::vector<T>& list, int32_t index) {
 } // namespace
 
 const LevelDesc* GameData::levelDesc(size_t index) const {
-    return index < levels_.size() ? &levels_[index].desc : nullptr;
+    if (index >= levels_.size())
+        return nullptr;
+    const Level& level = levels_[index];
+    if (!level.desc && level.error.empty()) {
+        LevelParse parsed = readCatalogueLevel(level.file, carCount_);
+        level.desc = std::move(parsed.level);
+        if (!level.desc) {
+            level.error = "level " + std::to_string(index) + " (" + level.rootName +
+                          ") changed since it was checked and cannot be read: " + parsed.error;
+            reportError("%s", level.error.c_str());
+        }
+    }
+    return level.desc ? &*level.desc : nullptr;
 }
 
 const Prefab* GameData::levelTemplate(size_t index) const {
     if (index >= levels_.size())
         return nullptr;
+    const LevelDesc* desc = levelDesc(index);
     const Level& level = levels_[index];
-    if (!level.prefab && level.error.empty()) {
+    if (desc && !level.prefab && level.error.empty()) {
         try {
-            level.prefab = buildLevelPrefab(level.desc, level.rootName);
+            level.prefab = buildLevelPrefab(*desc, level.rootName);
         } catch (const std::exception& e) {
             level.error =
                 "level " + std::to_string(index) + " (" + level.rootName + ") cannot be built: " + e.what();
@@ -157,9 +253,10 @@ std::string GameData::levelError(size_t index) const {
 }
 
 void GameData::putLevel(size_t index, LevelDesc level, std::string rootName) {
-    if (levels_.size() <= index)
-        levels_.resize(index + 1);
-    levels_[index] = {std::move(level), std::move(rootName), nullptr, {}};
+    // The levels it skips over are empty ones.
+    while (levels_.size() <= index)
+        levels_.emplace_back().desc.emplace();
+    levels_[index] = {std::move(level), {}, std::move(rootName), nullptr, {}};
 }
 
 const Object* GameData::carTemplate(int32_t index) const {

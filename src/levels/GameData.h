@@ -2,6 +2,8 @@
 // The catalogue shared by every world: level templates, the built-in level
 // sequence, leaderboard names and the car list. Loaded all or nothing from
 // data/catalogue.json and the level files it names (docs/levels.md).
+// Every file is checked at load, except those a LevelCheckRecord knows
+// unchanged since they passed: those are read when first asked for.
 
 #include "levels/LevelFile.h"
 #include "platform/core/ObjectStore.h"
@@ -16,6 +18,7 @@
 namespace tv {
 
 class CarVisualController;
+class LevelCheckRecord;
 
 // One entry of the car list; the car templates themselves come with the cars.
 struct CarInfo {
@@ -47,6 +50,11 @@ CatalogueRead readCatalogue(const std::filesystem::path& dataDir);
 // it lists are read from dataDir.
 CatalogueRead parseCatalogue(const std::string& text, const std::string& source,
                              const std::filesystem::path& dataDir);
+// data/catalogue.json alone: levelFiles filled, levels left empty.
+CatalogueRead readCatalogueList(const std::filesystem::path& dataDir);
+// One level file the catalogue lists, read and checked, also against the
+// catalogue's car list of carCount cars.
+LevelParse readCatalogueLevel(const std::filesystem::path& file, int carCount);
 
 class GameData {
 public:
@@ -63,6 +71,9 @@ public:
 
     size_t levelCount() const { return levels_.size(); }
     // The checked description of catalogue level `index`; null past the end.
+    // A level the load left unread is read now; null when it no longer
+    // passes, with the reason written to the error stream once and kept in
+    // levelError.
     const LevelDesc* levelDesc(size_t index) const;
     // The template of catalogue level `index`, built the first time it is
     // asked for. Null past the end, or when it cannot be built: then the
@@ -85,21 +96,26 @@ public:
 
     // Loads and checks the catalogue and every level it lists; the level
     // templates follow when asked for. Returns the first problem found ("" on
-    // success); on failure nothing here is replaced.
-    std::string Load(const std::filesystem::path& dataDir);
+    // success); on failure nothing here is replaced. With a record, the
+    // levels it knows unchanged are left to levelDesc, and the record learns
+    // the levels checked now.
+    std::string Load(const std::filesystem::path& dataDir, LevelCheckRecord* record = nullptr);
 
     // The record every world shares; it lives for the whole run.
     static GameData& Shared();
 
 private:
     struct Level {
-        LevelDesc desc;
+        // Unread until first asked for when the record vouched for the file.
+        mutable std::optional<LevelDesc> desc;
+        std::string file;
         std::string rootName;
         // Filled on first request; a failed build keeps its reason instead.
         mutable std::shared_ptr<const Prefab> prefab;
         mutable std::string error;
     };
     std::vector<Level> levels_;
+    int carCount_ = 0;
 };
 
 } // namespace tv

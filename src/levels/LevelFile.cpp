@@ -92,8 +92,6 @@ using level_read::Value;
 using PT = LevelController::ParkingType;
 using ST = LevelController::SettingsType;
 
-constexpr int kMaxMoves = 8;
-
 PathDesc readPlayerPath(const Value& v) {
     v.expectObject({"position", "yaw", "points"});
     PathDesc path{level_read::pose(v), {}};
@@ -199,8 +197,8 @@ LevelDesc readLevel(const Value& root) {
     const Value moves = root.at("moves");
     for (const Value& m : moves.items())
         level.moves.push_back(readMove(m));
-    if (level.moves.empty() || level.moves.size() > kMaxMoves)
-        moves.fail("expected 1 to " + std::to_string(kMaxMoves) + " moves, got " +
+    if (level.moves.empty() || level.moves.size() > kMaxLevelMoves)
+        moves.fail("expected 1 to " + std::to_string(kMaxLevelMoves) + " moves, got " +
                    std::to_string(level.moves.size()));
     checkSpots(level, moves);
 

@@ -179,6 +179,8 @@ std::array<glm::vec3, 4> cornersOf(const MarkingDesc& marking);
 
 // Largest coordinate or size accepted, metres.
 inline constexpr float kMaxLevelExtent = 1000.0f;
+// Most moves (player cars) a level has.
+inline constexpr size_t kMaxLevelMoves = 8;
 // Largest level file read (docs/levels.md); the shipped ones are a few kilobytes.
 inline constexpr size_t kMaxLevelFileBytes = 256 * 1024;
 

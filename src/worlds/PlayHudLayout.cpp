@@ -1,7 +1,7 @@
 #include "worlds/PlayHudLayout.h"
 
 #include "driving/PathController.h"
-#include "levels/GameData.h"
+#include "levels/LevelFile.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -21,8 +21,6 @@ namespace {
 constexpr glm::vec2 kTop{0.5f, 0.0f};
 constexpr glm::vec2 kMid{0.5f, 0.5f};
 constexpr glm::vec2 kBottomRight{1.0f, 1.0f};
-// Lists for up to this many cars, more when a level of the catalogue has more.
-constexpr int kMinCheckLists = 5;
 constexpr float kSlot = 116.0f;
 constexpr float kSlotGap = 22.0f;
 // The move discs' row: a longer row shrinks to this width.
@@ -45,13 +43,6 @@ std::pair<float, float> checkListSize(int slots) {
     const float natural = static_cast<float>(slots) * kSlot + static_cast<float>(slots - 1) * kSlotGap;
     const float shrink = std::min(1.0f, kCheckListsWidth / natural);
     return {natural * shrink, kSlot * shrink};
-}
-
-int largestCarCount(const GameData& data) {
-    int largest = kMinCheckLists;
-    for (size_t i = 0; i < data.levelCount(); ++i)
-        largest = std::max(largest, static_cast<int>(data.levelDesc(i)->moves.size()));
-    return largest;
 }
 
 // A round mark filling its slot: a coloured disc with a white icon.
@@ -226,7 +217,9 @@ Object& layOutPlayHud(Layout& l, WorldParts& w) {
     ui.LevelTxt =
         l.label("LevelTxt", &header->object(), kMid, {0.0f, 0.0f}, {380.0f, 90.0f}, 58.0f, palette::kWhite);
 
-    layOutCheckLists(l, ui, hud, largestCarCount(GameData::Shared()));
+    // One list for each car count a level may have, so the HUD does not
+    // depend on which levels the catalogue holds (nor read them all).
+    layOutCheckLists(l, ui, hud, static_cast<int>(kMaxLevelMoves));
     layOutCounters(l, ui, hud);
     layOutDragHint(l, ui, hud);
     layOutUndo(l, ui, hud);
@@ -244,7 +237,7 @@ std::vector<HudZone> playHudZones(int cars) {
     auto centred = [](const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
         return HudZone{name, anchor, anchor, at - size * 0.5f, at + size * 0.5f};
     };
-    const float discs = checkListSize(std::clamp(cars, 1, 8)).first;
+    const float discs = checkListSize(std::clamp(cars, 1, static_cast<int>(kMaxLevelMoves))).first;
     return {
         // The money, hearts and gem counters across the top, the heart timer under them.
         {"TopBar", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 200.0f}},

@@ -10,6 +10,7 @@
 #include "levels/CarCatalogue.h"
 #include "levels/GameData.h"
 #include "levels/LevelBuilder.h"
+#include "levels/LevelCheckRecord.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
@@ -44,6 +45,7 @@
 #include "worlds/WorldLayout.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -366,7 +368,8 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
 
 } // namespace
 
-std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir) {
+std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir,
+                               const std::filesystem::path& cacheDir) {
     // The profile is kept in the engine's store; loading it sets the frame
     // rate and the haptics and sound switches.
     Services& services = engine.services();
@@ -382,7 +385,10 @@ std::string registerGameWorlds(Engine& engine, const std::filesystem::path& data
                         }});
     auto metaData = std::make_shared<const MetaData>(
         MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", warningStream()));
-    const std::string catalogueError = GameData::Shared().Load(dataDir);
+    std::optional<LevelCheckRecord> record;
+    if (!cacheDir.empty())
+        record.emplace(LevelCheckRecord::fileFor(cacheDir, dataDir), wallClockNs());
+    const std::string catalogueError = GameData::Shared().Load(dataDir, record ? &*record : nullptr);
     if (!catalogueError.empty())
         reportError("the catalogue was refused, no level can be played: %s", catalogueError.c_str());
     // The car templates are built in code, one per catalogue car.

@@ -15,7 +15,10 @@ class World;
 // state dump. A refused built-in tuning falls back to the compiled-in values;
 // a refused catalogue (or no data folder at all) leaves no level to play: its
 // reason, naming the file, is returned (empty when the catalogue loaded).
-std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir);
+// With a cache folder, the level files found unchanged since a run checked
+// them are read when first played (levels/LevelCheckRecord.h).
+std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir,
+                               const std::filesystem::path& cacheDir = {});
 
 // The screen shown in place of the game when its data cannot be used: what
 // is wrong, in which file, and how to start with a working data folder.

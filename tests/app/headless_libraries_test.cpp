@@ -1,6 +1,6 @@
-// A headless run that draws nothing never maps the window, GL, audio or
-// desktop-notification libraries: they are opened only when a window, a
-// sound device or a pop-up needs them.
+// A headless run that draws nothing never maps the window, GL, audio,
+// font or desktop-notification libraries: they are opened only when a
+// window, a sound device, text to draw or a pop-up needs them.
 
 #include "RunTarvello.h"
 
@@ -14,7 +14,8 @@ using namespace tvtest;
 namespace {
 
 constexpr const char* kOnDemandLibraries[] = {"libSDL2-2.0.so.0", "libGLESv2.so.2", "libEGL.so.1",
-                                              "libnotify.so.4", "libX11.so.6"};
+                                              "libnotify.so.4",   "libX11.so.6",    "libfontconfig.so.1",
+                                              "libfreetype.so.6"};
 
 TEST(HeadlessLibraries, APlayRunWithoutAPictureLoadsNoneOfThem) {
     for (const char* name : kOnDemandLibraries)

@@ -1,5 +1,6 @@
 // The timing report of real headless runs: one that draws nothing has no
-// first frame and spends nothing on the fog or in drawing; one that writes a
+// first frame, spends nothing on the fog or in drawing and commits to the
+// store only in the frame that changed something; one that writes a
 // screenshot of an underground level has both, and its phases add up to the
 // run's main-thread time.
 
@@ -48,6 +49,10 @@ TEST_F(TimingReport, AHeadlessRunWithoutPicturesHasNoFirstFrameAndNoFogOrDrawing
     EXPECT_TRUE(t.at("first_frame_seconds").is_null());
     EXPECT_EQ(t.at("frames").get<long>(), 60);
     EXPECT_EQ(t.at("frames_drawn").get<long>(), 0);
+    // Every frame and the exit flush; only the first frame, which writes
+    // the loaded profile, changes anything while nobody plays.
+    EXPECT_EQ(t.at("store_flushes").get<long>(), 61);
+    EXPECT_EQ(t.at("store_commits").get<long>(), 1);
     const nlohmann::json& phases = t.at("phases");
     for (const char* name : {"start_up", "physics", "update", "late_update", "interface", "fog", "render",
                              "store_writes", "waiting", "other"})

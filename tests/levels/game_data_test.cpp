@@ -1,10 +1,12 @@
 #include "levels/GameData.h"
+#include "levels/LevelCheckRecord.h"
 #include "levels/LevelController.h"
 #include "platform/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -175,6 +177,67 @@ TEST_F(GameDataTest, ABadFileLeavesTheCatalogueAsItWas) {
         EXPECT_EQ(data.levelDesc(7), descBefore) << c.what;
         EXPECT_EQ(data.UserNames, namesBefore) << c.what;
     }
+}
+
+// A record of the levels that passed: the next load leaves them unread until
+// asked for, and still checks every file changed since.
+TEST_F(GameDataTest, ALoadWithARecordChecksOnlyTheFilesChangedSinceTheyPassed) {
+    const fs::path file = dir.path() / "cache" / "record";
+    // The run is a minute on: the fresh copies have settled.
+    const int64_t now = wallClockNs() + int64_t{60} * 1'000'000'000;
+    const auto load = [&](GameData& data) {
+        LevelCheckRecord record(file, now);
+        return data.Load(dir.path(), &record);
+    };
+    GameData checked;
+    ASSERT_EQ(load(checked), "");
+    ASSERT_TRUE(fs::exists(file));
+
+    GameData vouched;
+    ASSERT_EQ(load(vouched), "");
+    ASSERT_EQ(vouched.levelCount(), checked.levelCount());
+    for (size_t i = 0; i < checked.levelCount(); ++i) {
+        const LevelDesc* desc = vouched.levelDesc(i);
+        ASSERT_NE(desc, nullptr) << vouched.levelError(i);
+        EXPECT_EQ(desc->name, checked.levelDesc(i)->name);
+        EXPECT_EQ(desc->moves.size(), checked.levelDesc(i)->moves.size());
+        EXPECT_EQ(vouched.levelDesc(i), desc) << "read once";
+    }
+
+    // Changed since it passed: checked at load, as without a record.
+    edit("levels/level_007.json", [](json& j) { j["moves"][2]["path"]["points"].erase(1); });
+    GameData refused;
+    EXPECT_EQ(load(refused), dir.path().string() + "/levels/level_007.json: /moves/2/path/points: expected 7 "
+                                                   "points, got 6");
+    EXPECT_EQ(refused.levelCount(), 0u);
+}
+
+TEST_F(GameDataTest, ALevelThatNoLongerPassesWhenFirstReadIsRefusedWithItsReason) {
+    // A record vouching for a broken file, as if it broke without a trace.
+    edit("levels/level_007.json", [](json& j) { j["moves"][2]["path"]["points"].erase(1); });
+    const fs::path file = dir.path() / "record";
+    const int64_t now = wallClockNs() + int64_t{60} * 1'000'000'000;
+    {
+        LevelCheckRecord record(file, now);
+        record.forCarCount(9);
+        const fs::path level = dir.path() / "levels/level_007.json";
+        record.pass(level.string(), *stampOf(level));
+        ASSERT_TRUE(record.write());
+    }
+    const json levels = readJson(dir.path() / "catalogue.json")["levels"];
+    const auto index = static_cast<size_t>(std::find(levels.begin(), levels.end(), "levels/level_007.json") -
+                                           levels.begin());
+    ASSERT_LT(index + 1, levels.size());
+    LevelCheckRecord record(file, now);
+    GameData data;
+    ASSERT_EQ(data.Load(dir.path(), &record), "");
+    EXPECT_EQ(data.levelDesc(index), nullptr);
+    EXPECT_EQ(data.levelTemplate(index), nullptr);
+    EXPECT_EQ(data.levelError(index),
+              "level " + std::to_string(index) +
+                  " (level_007) changed since it was checked and cannot be read: " + dir.path().string() +
+                  "/levels/level_007.json: /moves/2/path/points: expected 7 points, got 6");
+    EXPECT_NE(data.levelDesc(index + 1), nullptr);
 }
 
 } // namespace

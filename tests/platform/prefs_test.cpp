@@ -258,6 +258,66 @@ TEST_F(SqlitePreferenceStoreTest, CreatesTheDocumentedFile) {
               std::vector<std::string>{"Lvl=int:1"});
 }
 
+TEST_F(SqlitePreferenceStoreTest, AFlushWithNothingChangedMakesNoTransaction) {
+    auto s = openStore(dir());
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(fs::exists(file())) << "made whole at open";
+    EXPECT_FALSE(fs::exists(dir() / "prefs.sqlite.new"));
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(s->commits(), 0);
+    s->setInt("Lvl", 3);
+    s->setString("Name", "x");
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(s->commits(), 1) << "one transaction for every change since the last flush";
+    const auto log = fs::file_size(dir() / "prefs.sqlite-wal");
+    s->setInt("Lvl", 3); // the value it holds
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(s->flush());
+    EXPECT_EQ(s->commits(), 1);
+    EXPECT_EQ(fs::file_size(dir() / "prefs.sqlite-wal"), log) << "nothing reached the file";
+}
+
+TEST_F(SqlitePreferenceStoreTest, TheLogIsKeptBetweenRunsAndFoldedOnceItIsLong) {
+    {
+        auto s = openStore(dir());
+        s->setInt("Lvl", 4);
+        ASSERT_TRUE(s->flush());
+    }
+    ASSERT_TRUE(fs::exists(dir() / "prefs.sqlite-wal")) << "kept for the next run";
+    {
+        auto s = openStore(dir());
+        EXPECT_EQ(s->getInt("Lvl"), 4);
+        // Past the fold's size, a frame's worth at a time.
+        for (int i = 0; fs::file_size(dir() / "prefs.sqlite-wal") <= 1024 * 1024; ++i) {
+            s->setString("Text" + std::to_string(i % 8), std::string(8000, static_cast<char>('a' + i % 26)));
+            ASSERT_TRUE(s->flush());
+        }
+    }
+    EXPECT_EQ(fs::file_size(dir() / "prefs.sqlite-wal"), 0u) << "folded into the file";
+    // The file alone now holds everything.
+    fs::remove(dir() / "prefs.sqlite-wal");
+    fs::remove(dir() / "prefs.sqlite-shm");
+    EXPECT_EQ(querySql(file(), "SELECT value FROM prefs WHERE key = 'Lvl'"), std::vector<std::string>{"4"});
+}
+
+TEST_F(SqlitePreferenceStoreTest, TheLogOfADeletedStoreIsNotReplayedIntoTheNewOne) {
+    {
+        auto s = openStore(dir());
+        s->setInt("Money", 900);
+        ASSERT_TRUE(s->flush());
+    }
+    ASSERT_TRUE(fs::exists(dir() / "prefs.sqlite-wal"));
+    // The player starts over by deleting the file alone.
+    fs::remove(file());
+    auto s = openStore(dir());
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->entries().empty());
+    s->setInt("Lvl", 1);
+    ASSERT_TRUE(s->flush());
+    s.reset();
+    EXPECT_EQ(querySql(file(), "SELECT key FROM prefs"), std::vector<std::string>{"Lvl"});
+}
+
 TEST_F(SqlitePreferenceStoreTest, FlushedWritesSurviveReopenAndUnflushedDoNot) {
     {
         auto s = openStore(dir());
@@ -406,6 +466,14 @@ void makeOtherColumns(const fs::path& file) {
             "CREATE TABLE prefs(name TEXT PRIMARY KEY, data BLOB); INSERT INTO prefs VALUES ('Lvl', 3);");
 }
 
+// Everything in the file itself, the log folded in and gone, so that damage
+// to the file is damage to the store.
+void foldLog(const fs::path& file) {
+    execSql(file, "PRAGMA wal_checkpoint(TRUNCATE)");
+    fs::remove(file.string() + "-wal");
+    fs::remove(file.string() + "-shm");
+}
+
 void makeTruncatedStore(const fs::path& file) {
     {
         auto opened = SqlitePreferenceStore::open(file.parent_path());
@@ -414,6 +482,7 @@ void makeTruncatedStore(const fs::path& file) {
         }
         opened.store->flush();
     }
+    foldLog(file);
     const std::string bytes = readBytes(file);
     writeBytes(file, bytes.substr(0, bytes.size() / 2));
 }
@@ -426,6 +495,7 @@ void makeDamagedPages(const fs::path& file) {
         }
         opened.store->flush();
     }
+    foldLog(file);
     std::string bytes = readBytes(file);
     // Keep the header and the schema page; scribble over the table's pages.
     for (size_t i = 4096 * 2; i < bytes.size(); i += 7) {

@@ -208,6 +208,39 @@ bool readDataFile(const std::filesystem::path& path, size_t maxBytes, std::strin
     return true;
 }
 
+namespace {
+
+std::optional<FileStamp> stampAt(int folder, const char* path) {
+    struct stat st {};
+    if (::fstatat(folder, path, &st, 0) != 0)
+        return std::nullopt;
+    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                     static_cast<uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    return stampAt(AT_FDCWD, path.c_str());
+}
+
+FolderStamps::FolderStamps(const std::filesystem::path& folder)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderStamps::~FolderStamps() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::optional<FileStamp> FolderStamps::of(const std::string& relative) const {
+    return fd_ >= 0 ? stampAt(fd_, relative.c_str()) : std::nullopt;
+}
+
+std::optional<FileStamp> programStamp() {
+    return stampOf("/proc/self/exe");
+}
+
 StrictJson parseStrictJson(std::string_view text) {
     StrictJson out;
     StrictBuilder builder(out);

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,39 @@ struct StrictJson {
     bool repeatedKey = false;
     std::string pointer;
     std::string repeated;
+};
+
+// What a file is on its disk, enough to tell that it has not been written
+// since it was last looked at (what make and git's index rely on): any write
+// moves the change time, which no program can set back.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path (following links); none when it cannot be read.
+std::optional<FileStamp> stampOf(const std::filesystem::path& path);
+// The stamp of the running program's own file; none where it has none.
+std::optional<FileStamp> programStamp();
+
+// Stamps of files named relative to one folder, looked up from the folder
+// rather than from the root each time (a few hundred level files at a start).
+class FolderStamps {
+public:
+    explicit FolderStamps(const std::filesystem::path& folder);
+    ~FolderStamps();
+    FolderStamps(const FolderStamps&) = delete;
+    FolderStamps& operator=(const FolderStamps&) = delete;
+
+    // As stampOf(folder / relative).
+    std::optional<FileStamp> of(const std::string& relative) const;
+
+private:
+    int fd_ = -1;
 };
 
 // Parses like nlohmann::json::parse, but refuses a key given twice in one

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #endif
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -31,6 +32,11 @@ constexpr const char* kUpsert = "INSERT INTO prefs(key, kind, value) VALUES(?1, 
                                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 // Another instance of the game may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 2000;
+// The log is folded into the file at the end of a run past this size, and
+// within a run only past SQLite's page count here (16 MiB of 4 KiB pages):
+// a frame's write then waits for the disk once, however long the log.
+constexpr uintmax_t kFoldLogBytes = 1024 * 1024;
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint=4096";
 
 class Statement {
 public:
@@ -146,47 +152,103 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+#ifndef __EMSCRIPTEN__
+// The system's file layer with one change: a log (WAL) that is already there
+// is opened without leave to create it. SQLite syncs the folder after the
+// first write to a log it may have created, which in a frame would be a
+// second wait for the disk; open() syncs the folder itself instead, once,
+// before the run's first write (syncFolder).
+int openLog(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    if ((flags & SQLITE_OPEN_WAL) && (flags & SQLITE_OPEN_CREATE) && name && ::access(name, F_OK) == 0)
+        flags &= ~SQLITE_OPEN_CREATE;
+    return system->xOpen(system, name, file, flags, outFlags);
+}
+
+// The name of that layer for sqlite3_open_v2; null (the system's) if it cannot be had.
+const char* storeFiles() {
+    static const char* const name = []() -> const char* {
+        static sqlite3_vfs vfs;
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        if (!system)
+            return nullptr;
+        vfs = *system;
+        vfs.pNext = nullptr;
+        vfs.zName = "tarvello-store";
+        vfs.pAppData = system;
+        vfs.xOpen = openLog;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
+    }();
+    return name;
+}
+
+// Makes the folder's entries last: the store's file and its log, whatever
+// made them. Done at open, so that no frame's write waits for it.
+void syncFolder(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#else
+const char* storeFiles() {
+    return nullptr;
+}
+#endif
+
 // A WAL file needs its shared-memory index, which a full disk may refuse to
 // make (a disk I/O error before a single row is read). Held exclusively, as
 // the folder's one running game holds it anyway, the index lives in memory.
 constexpr const char* kExclusive = "PRAGMA locking_mode=EXCLUSIVE";
 
-// Looks at an existing file without changing it, so that a file set aside
-// keeps its bytes (no checkpoint on close, no journal mode change).
-Finding inspect(const fs::path& file, bool exclusive) {
+// Opens the file for use, creating it when missing and `create` is set. Its
+// journal mode and table are set up by prepare(), which a refusing disk may
+// leave for later; until then the connection changes nothing in the file.
+DbHandle connect(const fs::path& file, bool exclusive, bool create, Finding& failure) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, storeFiles());
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
-        return sqliteFailure(raw, rc, "cannot open");
-    }
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (exclusive) {
-        exec(raw, kExclusive);
-    }
-    Finding integrity = checkIntegrity(raw);
-    if (integrity.verdict != Verdict::Usable) {
-        return integrity;
-    }
-    return checkSchema(raw);
-}
-
-// Opens the file for use, creating it when missing. Its journal mode and
-// table are set up by prepare(), which a refusing disk may leave for later.
-DbHandle openForUse(const fs::path& file, bool exclusive, std::string& error) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) {
-        error = sqliteFailure(raw, rc, "cannot open").reason;
+        failure = sqliteFailure(raw, rc, "cannot open");
         return nullptr;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Closing folds nothing into the file: a file set aside keeps its bytes,
+    // and the log stays for the next run, whose first write then adds to it
+    // rather than making it anew (see ~SqlitePreferenceStore).
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (exclusive) {
         exec(raw, kExclusive);
     }
     return db;
+}
+
+DbHandle openForUse(const fs::path& file, bool exclusive, std::string& error) {
+    Finding failure{Verdict::Failed, ""};
+    DbHandle db = connect(file, exclusive, true, failure);
+    if (!db)
+        error = failure.reason;
+    return db;
+}
+
+// Opens an existing file and looks at it without changing it; the
+// connection is kept in db when the file is usable.
+Finding inspect(const fs::path& file, bool exclusive, DbHandle& db) {
+    Finding finding{Verdict::Usable, ""};
+    db = connect(file, exclusive, false, finding);
+    if (!db) {
+        return finding;
+    }
+    finding = checkIntegrity(db.get());
+    if (finding.verdict == Verdict::Usable) {
+        finding = checkSchema(db.get());
+    }
+    if (finding.verdict != Verdict::Usable) {
+        db.reset();
+    }
+    return finding;
 }
 
 std::string timestamp(int64_t epochSeconds) {
@@ -218,6 +280,65 @@ Move moveNoReplace(const fs::path& from, const fs::path& to) {
     fs::rename(from, to, ec);
     return ec ? Move::Failed : Move::Done;
 }
+
+#ifndef __EMSCRIPTEN__
+// The bytes of a new store: the table in a file that opens in WAL mode.
+// Bytes 18 and 19 of an SQLite file's header are its format's write and read
+// versions, 2 for WAL, as the journal-mode switch would write them.
+std::string freshImage() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK || !exec(raw, kCreateTable))
+        return {};
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(raw, "main", &size, 0);
+    if (!bytes)
+        return {};
+    std::string image(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    sqlite3_free(bytes);
+    if (image.size() < 100)
+        return {};
+    image[18] = image[19] = 2;
+    return image;
+}
+
+// Makes a new, empty store in `file`, which does not exist. Set up in place,
+// its journal mode and table would cost seven syncs; written whole under
+// another name, synced once and moved in, it costs one, and a crash leaves
+// either no store or the whole new one. The folder's entry for it reaches the
+// disk before any progress does: open() syncs the folder. False, with nothing
+// left behind, when it cannot: the store is then set up in place.
+bool createFresh(const fs::path& file) {
+    const fs::path aside = file.string() + ".new";
+    std::error_code ec;
+    // What a crash in here left behind, and the log of a store deleted
+    // without it: replayed into the new store, it would bring back pages of
+    // the old one.
+    fs::remove(aside, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(file.string() + suffix, ec);
+    const std::string image = freshImage();
+    if (image.empty())
+        return false;
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool made =
+        ::write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()) && ::fdatasync(fd) == 0;
+    made = ::close(fd) == 0 && made && moveNoReplace(aside, file) == Move::Done;
+    if (!made) {
+        fs::remove(aside, ec);
+        return false;
+    }
+    // An empty log, there before the folder is synced: the first write
+    // then makes no new file.
+    const int log = ::open((file.string() + "-wal").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (log >= 0)
+        ::close(log);
+    return true;
+}
+#endif
 
 // Moves the file aside, with its WAL and rollback journal (which must not be
 // replayed into the fresh store). Returns the new name, or empty on failure.
@@ -277,17 +398,26 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
     for (int round = 0; round < 2; ++round) {
         Finding finding{Verdict::Usable, ""};
         bool exclusive = false;
-        if (fs::exists(fs::symlink_status(file, ec))) {
-            finding = inspect(file, false);
+        // A store made just now is known to be usable: no need to look at it.
+        bool fresh = false;
+#ifndef __EMSCRIPTEN__
+        fresh = !fs::exists(fs::symlink_status(file, ec)) && createFresh(file);
+#endif
+        // The connection that looked at the file goes on to use it.
+        DbHandle db;
+        if (!fresh && fs::exists(fs::symlink_status(file, ec))) {
+            finding = inspect(file, false, db);
             if (finding.verdict == Verdict::Failed && finding.diskRefused) {
                 exclusive = true;
-                finding = inspect(file, true);
+                finding = inspect(file, true, db);
             }
         }
         std::unique_ptr<SqlitePreferenceStore> store;
         if (finding.verdict == Verdict::Usable) {
             std::string error;
-            DbHandle db = openForUse(file, exclusive, error);
+            if (!db) {
+                db = openForUse(file, exclusive, error);
+            }
             if (!db) {
                 result.error = "cannot open preference store " + file.string() + ": " + error;
                 return result;
@@ -302,6 +432,17 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& di
             }
             bool corrupt = false;
             if (store->load(finding.reason, corrupt)) {
+#ifndef __EMSCRIPTEN__
+                syncFolder(directory);
+                // An empty log (a new store's, or one folded at the end of
+                // the last run) gets its header on the first write, synced
+                // before the write itself: written now, with an empty
+                // change, so that a frame's write waits for the disk once.
+                std::error_code sizeError;
+                const bool emptyLog = fs::file_size(file.string() + "-wal", sizeError) == 0 || sizeError;
+                if (emptyLog && store->prepared_ && !store->exclusive_)
+                    exec(store->db_, "PRAGMA user_version=0");
+#endif
                 result.store = std::move(store);
                 return result;
             }
@@ -343,6 +484,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openScratch() {
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // The log is kept for the next run, unless it has grown long: then it is
+    // folded into the file (and emptied), so the next start reads a short one.
+    std::error_code ec;
+    if (db_ && !path_.empty() && fs::file_size(path_.string() + "-wal", ec) > kFoldLogBytes && !ec)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
 
@@ -479,7 +625,8 @@ bool SqlitePreferenceStore::prepare() {
     }
     // A journal mode answered but not switched means the disk would not make the log.
     const bool noLog = rc == SQLITE_ROW && mode != kMode;
-    if (rc != SQLITE_ROW || noLog || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kCreateTable)) {
+    if (rc != SQLITE_ROW || noLog || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kAutoCheckpoint) ||
+        !exec(db_, kCreateTable)) {
         diskRefused_ = noLog || isDiskRefusal(sqlite3_extended_errcode(db_));
         lastError_ = std::string("cannot prepare the store: ") + (noLog ? kRefused : sqlite3_errmsg(db_));
         return false;
@@ -547,6 +694,7 @@ bool SqlitePreferenceStore::flush() {
     if (!commit()) {
         return fail("cannot commit");
     }
+    ++commits_;
     dirty_.clear();
     clearPending_ = false;
     lastError_.clear();

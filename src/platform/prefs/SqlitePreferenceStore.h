@@ -4,7 +4,9 @@
 //   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','text')), value)
 // in WAL mode. Reads are served from a copy loaded at open; writes change the
 // copy and reach the file in one transaction at flush(), so a crash loses at
-// most the writes since the last flush and never leaves a broken file.
+// most the writes since the last flush and never leaves a broken file. The
+// log (prefs.sqlite-wal) is kept from one run to the next and folded into the
+// file at the end of a run once it is past 1 MiB.
 //
 // A file that is not a usable store (not SQLite, another schema, failing the
 // quick integrity check) is renamed aside to prefs.sqlite.corrupt-YYYYMMDD-HHMMSS
@@ -73,6 +75,9 @@ public:
     // left in the file until their key is written again or the store cleared.
     int skippedRows() const { return skippedRows_; }
     const std::string& lastError() const { return lastError_; }
+    // The flushes that wrote: each committed one transaction, which waited
+    // for the disk. A flush with nothing changed makes none.
+    long long commits() const { return commits_; }
     // The last flush (or the set-up at open) failed; the writes are kept.
     bool refusing() const override { return !lastError_.empty(); }
 
@@ -98,6 +103,7 @@ private:
     bool diskRefused_ = false;
     bool exclusive_ = false;
     int skippedRows_ = 0;
+    long long commits_ = 0;
     std::string lastError_;
 };
 

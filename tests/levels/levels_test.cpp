@@ -224,11 +224,17 @@ TEST(ShippedLevelsTest, TheSweepKnowsEveryHazardKind) {
             << kind->fileKey << " is not swept";
 }
 
-TEST(ShippedLevelsTest, EveryMoveNeedsABendAndHasOne) {
+// The sweep over every shipped level is split into shards of every
+// kShards-th level, so the suite runs them side by side.
+constexpr int kShards = 8;
+
+class ShippedLevelsShard : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelsShard, EveryMoveNeedsABendAndHasOne) {
     const CatalogueRead read = readCatalogue(TARVELLO_SOURCE_DATA_DIR);
     ASSERT_TRUE(read.catalogue) << read.error;
     const CatalogueFiles& files = *read.catalogue;
-    for (size_t l = 0; l < files.levels.size(); ++l) {
+    for (size_t l = static_cast<size_t>(GetParam()); l < files.levels.size(); l += kShards) {
         const LevelDesc& level = files.levels[l];
         for (size_t m = 0; m < level.moves.size(); ++m) {
             const std::string where = files.levelFiles[l].filename().string() + " move " + std::to_string(m);
@@ -259,6 +265,8 @@ TEST(ShippedLevelsTest, EveryMoveNeedsABendAndHasOne) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKthLevel, ShippedLevelsShard, ::testing::Range(0, kShards));
 
 } // namespace
 } // namespace tv

@@ -757,6 +757,26 @@ TEST_F(PhysicsFixture, CarsOnlySleepWhenAllowedAndAfterStandingStill) {
     EXPECT_GT(driven->node().position().z, stopped.z + 5.0f);
 }
 
+// Parked side by side, two cars share one island; each falls asleep in its
+// own time and neither keeps waking the other.
+TEST_F(PhysicsFixture, NeighbouringCarsFallAsleepInTurnAndStayAsleep) {
+    ground();
+    Object* first = makeCar(world(), {0, 0.8f, 0});
+    Object* second = makeCar(world(), {1.81f, 0.8f, 0});
+    first->getComponent<RigidBody>()->setSleepThreshold(0.01f);
+    run(40);
+    second->getComponent<RigidBody>()->setSleepThreshold(0.01f);
+    run(100);
+    int awakeSteps = 0;
+    for (int step = 0; step < 100; ++step) {
+        run(1);
+        for (Object* car : {first, second})
+            awakeSteps += car->getComponent<RigidBody>()->isSleeping() ? 0 : 1;
+    }
+    EXPECT_EQ(awakeSteps, 0);
+    EXPECT_NEAR(second->node().position().x - first->node().position().x, 1.81f, 0.01f);
+}
+
 namespace {
 
 struct GroundCase {

@@ -723,8 +723,12 @@ struct PhysicsWorld::Impl {
     }
 
     // A body put to rest that something woke since (a push, a move, a touch
-    // by a moving body) sleeps again only when told to.
-    void restoreWoken() {
+    // by a moving body) sleeps again only when told to. Bullet marks a body at
+    // rest that shares an island with an awake one as wanting to sleep, and
+    // steps it with that island: that alone does not wake it, unless the step
+    // moved it as much as would have kept it awake. Otherwise neighbours that
+    // come to rest at different steps would wake each other forever.
+    void restoreWoken(float dt) {
         if (restingCount == 0)
             return;
         restingCount = 0;
@@ -732,7 +736,10 @@ struct PhysicsWorld::Impl {
             Entry& e = *ep;
             if (!e.resting)
                 continue;
-            if (!e.dead && e.simulated() && e.rigid()->isActive()) {
+            const btRigidBody* rb = e.dead || !e.simulated() ? nullptr : e.rigid();
+            const bool islandOnly =
+                rb && rb->getActivationState() == WANTS_DEACTIVATION && stillThisStep(e, dt);
+            if (rb && rb->isActive() && !islandOnly) {
                 e.resting = false;
                 e.rigid()->forceActivationState(awakeState(e));
             } else {
@@ -1039,16 +1046,12 @@ struct PhysicsWorld::Impl {
     // from its velocity: a car on its springs keeps one step's fall in its
     // vertical speed while it stands.
     void restIfStill(Entry& e, float dt) {
-        const float threshold = e.body->sleepThreshold_;
         btRigidBody* rb = e.rigid();
-        if (threshold <= 0.0f || e.body->kinematic_ || !rb->isActive()) {
+        if (e.body->sleepThreshold_ <= 0.0f || e.body->kinematic_ || !rb->isActive() || e.resting) {
             e.stillSteps = 0;
             return;
         }
-        const btTransform& now = rb->getWorldTransform();
-        const float run = (now.getOrigin() - e.poseBefore.getOrigin()).length() / dt;
-        const float turn = now.getRotation().angleShortestPath(e.poseBefore.getRotation()) / dt;
-        if (run >= threshold || turn >= threshold) {
+        if (!stillThisStep(e, dt)) {
             e.stillSteps = 0;
             return;
         }
@@ -1056,6 +1059,16 @@ struct PhysicsWorld::Impl {
             e.stillSteps = 0;
             rest(e);
         }
+    }
+
+    // Whether the last step moved and turned the body by less than its sleep
+    // threshold, in metres and radians a second; never for a threshold of 0.
+    static bool stillThisStep(const Entry& e, float dt) {
+        const float threshold = e.body->sleepThreshold_;
+        const btTransform& now = e.rigid()->getWorldTransform();
+        const float run = (now.getOrigin() - e.poseBefore.getOrigin()).length() / dt;
+        const float turn = now.getRotation().angleShortestPath(e.poseBefore.getRotation()) / dt;
+        return run < threshold && turn < threshold;
     }
 
     // Velocity going into the last step: what the contact's solver undid.
@@ -1202,9 +1215,9 @@ struct PhysicsWorld::Impl {
     void step(float dt) {
         syncStructure();
         applyInputs(dt);
-        restoreWoken();
+        restoreWoken(dt);
         dynamics.stepSimulation(dt, 0);
-        restoreWoken();
+        restoreWoken(dt);
         writeBack(dt);
         collectContacts();
         deliver();

@@ -1,5 +1,5 @@
 # What `cmake --install` (and `make install`, and the Debian package) puts
-# where: the program in bin/, its data in share/tarvello/, the desktop entry,
+# where: the program in bin/, its data and font atlas in share/tarvello/, the desktop entry,
 # the icons drawn by our own code, the AppStream metainfo with screenshots the
 # game takes of itself, the manual page and the licences.
 include(GNUInstallDirs)
@@ -12,6 +12,9 @@ option(TARVELLO_SCREENSHOTS "Take the metainfo's screenshots with the built game
 
 install(TARGETS tarvello RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvello/data)
+# The font atlas baked at build time, beside the data, so that a first start
+# reads it instead of baking its own.
+install(FILES "${TARVELLO_FONT_ATLAS}" DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvello)
 install(FILES packaging/tarvello.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/${TARVELLO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES LICENSE packaging/THIRD-PARTY-LICENSES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

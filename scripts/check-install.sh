@@ -34,6 +34,7 @@ expected=(
   bin/tarvello
   share/tarvello/data/catalogue.json
   share/tarvello/data/meta_data.json
+  share/tarvello/font.atlas
   share/applications/$app_id.desktop
   share/metainfo/$app_id.metainfo.xml
   share/icons/hicolor/scalable/apps/tarvello.svg
@@ -97,7 +98,8 @@ assert state["profile"]["Lvl"] == 1, state["profile"]["Lvl"]
 PY
 [ -s "$away/win.png" ] || fail "no screenshot"
 [ -f "$away/home/.local/share/tarvello/prefs.sqlite" ] || fail "the save is not in the fresh HOME"
-ls "$away/home/.cache/tarvello/"*.atlas >/dev/null 2>&1 || fail "the font cache is not under ~/.cache/tarvello"
+# The installed font atlas serves the first start: nothing is baked into the cache.
+ls "$away/home/.cache/tarvello/"*.atlas >/dev/null 2>&1 && fail "the first start baked a font atlas of its own"
 
 [ $failed -eq 0 ] && echo "installed tree: ${#expected[@]} files in place, entries valid, level 1 won"
 exit $failed

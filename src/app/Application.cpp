@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -104,12 +105,18 @@ std::string defaultDataDir() {
 
 namespace {
 
-// The font atlas the build bakes beside the program; an installed program
-// has none there and bakes its own into the cache on its first start.
+// The font atlas the build bakes: beside the program in the build tree,
+// PREFIX/share/tarvello/font.atlas once installed (found as the data is).
 std::string builtFontAtlas() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-    return ec ? std::string() : (exe.parent_path() / "font.atlas").string();
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const fs::path beside = exe.parent_path() / "font.atlas";
+    if (fs::is_regular_file(beside, ec))
+        return beside.string();
+    return (exe.parent_path().parent_path() / "share" / "tarvello" / "font.atlas").string();
 }
 
 } // namespace
@@ -128,6 +135,10 @@ struct Application::Parts {
     std::unique_ptr<JsonlAnalytics> analytics;
     std::unique_ptr<DesktopAds> ads;
     std::unique_ptr<AudioService> audio;
+    // The window's sound device, opening on a thread of its own after the
+    // first frame: a sound server can take a tenth of a second to answer,
+    // and the frames and taps after the first must not wait for it.
+    std::future<std::unique_ptr<SdlAudioBackend>> audioOpening;
     std::unique_ptr<ServiceClockModule> serviceClock;
     std::unique_ptr<ScriptRunner> script;
     std::unique_ptr<FrameFlushedStore> frameStore;
@@ -143,7 +154,7 @@ struct Application::Parts {
     // screenshot was asked for (a windowed run with --seconds).
     double sinceScript = 0.0;
     bool screenshotTaken = false;
-    // The window's audio device has been asked for (after the first frame).
+    // The window's sound device has been asked for (after the first frame).
     bool audioOpened = false;
     // Why the game data cannot be used; empty when it can.
     std::string dataError;
@@ -153,6 +164,9 @@ Application::Application(AppOptions options)
     : options_(std::move(options)), parts_(std::make_unique<Parts>()) {}
 
 Application::~Application() {
+    // SDL is not shut down under a sound device still opening.
+    if (parts_->audioOpening.valid())
+        parts_->audioOpening.wait();
     parts_->engine.shutdown();
 }
 
@@ -165,6 +179,9 @@ int Application::setUp() {
     ScriptParseResult script;
     if (const int code = loadScriptFile(script); code != 0)
         return code;
+    // The interface's font and icons are made while the store and the window open.
+    if (needsRendering(script))
+        parts_->presentation.startMakingArt(cacheDirectory(), builtFontAtlas());
     if (const int code = openSaveStore(); code != 0)
         return code;
     startServices();
@@ -182,6 +199,10 @@ int Application::setUp() {
                                      [dataError](World& world) { buildDataErrorWorld(world, dataError); });
     }
     return 0;
+}
+
+std::string Application::cacheDirectory() const {
+    return chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string();
 }
 
 int Application::loadScriptFile(ScriptParseResult& script) const {
@@ -362,9 +383,7 @@ void Application::startInterface() {
     });
     if (p.presentation.windowModule()) {
         std::string error;
-        if (p.presentation.openRenderer(
-                p.ui, chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)).string(),
-                builtFontAtlas(), &error))
+        if (p.presentation.openRenderer(p.ui, cacheDirectory(), builtFontAtlas(), &error))
             p.engine.addModule(p.presentation.rendererModule());
         else
             reportError("cannot start the renderer: %s", error.c_str());
@@ -532,14 +551,24 @@ void Application::frame(double elapsed) {
     const Renderer* renderer = p.presentation.renderer();
     const long long drawn = renderer ? renderer->framesDrawn() : 0;
     p.engine.runFrame(elapsed);
+    const bool presented = renderer && renderer->framesDrawn() != drawn;
+    // Taken before anything else this frame starts, such as the sound device.
+    if (presented && !p.timing.firstFrame)
+        p.timing.firstFrame = std::chrono::steady_clock::now();
     if (!options_.headless && !p.audioOpened) {
         p.audioOpened = true;
+#ifdef __EMSCRIPTEN__
+        // No threads in the browser; its audio context opens at once there.
         p.audio->attach(SdlAudioBackend::open());
+#else
+        p.audioOpening = std::async(std::launch::async, [] { return SdlAudioBackend::open(); });
+#endif
     }
-    if (!renderer || renderer->framesDrawn() == drawn)
+    if (p.audioOpening.valid() &&
+        p.audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        p.audio->attach(p.audioOpening.get());
+    if (!presented)
         return;
-    if (!p.timing.firstFrame)
-        p.timing.firstFrame = std::chrono::steady_clock::now();
     ++p.timing.framesDrawn;
     p.timing.drawCalls += renderer->stats().drawCalls;
     p.timing.triangles += renderer->stats().triangles;

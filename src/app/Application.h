@@ -70,6 +70,8 @@ private:
     // Start-up, step by step; a non-zero result is the exit code.
     int setUp();
     int loadScriptFile(ScriptParseResult& script) const;
+    // Where the font atlas baked at run time is kept.
+    std::string cacheDirectory() const;
     int openSaveStore();
     void startServices();
     int openPresentation(const ScriptParseResult& script);

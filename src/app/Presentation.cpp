@@ -20,6 +20,18 @@ public:
     DrawList2D list;
 };
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// No threads in the browser: what would be made beside the start is made when asked for.
+constexpr auto kArtPolicy = std::launch::deferred;
+#else
+constexpr auto kArtPolicy = std::launch::async;
+#endif
+constexpr int kWindowIconSize = 128;
+
+} // namespace
+
 Presentation::Presentation() = default;
 
 Presentation::~Presentation() {
@@ -39,11 +51,10 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     options.offscreen = headless;
     options.vsync = !headless;
     options.fullscreen = fullscreen && !headless;
-    if (!headless) {
-        constexpr int kWindowIconSize = 128;
-        options.iconRgba = drawAppIcon(kWindowIconSize);
-        options.iconSize = kWindowIconSize;
-    }
+    // The window's icon is no part of the first frame: it is drawn on
+    // another thread and set when the renderer opens.
+    if (!headless)
+        icon_ = std::async(kArtPolicy, &drawAppIcon, kWindowIconSize);
     window_ = SdlWindow::open(options, error);
     if (window_)
         window_->onFullscreenChanged(std::move(onFullscreen));
@@ -52,11 +63,18 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     return window_ != nullptr;
 }
 
+void Presentation::startMakingArt(const std::string& cacheDir, const std::string& fontAtlasFile) {
+    art_ = std::async(kArtPolicy, &InterfaceArt::make, cacheDir, fontAtlasFile);
+}
+
 bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, const std::string& fontAtlasFile,
                                 std::string* error) {
     if (!window_)
         return false;
-    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, cacheDir, fontAtlasFile);
+    if (icon_.valid())
+        window_->setIcon(icon_.get(), kWindowIconSize);
+    InterfaceArt art = art_.valid() ? art_.get() : InterfaceArt::make(cacheDir, fontAtlasFile);
+    renderer_ = Renderer::create(headless_ ? size_ : glm::ivec2(0), error, std::move(art));
     if (!renderer_)
         return false;
     renderer_->setOverlay(&ui.drawList());

@@ -5,10 +5,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/InterfaceArt.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -30,6 +33,9 @@ public:
     // F11 switches a window to fullscreen and back; onFullscreen keeps the choice.
     bool openWindow(glm::ivec2 size, bool headless, std::string* error, bool fullscreen = false,
                     std::function<void(bool)> onFullscreen = {});
+    // Starts making the interface's font and icons on another thread, so
+    // that openRenderer finds them made; may be called before openWindow.
+    void startMakingArt(const std::string& cacheDir, const std::string& fontAtlasFile);
     // Creates the renderer over the open window, drawing the interface's list.
     // Headless, it draws only the frames that write a screenshot, and the
     // interface fills its list only for those. The font atlas is kept in cacheDir.
@@ -53,6 +59,8 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<GalleryOverlay> gallery_;
+    std::future<InterfaceArt> art_;
+    std::future<std::vector<uint8_t>> icon_;
     glm::ivec2 size_{0};
     bool headless_ = false;
 };

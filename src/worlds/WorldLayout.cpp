@@ -52,7 +52,14 @@ Object* Layout::screen(const std::string& name, Object* parent, glm::vec4 color,
 
 Object* Layout::fade(const std::string& name, Object* canvas, float from, float to) {
     Object* o = screen(name, canvas, {0.0f, 0.0f, 0.0f, 1.0f}, false);
-    o->getComponent<Image>()->blocksAll = true;
+    // A fade out ends in a rebuild or a world load: no press may start
+    // anything on the screen that is going. A fade in shows a screen that is
+    // ready, and the player's first tap on it must not be lost.
+    Image* image = o->getComponent<Image>();
+    if (to > from)
+        image->blocksAll = true;
+    else
+        image->raycastTarget = false;
     o->addComponent<Animation>()->addClip(AnimationClip::fade(from, to, 0.4f));
     return o;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace tvtest;
 
 namespace {
@@ -23,8 +25,10 @@ struct NavigationRun : ::testing::Test {
     // time for the fade and the world load) and returns the final dump;
     // with `leave` the player then leaves the game, which saves the profile.
     nlohmann::json tapThrough(const std::filesystem::path& save, int world,
-                              const std::vector<std::string>& taps, bool leave = false) {
-        nlohmann::json steps = nlohmann::json::array({{{"wait", 1.0}}});
+                              const std::vector<std::string>& taps, bool leave = false, bool settle = true) {
+        nlohmann::json steps = nlohmann::json::array();
+        if (settle)
+            steps.push_back({{"wait", 1.0}});
         for (const std::string& name : taps) {
             steps.push_back({{"tap", name}});
             steps.push_back({{"wait", 1.0}});
@@ -142,6 +146,16 @@ TEST_F(NavigationRun, MainMenuShowsTheNextLevelAndTheTicketBadge) {
     EXPECT_EQ(d["texts"]["mainLevelTxt"], "Level 7");
     EXPECT_EQ(d["texts"]["MoneyText"], "1.5K");
     EXPECT_TRUE(shown(d, "RuletkaNotific"));
+}
+
+TEST_F(NavigationRun, ATapInTheFirstFrameIsTakenWhileTheScreenFadesIn) {
+    for (const auto& [world, tap, reached] : {std::tuple{0, "Play", 2}, std::tuple{0, "OpenGarrageMenu", 3},
+                                              std::tuple{3, "CloseGarrageMenu", 0}}) {
+        SCOPED_TRACE(tap);
+        const nlohmann::json d =
+            tapThrough(dir / ("save" + std::to_string(world) + tap), world, {tap}, false, false);
+        EXPECT_EQ(d["world"], reached);
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@ struct OffscreenRenderOverlayBatches : tvtest::OffscreenScene {
         if (!staged())
             return;
         std::string error;
-        overlay = Overlay2D::create(renderer->font(), &error);
+        overlay = Overlay2D::create(renderer->font(), IconAtlas(), &error);
         ASSERT_TRUE(overlay) << error;
         target = RenderTarget::create(kSize, &error);
         ASSERT_TRUE(target && target->prepare(&error)) << error;

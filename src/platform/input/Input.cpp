@@ -9,6 +9,8 @@ void Input::pushPointer(PointerPhase phase, glm::vec2 position) {
         return;
     if (phase == PointerPhase::Down && pointerHeld_)
         phase = PointerPhase::Drag;
+    if (phase == PointerPhase::Down)
+        ++presses_;
     pointerHeld_ = phase != PointerPhase::Up;
     pointerPosition_ = position;
     events_.push_back({phase, position});

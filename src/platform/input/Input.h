@@ -43,6 +43,9 @@ public:
     std::vector<PointerEvent> takePointerEvents();
 
     bool pointerHeld() const { return pointerHeld_; }
+    // Presses since the start: a tap between two frames counts, though the
+    // pointer is no longer held when the frame looks.
+    unsigned long long presses() const { return presses_; }
     glm::vec2 pointerPosition() const { return pointerPosition_; }
     bool keyHeld(int scancode) const { return held_.count(scancode) != 0; }
     bool keyPressed(int scancode) const { return pressed_.count(scancode) != 0; }
@@ -58,6 +61,7 @@ private:
     glm::vec2 pointerPosition_{0.0f};
     glm::ivec2 screenSize_{540, 960};
     bool pointerHeld_ = false;
+    unsigned long long presses_ = 0;
 };
 
 } // namespace tv

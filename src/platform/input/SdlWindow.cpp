@@ -169,16 +169,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
                                     options.size.x, options.size.y, flags);
     if (!w->window_)
         return fail("cannot open a window");
-    if (options.iconSize > 0 && options.iconRgba.size() == static_cast<size_t>(options.iconSize) *
-                                                               static_cast<size_t>(options.iconSize) * 4) {
-        // SDL copies the pixels: the surface only lends them for the call.
-        if (SDL_Surface* icon = sdl().CreateRGBSurfaceWithFormatFrom(
-                const_cast<uint8_t*>(options.iconRgba.data()), options.iconSize, options.iconSize, 32,
-                options.iconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
-            sdl().SetWindowIcon(w->window_, icon);
-            sdl().FreeSurface(icon);
-        }
-    }
+    w->setIcon(options.iconRgba, options.iconSize);
     w->context_ = sdl().GL_CreateContext(w->window_);
     if (!w->context_)
         return fail("cannot create a GLES 3.0 context");
@@ -215,6 +206,17 @@ glm::ivec2 SdlWindow::drawableSize() const {
 
 void SdlWindow::swap() {
     sdl().GL_SwapWindow(window_);
+}
+
+void SdlWindow::setIcon(const std::vector<uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4)
+        return;
+    // SDL copies the pixels: the surface only lends them for the call.
+    if (SDL_Surface* icon = sdl().CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32)) {
+        sdl().SetWindowIcon(window_, icon);
+        sdl().FreeSurface(icon);
+    }
 }
 
 void SdlWindow::setFullscreen(bool on) {

@@ -67,6 +67,8 @@ public:
     bool offscreen() const { return offscreen_; }
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
+    // The window's icon, size pixels square, RGBA rows top to bottom.
+    void setIcon(const std::vector<uint8_t>& rgba, int size);
     // Called with the new state each time F11 switches it, to keep the choice.
     void onFullscreenChanged(std::function<void(bool)> listener) {
         onFullscreenChanged_ = std::move(listener);

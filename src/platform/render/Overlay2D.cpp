@@ -100,8 +100,8 @@ unsigned makeTexture(GLenum format, glm::ivec2 size, const void* pixels) {
 
 } // namespace
 
-std::unique_ptr<Overlay2D> Overlay2D::create(const Font* font, std::string* error) {
-    std::unique_ptr<Overlay2D> o(new Overlay2D());
+std::unique_ptr<Overlay2D> Overlay2D::create(const Font* font, IconAtlas icons, std::string* error) {
+    std::unique_ptr<Overlay2D> o(new Overlay2D(std::move(icons)));
     o->font_ = font;
     for (int program = 0; program < kPrograms; ++program) {
         const std::string source = "#version 300 es\n#define MODE " + std::to_string(program % kModes) +

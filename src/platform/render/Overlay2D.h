@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -16,7 +17,7 @@ namespace tv {
 class Overlay2D {
 public:
     // Null, with the reason in error, when the shaders do not build.
-    static std::unique_ptr<Overlay2D> create(const Font* font, std::string* error);
+    static std::unique_ptr<Overlay2D> create(const Font* font, IconAtlas icons, std::string* error);
     ~Overlay2D();
     Overlay2D(const Overlay2D&) = delete;
     Overlay2D& operator=(const Overlay2D&) = delete;
@@ -59,7 +60,7 @@ private:
         std::vector<Vertex> vertices;
         std::vector<Box> boxes;
     };
-    Overlay2D() = default;
+    explicit Overlay2D(IconAtlas icons) : icons_(std::move(icons)) {}
     void addItem(const DrawItem2D& item);
     void addQuads(const DrawItem2D& item);
     void addQuad(const DrawItem2D& item, const Quad& q, float mode, glm::vec2 center, glm::vec2 half,

@@ -3,7 +3,6 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
-#include "platform/render/FontLookup.h"
 #include "platform/render/FrameSignature.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshRenderer.h"
@@ -393,6 +392,15 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
             *error = "no current GL context";
         return nullptr;
     }
+    return create(framebufferSize, error, InterfaceArt::make(fontCacheDir, fontAtlasFile));
+}
+
+std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::string* error, InterfaceArt art) {
+    if (!glGetString(GL_VERSION)) {
+        if (error)
+            *error = "no current GL context";
+        return nullptr;
+    }
     std::unique_ptr<Renderer> r(new Renderer());
     Impl& impl = *r->impl_;
     impl.meshProgram = compileProgram(kMeshVertex, kMeshFragment, error);
@@ -425,13 +433,10 @@ std::unique_ptr<Renderer> Renderer::create(glm::ivec2 framebufferSize, std::stri
                           reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
     glBindVertexArray(0);
 
-    std::string fontError;
-    const std::string fontFile = findFontFile(kInterfaceFontFamily, &fontError);
-    if (!fontFile.empty())
-        r->font_ = Font::load(fontFile, &fontError, fontCacheDir, fontAtlasFile);
+    r->font_ = std::move(art.font);
     if (!r->font_)
-        reportWarning("%s; text will not be drawn", fontError.c_str());
-    impl.overlay = Overlay2D::create(r->font_.get(), error);
+        reportWarning("%s; text will not be drawn", art.fontError.c_str());
+    impl.overlay = Overlay2D::create(r->font_.get(), std::move(art.icons), error);
     if (!impl.overlay)
         return nullptr;
     if (r->font_)

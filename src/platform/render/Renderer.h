@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Font.h"
+#include "platform/render/InterfaceArt.h"
 
 #include <cstddef>
 #include <functional>
@@ -42,9 +43,9 @@ public:
     // draws into its own framebuffer of that size (headless, screenshots);
     // with {0, 0} it draws into the window, sized by the engine's screen size.
     // Null, with the reason in error, when the GL objects cannot be made.
-    // The interface font's atlas is read from fontAtlasFile when that was
-    // baked from the same font (the build makes one), else kept in
-    // fontCacheDir when one is given.
+    // The interface draws with art (made beforehand, possibly on another
+    // thread); the second form makes it here (see InterfaceArt::make).
+    static std::unique_ptr<Renderer> create(glm::ivec2 framebufferSize, std::string* error, InterfaceArt art);
     static std::unique_ptr<Renderer> create(glm::ivec2 framebufferSize = {0, 0}, std::string* error = nullptr,
                                             const std::string& fontCacheDir = {},
                                             const std::string& fontAtlasFile = {});

@@ -731,6 +731,7 @@ bool Application::headless() const {
 
 void Application::closeFiles() {
     Parts& p = *parts_;
+    p.presentation.finishArt();
     p.frameStore.reset();
     p.timedStore.reset();
     p.prefs.reset();

@@ -29,9 +29,9 @@ public:
     // run() once closeFiles() has been called.
     bool headless() const;
     // Closes what holds a file (the store, folding a long log as it closes,
-    // the analytics log, the save folder's lock); the world and the rest
-    // stay in memory for the system to take back. Nothing of the
-    // application may be used after it.
+    // the analytics log, the save folder's lock) and waits for the font on
+    // its way into the cache; the world and the rest stay in memory for the
+    // system to take back. Nothing of the application may be used after it.
     void closeFiles();
 
     // For tools that drive a headless run frame by frame: sets up and loads

@@ -725,6 +725,21 @@ Engine& Application::engine() {
     return parts_->engine;
 }
 
+bool Application::headless() const {
+    return options_.headless;
+}
+
+void Application::closeFiles() {
+    Parts& p = *parts_;
+    p.presentation.finishArt();
+    p.frameStore.reset();
+    p.timedStore.reset();
+    p.prefs.reset();
+    p.analytics.reset();
+    p.notifications.reset();
+    p.folderLock.reset();
+}
+
 int Application::run() {
     if (const int code = setUp(); code != 0)
         return code;

@@ -25,6 +25,14 @@ public:
 
     // Runs to the end; returns the process exit code.
     int run();
+    // True for a run without a window: its process may end right after
+    // run() once closeFiles() has been called.
+    bool headless() const;
+    // Closes what holds a file (the store, folding a long log as it closes,
+    // the analytics log, the save folder's lock) and waits for the font on
+    // its way into the cache; the world and the rest stay in memory for the
+    // system to take back. Nothing of the application may be used after it.
+    void closeFiles();
 
     // For tools that drive a headless run frame by frame: sets up and loads
     // the first world (0 when ready, else the exit code), then one frame of

@@ -67,6 +67,13 @@ void Presentation::startMakingArt(const std::string& cacheDir, const std::string
     art_ = std::async(kArtPolicy, &InterfaceArt::make, cacheDir, fontAtlasFile);
 }
 
+void Presentation::finishArt() {
+    if (art_.valid())
+        art_.wait();
+    if (icon_.valid())
+        icon_.wait();
+}
+
 bool Presentation::openRenderer(UiSystem& ui, const std::string& cacheDir, const std::string& fontAtlasFile,
                                 std::string* error) {
     if (!window_)

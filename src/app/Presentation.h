@@ -36,6 +36,9 @@ public:
     // Starts making the interface's font and icons on another thread, so
     // that openRenderer finds them made; may be called before openWindow.
     void startMakingArt(const std::string& cacheDir, const std::string& fontAtlasFile);
+    // Waits for the art still being made: its font may be on its way into
+    // the cache, a file a process that ends at once would leave half written.
+    void finishArt();
     // Creates the renderer over the open window, drawing the interface's list.
     // Headless, it draws only the frames that write a screenshot, and the
     // interface fills its list only for those. The font atlas is kept in cacheDir.

@@ -9,6 +9,8 @@
 #include "platform/core/Diagnostics.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -67,5 +69,17 @@ int main(int argc, char** argv) {
                                          {parsed.levels.json, parsed.levels.level, parsed.levels.jobs});
     }
     tv::Application app(std::move(parsed.options));
-    return app.run();
+    const int code = app.run();
+#ifndef TARVELLO_FULL_TEARDOWN
+    // Freeing the world object by object is time a headless run (a level
+    // check, a benchmark) spends for nothing: the system takes the memory
+    // back. Every report and dump is written by now; the files still open
+    // are closed here, the streams flushed.
+    if (app.headless()) {
+        app.closeFiles();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+#endif
+    return code;
 }

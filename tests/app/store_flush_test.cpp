@@ -148,4 +148,39 @@ TEST(FrameFlushedStore, EveryFrameEndsWithTheFileHoldingWhatTheGameWrote) {
     std::filesystem::remove_all(dir);
 }
 
+// A headless run leaves without freeing its world, but closes the store as
+// any run does: a log grown long over many runs is folded into the file.
+TEST(StoreAtExit, AHeadlessRunFoldsALongLogAndKeepsWhatItHeld) {
+    const auto dir = makeTempDir("tarvello-exit-fold");
+    const auto save = dir / "save";
+    const auto file = save / tv::SqlitePreferenceStore::kFileName;
+    prepareStore(save, [](tv::PreferenceStore& s) { s.setInt("Hearts", 4); });
+    // Many commits, none folded, as earlier runs that ended by a kill leave the log.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string padding(3000, 'x');
+    for (int i = 0; std::filesystem::file_size(file.string() + "-wal") <= 2 * 1024 * 1024; ++i) {
+        const std::string sql =
+            "INSERT OR REPLACE INTO prefs VALUES('Padding', 'text', '" + padding + std::to_string(i) + "')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES('Padding', 'text', 'last')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const RunResult run = runTarvello({"--headless", "--world", "0", "--seconds", "0.5", "--clock",
+                                       "1798034709", "--save-dir", save.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(std::filesystem::file_size(file.string() + "-wal"), 0u) << "the long log was folded at exit";
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+    const auto rows = fileRows(file);
+    EXPECT_EQ(std::get<std::string>(rows.at("Padding")), "last");
+    EXPECT_EQ(std::get<int32_t>(rows.at("Hearts")), 4);
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

@@ -48,6 +48,12 @@ namespace tv {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+#ifdef __EMSCRIPTEN__
+// No threads in the browser: what would be made beside the start is made when asked for.
+constexpr auto kBesideStartPolicy = std::launch::deferred;
+#else
+constexpr auto kBesideStartPolicy = std::launch::async;
+#endif
 // The gallery, the fog demo and the tools lay out worlds of their own, numbered
 // apart from the ones a player reaches.
 constexpr int kGalleryWorld = 99;
@@ -184,15 +190,19 @@ int Application::setUp() {
         parts_->presentation.startMakingArt(cacheDirectory(), builtFontAtlas());
     if (const int code = openSaveStore(); code != 0)
         return code;
+    // The level files are read while the window opens, which mostly waits
+    // on the display and the GL driver; nothing reads them before they are
+    // registered below.
+    std::future<GameDataLoad> gameData = std::async(
+        kBesideStartPolicy, &loadGameData, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
+        chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)));
     startServices();
     if (const int code = openPresentation(script); code != 0)
         return code;
     startScript(std::move(script));
     startInterface();
     registerDumpSections();
-    const std::string dataError =
-        registerGameWorlds(parts_->engine, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
-                           chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)));
+    const std::string dataError = registerGameWorlds(parts_->engine, gameData.get());
     if (!dataError.empty()) {
         parts_->dataError = dataError;
         parts_->engine.registerWorld(kDataErrorWorld,

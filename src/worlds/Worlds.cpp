@@ -368,8 +368,18 @@ void buildWorld(World& world, WorldIndex index, const MetaData& metaData) {
 
 } // namespace
 
-std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir,
-                               const std::filesystem::path& cacheDir) {
+GameDataLoad loadGameData(const std::filesystem::path& dataDir, const std::filesystem::path& cacheDir) {
+    GameDataLoad loaded;
+    loaded.metaData = std::make_shared<const MetaData>(
+        MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", warningStream()));
+    std::optional<LevelCheckRecord> record;
+    if (!cacheDir.empty())
+        record.emplace(LevelCheckRecord::fileFor(cacheDir, dataDir), wallClockNs());
+    loaded.catalogueError = GameData::Shared().Load(dataDir, record ? &*record : nullptr);
+    return loaded;
+}
+
+std::string registerGameWorlds(Engine& engine, GameDataLoad loaded) {
     // The profile is kept in the engine's store; loading it sets the frame
     // rate and the haptics and sound switches.
     Services& services = engine.services();
@@ -383,19 +393,13 @@ std::string registerGameWorlds(Engine& engine, const std::filesystem::path& data
                             if (AudioService* audio = engine.services().audio)
                                 audio->setEnabled(on);
                         }});
-    auto metaData = std::make_shared<const MetaData>(
-        MetaData::LoadOrBuiltIn(dataDir / "meta_data.json", warningStream()));
-    std::optional<LevelCheckRecord> record;
-    if (!cacheDir.empty())
-        record.emplace(LevelCheckRecord::fileFor(cacheDir, dataDir), wallClockNs());
-    const std::string catalogueError = GameData::Shared().Load(dataDir, record ? &*record : nullptr);
-    if (!catalogueError.empty())
-        reportError("the catalogue was refused, no level can be played: %s", catalogueError.c_str());
+    if (!loaded.catalogueError.empty())
+        reportError("the catalogue was refused, no level can be played: %s", loaded.catalogueError.c_str());
     // The car templates are built in code, one per catalogue car.
     fillCarTemplates(GameData::Shared());
     addCarFowUnits(GameData::Shared());
     for (int index = 0; index < Engine::kWorldCount; ++index)
-        engine.registerWorld(index, [index, metaData](World& world) {
+        engine.registerWorld(index, [index, metaData = loaded.metaData](World& world) {
             buildWorld(world, static_cast<WorldIndex>(index), *metaData);
         });
     addProfileDumpSection(engine);
@@ -405,7 +409,12 @@ std::string registerGameWorlds(Engine& engine, const std::filesystem::path& data
     addGarageDumpSection(engine);
     addRouletteDumpSection(engine);
     addRoadMapDumpSection(engine);
-    return catalogueError;
+    return loaded.catalogueError;
+}
+
+std::string registerGameWorlds(Engine& engine, const std::filesystem::path& dataDir,
+                               const std::filesystem::path& cacheDir) {
+    return registerGameWorlds(engine, loadGameData(dataDir, cacheDir));
 }
 
 void buildDataErrorWorld(World& world, const std::string& reason) {

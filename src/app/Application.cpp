@@ -192,10 +192,11 @@ int Application::setUp() {
         return code;
     // The level files are read while the window opens, which mostly waits
     // on the display and the GL driver; nothing reads them before they are
-    // registered below.
-    std::future<GameDataLoad> gameData = std::async(
-        kBesideStartPolicy, &loadGameData, options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
-        chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)));
+    // registered below. With nothing to open they are read in place.
+    std::future<GameDataLoad> gameData =
+        std::async(needsRendering(script) ? kBesideStartPolicy : std::launch::deferred, &loadGameData,
+                   options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
+                   chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)));
     startServices();
     if (const int code = openPresentation(script); code != 0)
         return code;

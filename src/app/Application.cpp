@@ -48,12 +48,6 @@ namespace tv {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-#ifdef __EMSCRIPTEN__
-// No threads in the browser: what would be made beside the start is made when asked for.
-constexpr auto kBesideStartPolicy = std::launch::deferred;
-#else
-constexpr auto kBesideStartPolicy = std::launch::async;
-#endif
 // The gallery, the fog demo and the tools lay out worlds of their own, numbered
 // apart from the ones a player reaches.
 constexpr int kGalleryWorld = 99;
@@ -194,7 +188,7 @@ int Application::setUp() {
     // on the display and the GL driver; nothing reads them before they are
     // registered below. With nothing to open they are read in place.
     std::future<GameDataLoad> gameData =
-        std::async(needsRendering(script) ? kBesideStartPolicy : std::launch::deferred, &loadGameData,
+        std::async(needsRendering(script) ? kBesideStart : std::launch::deferred, &loadGameData,
                    options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
                    chooseCacheDirectory(SaveDirectorySources::fromEnvironment(options_.saveDir)));
     startServices();

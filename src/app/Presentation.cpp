@@ -22,12 +22,6 @@ public:
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// No threads in the browser: what would be made beside the start is made when asked for.
-constexpr auto kArtPolicy = std::launch::deferred;
-#else
-constexpr auto kArtPolicy = std::launch::async;
-#endif
 constexpr int kWindowIconSize = 128;
 
 } // namespace
@@ -54,7 +48,7 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
     // The window's icon is no part of the first frame: it is drawn on
     // another thread and set when the renderer opens.
     if (!headless)
-        icon_ = std::async(kArtPolicy, &drawAppIcon, kWindowIconSize);
+        icon_ = std::async(kBesideStart, &drawAppIcon, kWindowIconSize);
     window_ = SdlWindow::open(options, error);
     if (window_)
         window_->onFullscreenChanged(std::move(onFullscreen));
@@ -64,7 +58,7 @@ bool Presentation::openWindow(glm::ivec2 size, bool headless, std::string* error
 }
 
 void Presentation::startMakingArt(const std::string& cacheDir, const std::string& fontAtlasFile) {
-    art_ = std::async(kArtPolicy, &InterfaceArt::make, cacheDir, fontAtlasFile);
+    art_ = std::async(kBesideStart, &InterfaceArt::make, cacheDir, fontAtlasFile);
 }
 
 void Presentation::finishArt() {

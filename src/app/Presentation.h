@@ -15,6 +15,15 @@
 
 namespace tv {
 
+// How work made beside the start (while the store and the window open) runs:
+// on a thread of its own, or, in the browser, which has no threads, when its
+// result is asked for.
+#ifdef __EMSCRIPTEN__
+inline constexpr std::launch kBesideStart = std::launch::deferred;
+#else
+inline constexpr std::launch kBesideStart = std::launch::async;
+#endif
+
 class SdlWindow;
 class Renderer;
 class UiSystem;
